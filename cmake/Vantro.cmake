@@ -1,0 +1,41 @@
+# vantro_library(NAME [QT Core|Widgets...] [DEPS targets...])
+# One library per folder, from every .cpp/.h below it.
+function(vantro_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# vantro_test(NAME [GUI] [WHOLE] [LIBS targets...] [SOURCES files...])
+# A GoogleTest binary from every .cpp of the calling folder (or SOURCES).
+# GUI: a QApplication on the offscreen platform; otherwise a QCoreApplication.
+# WHOLE: registered as one ctest test (binaries that start a server once for all their tests);
+# otherwise every test case is its own ctest test, so ctest -j spreads them.
+function(vantro_test name)
+  cmake_parse_arguments(ARG "GUI;WHOLE" "" "LIBS;SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    set(sources ${ARG_SOURCES})
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_executable(${name} ${sources})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE test_support_gui_main)
+  else()
+    target_link_libraries(${name} PRIVATE test_support_core_main)
+  endif()
+  target_link_libraries(${name} PRIVATE test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    VANTRO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    VANTRO_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  if(ARG_WHOLE)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+endfunction()

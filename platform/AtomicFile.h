@@ -1,0 +1,18 @@
+#pragma once
+// The one whole-file writer: the new content goes to a file beside the target, is flushed to
+// the disk and renamed over the target, so an abrupt end leaves either the old file or the new
+// one, never a truncated one.
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// True when `path` now holds exactly `data`. On failure the old file is untouched and the
+// scratch file is removed.
+bool writeFileAtomic(const QString& path, const QByteArray& data);
+
+// The scratch name writeFileAtomic uses beside `path`.
+QString atomicScratchPath(const QString& path);
+
+} // namespace platform

@@ -1,0 +1,75 @@
+#pragma once
+// The dialogs service: message boxes, input boxes and the file, folder and colour pickers.
+// No other code opens a standard dialog, so tests script the answers through a double.
+
+#include "platform/Service.h"
+
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// Message-box styles (buttons + icon + default button, added together) and answers.
+enum MsgBoxStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+};
+enum MsgBoxResult : int {
+    vbOK = 1,
+    vbCancel = 2,
+    vbAbort = 3,
+    vbRetry = 4,
+    vbIgnore = 5,
+    vbYes = 6,
+    vbNo = 7
+};
+
+inline int msgBoxButtons(int style) {
+    return style & 0x0F;
+}
+inline int msgBoxIcon(int style) {
+    return style & 0xF0;
+}
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // Shows `text` modally and returns the button chosen (an MsgBoxResult). An empty title
+    // means the program title. Closing the box counts as Cancel where there is one, else as
+    // the only or default button.
+    virtual int messageBox(const QString& text, int style = vbOKOnly,
+                           const QString& title = {}) = 0;
+
+    // Asks for a line of text. Returns the text, or an empty text when the user cancels.
+    virtual QString inputBox(const QString& prompt, const QString& title = {},
+                             const QString& defaultText = {}) = 0;
+
+    // File pickers: the chosen path, or an empty text when cancelled. `filter` is in the
+    // "Description (*.ext)" form, several joined by ";;".
+    virtual QString openFileName(const QString& title, const QString& startPath,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(const QString& title, const QString& startPath,
+                                 const QString& filter) = 0;
+    // A folder, or an empty text when cancelled.
+    virtual QString folderName(const QString& title, const QString& startFolder) = 0;
+    // A colour as 0xBBGGRR, or nullopt when cancelled.
+    virtual std::optional<int> colour(int initial) = 0;
+};
+
+inline Dialogs& dialogs() {
+    return service<Dialogs>();
+}
+
+} // namespace platform

@@ -1,0 +1,83 @@
+#include "platform/FileSystem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+
+template <>
+FileSystem& defaultService<FileSystem>() {
+    static RealFileSystem real;
+    return real;
+}
+
+std::optional<QByteArray> RealFileSystem::readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll();
+}
+
+bool RealFileSystem::writeFile(const QString& path, const QByteArray& data) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const bool written = file.write(data) == data.size();
+    return file.flush() && written;
+}
+
+bool RealFileSystem::appendFile(const QString& path, const QByteArray& data) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+    const bool written = file.write(data) == data.size();
+    return file.flush() && written;
+}
+
+bool RealFileSystem::rename(const QString& from, const QString& to) {
+    // rename(2) replaces the target atomically; QFile::rename refuses an existing target.
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool RealFileSystem::copy(const QString& from, const QString& to) {
+    if (!QFileInfo(from).isFile()) return false;
+    if (QFileInfo::exists(to) && !QFile::remove(to)) return false;
+    return QFile::copy(from, to);
+}
+
+bool RealFileSystem::remove(const QString& path) {
+    return QFileInfo(path).isFile() && QFile::remove(path);
+}
+
+bool RealFileSystem::makeFolder(const QString& path) {
+    return QDir().mkpath(path);
+}
+
+bool RealFileSystem::removeFolder(const QString& path) {
+    return QDir().rmdir(path);
+}
+
+bool RealFileSystem::sync(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool RealFileSystem::fileExists(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool RealFileSystem::folderExists(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+qint64 RealFileSystem::fileSize(const QString& path) {
+    QFileInfo info(path);
+    return info.isFile() ? info.size() : -1;
+}
+
+} // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+// Everything the program changes on disk goes through this interface, so tests can make any
+// write, rename, copy or delete fail on cue (tests run as root: permissions prove nothing).
+// Reads go through it too, so a test may also fail a read.
+//
+// Contract of every method: true on success. On failure nothing is reported beyond the result,
+// and the disk is as the real file system leaves it after a failed call of that kind (for
+// writeFile: the target may be partly written; callers that must not see that use
+// writeFileAtomic of AtomicFile.h).
+
+#include "platform/Service.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Reads the whole file; nullopt when it does not exist or cannot be read.
+    virtual std::optional<QByteArray> readFile(const QString& path) = 0;
+    // Creates or truncates `path` and writes `data`, flushed to the operating system.
+    virtual bool writeFile(const QString& path, const QByteArray& data) = 0;
+    // Opens `path` for appending (creating it), writes `data`, flushes and closes.
+    virtual bool appendFile(const QString& path, const QByteArray& data) = 0;
+    // Atomically replaces `to` with `from` (same folder). On failure both stay as they were.
+    virtual bool rename(const QString& from, const QString& to) = 0;
+    // Copies `from` over `to` (replacing it).
+    virtual bool copy(const QString& from, const QString& to) = 0;
+    // Deletes a file. False when it did not exist or could not be deleted.
+    virtual bool remove(const QString& path) = 0;
+    // Creates a folder and its missing parents. True when it exists afterwards.
+    virtual bool makeFolder(const QString& path) = 0;
+    // Removes an empty folder.
+    virtual bool removeFolder(const QString& path) = 0;
+    // Flushes a file's data to the disk (fsync).
+    virtual bool sync(const QString& path) = 0;
+
+    // Queries: never fail on cue, never change anything.
+    virtual bool fileExists(const QString& path) = 0;   // a file, not a folder
+    virtual bool folderExists(const QString& path) = 0; // a folder, not a file
+    virtual qint64 fileSize(const QString& path) = 0;   // -1 when missing
+};
+
+// The real file system.
+class RealFileSystem : public FileSystem {
+public:
+    std::optional<QByteArray> readFile(const QString& path) override;
+    bool writeFile(const QString& path, const QByteArray& data) override;
+    bool appendFile(const QString& path, const QByteArray& data) override;
+    bool rename(const QString& from, const QString& to) override;
+    bool copy(const QString& from, const QString& to) override;
+    bool remove(const QString& path) override;
+    bool makeFolder(const QString& path) override;
+    bool removeFolder(const QString& path) override;
+    bool sync(const QString& path) override;
+    bool fileExists(const QString& path) override;
+    bool folderExists(const QString& path) override;
+    qint64 fileSize(const QString& path) override;
+};
+
+inline FileSystem& fileSystem() {
+    return service<FileSystem>();
+}
+
+} // namespace platform

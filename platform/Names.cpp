@@ -1,0 +1,49 @@
+#include "platform/Names.h"
+
+namespace platform {
+
+namespace {
+
+bool isControl(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u < 0xA0);
+}
+
+} // namespace
+
+QString cleanIdName(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_')
+            out.append(c);
+    }
+    return out;
+}
+
+QString cleanAttachmentName(const QString& name) {
+    const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    QString out;
+    for (QChar c : name.mid(cut + 1)) {
+        if (!isControl(c)) out.append(c);
+    }
+    if (out.isEmpty() || out == u"." || out == u"..") return QStringLiteral("attachment");
+    return out;
+}
+
+bool isSafeName(const QString& name) {
+    if (name.isEmpty() || name == u"." || name == u"..") return false;
+    for (QChar c : name) {
+        if (c == u'/' || c == u'\\' || isControl(c)) return false;
+    }
+    return true;
+}
+
+QString childPath(const QString& folder, const QString& name) {
+    if (!isSafeName(name)) return {};
+    if (folder.endsWith(u'/')) return folder + name;
+    return folder + u'/' + name;
+}
+
+} // namespace platform

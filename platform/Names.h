@@ -1,0 +1,24 @@
+#pragma once
+// The one place where names become parts of paths.
+// Names the program makes from mail data are cleaned; names the user gives are refused when
+// they are not one safe path component, never altered, so two names never share a folder.
+
+#include <QString>
+
+namespace platform {
+
+// Keeps only ASCII letters, digits and "_" (may give an empty text).
+QString cleanIdName(const QString& text);
+
+// An attachment's file name as stored: the last path component ("/" and "\" both separate),
+// without control characters; "." , ".." and an empty result become "attachment".
+QString cleanAttachmentName(const QString& name);
+
+// True when `name` can stand as one path component: not empty, not "." or "..", and free of
+// "/", "\" and control characters.
+bool isSafeName(const QString& name);
+
+// `folder` joined with `name`, or an empty text when `name` is not safe.
+QString childPath(const QString& folder, const QString& name);
+
+} // namespace platform

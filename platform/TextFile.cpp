@@ -1,0 +1,48 @@
+#include "platform/TextFile.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
+
+namespace platform {
+
+QStringList splitLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] != u'\r') continue;
+        lines.append(text.mid(start, i - start));
+        if (i + 1 < n && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) lines.append(text.mid(start));
+    return lines;
+}
+
+QStringList readLines(const QString& path) {
+    const std::optional<QByteArray> bytes = fileSystem().readFile(path);
+    if (!bytes) return {};
+    return splitLines(decodeText(*bytes));
+}
+
+QByteArray encodeLine(const QString& line) {
+    return line.toUtf8() + "\r\n";
+}
+
+QByteArray encodeLines(const QStringList& lines) {
+    QByteArray out;
+    for (const QString& line : lines)
+        out += encodeLine(line);
+    return out;
+}
+
+bool writeLines(const QString& path, const QStringList& lines) {
+    return writeFileAtomic(path, encodeLines(lines));
+}
+
+bool appendLine(const QString& path, const QString& line) {
+    return fileSystem().appendFile(path, encodeLine(line));
+}
+
+} // namespace platform

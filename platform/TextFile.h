@@ -1,0 +1,30 @@
+#pragma once
+// The one line reader and the one text writer of the program's files.
+// Lines end at CR LF or at a lone CR; a lone LF stays inside its line. A last line without a
+// terminator still counts; a final terminator adds no empty line. Text is written in UTF-8
+// with CR LF after every line, and read with the fallback of TextCodec.h.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Splits decoded text into lines by the rules above. Empty text gives no lines.
+QStringList splitLines(const QString& text);
+
+// Reads a file's lines through the file-system seam. A missing or unreadable file gives no lines.
+QStringList readLines(const QString& path);
+
+// The bytes of `lines`, each followed by CR LF, in UTF-8.
+QByteArray encodeLines(const QStringList& lines);
+// The bytes of one line followed by CR LF, in UTF-8.
+QByteArray encodeLine(const QString& line);
+
+// Replaces the file with `lines` through writeFileAtomic.
+bool writeLines(const QString& path, const QStringList& lines);
+
+// Appends one line with CR LF: open, append, flush, close.
+bool appendLine(const QString& path, const QString& line);
+
+} // namespace platform

@@ -1,0 +1,48 @@
+#include "platform/Names.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(Names, UserNamesThatAreNotOneComponentAreRefused) {
+    const struct {
+        QString name;
+        bool safe;
+    } cases[] = {
+        {"../../x", false},     {"..\\x", false},     {"a/b", false},
+        {".", false},           {"..", false},        {"", false},
+        {"a\r\nb", false},      {"tab\there", false}, {"Default", true},
+        {"x@y.test (2)", true}, {"...", true},        {QString::fromUtf8("Büro"), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isSafeName(c.name), c.safe) << c.name.toStdString();
+        EXPECT_EQ(childPath("/p", c.name).isEmpty(), !c.safe) << c.name.toStdString();
+    }
+    EXPECT_EQ(childPath("/p/", "Default"), "/p/Default");
+}
+
+TEST(Names, AttachmentNamesKeepTheirLastComponent) {
+    const struct {
+        QString in;
+        QString out;
+    } cases[] = {
+        {"../../evil.exe", "evil.exe"},
+        {"..\\..\\evil.exe", "evil.exe"},
+        {"C:\\docs\\report.pdf", "report.pdf"},
+        {"a\r\nb.txt", "ab.txt"},
+        {"dir/", "attachment"},
+        {"..", "attachment"},
+        {".", "attachment"},
+        {"", "attachment"},
+        {"\t", "attachment"},
+        {"plain name.doc", "plain name.doc"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cleanAttachmentName(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(Names, IdNamesKeepLettersDigitsAndUnderscore) {
+    EXPECT_EQ(cleanIdName("a.b-c"), "abc");
+    EXPECT_EQ(cleanIdName("0001_XyZ"), "0001_XyZ");
+    EXPECT_EQ(cleanIdName(QString::fromUtf8("../é<>")), "");
+}

@@ -1,0 +1,91 @@
+#include "platform/TextFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/TextCodec.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testing_support::FaultyFileSystem;
+using testing_support::FsOp;
+using testing_support::TempFolder;
+
+struct LineCase {
+    const char* name;
+    QByteArray bytes;
+    QStringList lines;
+};
+
+TEST(TextFile, LineReaderSplitsAtCrLfAndLoneCr) {
+    const LineCase cases[] = {
+        {"crlf", "a\r\nb", {"a", "b"}},
+        {"blank second line", "a\r\n\r\n", {"a", ""}},
+        {"lone lf stays", "a\nb", {"a\nb"}},
+        {"lone cr ends", "a\rb", {"a", "b"}},
+        {"empty", "", {}},
+        {"one empty line", "\r\n", {""}},
+        {"cr then crlf", "a\r\r\nb\r\n", {"a", "", "b"}},
+    };
+    TempFolder dir;
+    for (const LineCase& c : cases) {
+        const QString path = dir.write(QString::fromLatin1(c.name), c.bytes);
+        EXPECT_EQ(readLines(path), c.lines) << c.name;
+    }
+    EXPECT_EQ(readLines(dir.file("missing")), QStringList{});
+}
+
+TEST(TextFile, NonUtf8BytesReadAsWindows1252) {
+    EXPECT_EQ(decodeText(QByteArray("\x93quote\x94 caf\xe9")), QString::fromUtf8("“quote” café"));
+    // Valid UTF-8 beside a stray byte keeps both.
+    EXPECT_EQ(decodeText(QByteArray("caf\xc3\xa9 \xe9")), QString::fromUtf8("café é"));
+    // A truncated sequence at the end.
+    EXPECT_EQ(decodeText(QByteArray("x\xe2\x82")), QString::fromUtf8("xâ‚"));
+}
+
+TEST(TextFile, AnsiCodes) {
+    EXPECT_EQ(ansiCode(U'é'), 0xE9);
+    EXPECT_EQ(ansiCode(U'€'), 0x80);
+    EXPECT_EQ(ansiCode(U'“'), 0x93);
+    EXPECT_EQ(ansiCode(U'中'), '?');
+    EXPECT_EQ(fromAnsiCode(0x93), U'“');
+    EXPECT_EQ(fromAnsiCode(0x41), U'A');
+    EXPECT_EQ(toAnsi(QString::fromUtf8("a€é")), QByteArray("a\x80\xe9"));
+}
+
+TEST(TextFile, WriterUsesUtf8AndCrLf) {
+    TempFolder dir;
+    const QString path = dir.file("out.txt");
+    ASSERT_TRUE(writeLines(path, {QString::fromUtf8("café"), "", "x"}));
+    EXPECT_EQ(dir.read("out.txt"), QByteArray("caf\xc3\xa9\r\n\r\nx\r\n"));
+    ASSERT_TRUE(appendLine(path, "tail"));
+    EXPECT_EQ(readLines(path), (QStringList{QString::fromUtf8("café"), "", "x", "tail"}));
+}
+
+TEST(FileSystem, FailedAtomicWriteLeavesOldFileUntouched) {
+    TempFolder dir;
+    const QString path = dir.write("list.csv", "old\r\ncontent\r\n");
+    const QByteArray before = dir.read("list.csv");
+    for (FsOp op : {FsOp::Write, FsOp::Sync, FsOp::Rename}) {
+        FaultyFileSystem faulty;
+        faulty.failOn(op);
+        ScopedService<FileSystem> installed(faulty);
+        EXPECT_FALSE(writeFileAtomic(path, "new"));
+        EXPECT_EQ(dir.read("list.csv"), before);
+        EXPECT_FALSE(QFile::exists(atomicScratchPath(path)));
+    }
+    EXPECT_TRUE(writeFileAtomic(path, "new"));
+    EXPECT_EQ(dir.read("list.csv"), QByteArray("new"));
+}
+
+TEST(FileSystem, FailsOnlyMatchingPathsAndCounts) {
+    TempFolder dir;
+    FaultyFileSystem faulty;
+    faulty.failOn(FsOp::Append, "index", 1);
+    ScopedService<FileSystem> installed(faulty);
+    EXPECT_TRUE(appendLine(dir.file("other.txt"), "a"));
+    EXPECT_FALSE(appendLine(dir.file("index.mhd"), "a"));
+    EXPECT_TRUE(appendLine(dir.file("index.mhd"), "b"));
+    EXPECT_EQ(faulty.failures(), 1);
+    EXPECT_EQ(dir.read("index.mhd"), QByteArray("b\r\n"));
+}

@@ -1,0 +1,63 @@
+#include "tests/support/FakeDialogs.h"
+
+namespace testing_support {
+
+using namespace platform;
+
+int FakeDialogs::messageBox(const QString& text, int style, const QString& title) {
+    shown.append({QStringLiteral("message"), text, title, style});
+    if (!messageAnswers.isEmpty()) return messageAnswers.takeFirst();
+    const int defaultButton = (style & 0xF00) >> 8;
+    switch (msgBoxButtons(style)) {
+    case vbOKCancel:
+        return defaultButton == 1 ? vbCancel : vbOK;
+    case vbYesNo:
+    case vbYesNoCancel:
+        return defaultButton == 0 ? vbYes : defaultButton == 1 ? vbNo : vbCancel;
+    case vbRetryCancel:
+        return defaultButton == 1 ? vbCancel : vbRetry;
+    case vbAbortRetryIgnore:
+        return defaultButton == 0 ? vbAbort : defaultButton == 1 ? vbRetry : vbIgnore;
+    default:
+        return vbOK;
+    }
+}
+
+QString FakeDialogs::nextText() {
+    return textAnswers.isEmpty() ? QString() : textAnswers.takeFirst();
+}
+
+QString FakeDialogs::inputBox(const QString& prompt, const QString& title, const QString&) {
+    shown.append({QStringLiteral("input"), prompt, title, 0});
+    return nextText();
+}
+
+QString FakeDialogs::openFileName(const QString& title, const QString&, const QString&) {
+    shown.append({QStringLiteral("open"), QString(), title, 0});
+    return nextText();
+}
+
+QString FakeDialogs::saveFileName(const QString& title, const QString&, const QString&) {
+    shown.append({QStringLiteral("save"), QString(), title, 0});
+    return nextText();
+}
+
+QString FakeDialogs::folderName(const QString& title, const QString&) {
+    shown.append({QStringLiteral("folder"), QString(), title, 0});
+    return nextText();
+}
+
+std::optional<int> FakeDialogs::colour(int) {
+    shown.append({QStringLiteral("colour"), QString(), QString(), 0});
+    return colourAnswers.isEmpty() ? std::nullopt : colourAnswers.takeFirst();
+}
+
+QStringList FakeDialogs::messages() const {
+    QStringList texts;
+    for (const Shown& s : shown) {
+        if (s.kind == u"message") texts.append(s.text);
+    }
+    return texts;
+}
+
+} // namespace testing_support

@@ -1,0 +1,45 @@
+#pragma once
+// Dialogs double: records every box shown and answers from a queue.
+// An empty queue answers a message box with its default button and an input box with "".
+
+#include "platform/Dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace testing_support {
+
+class FakeDialogs : public platform::Dialogs {
+public:
+    struct Shown {
+        QString kind;  // "message", "input", "open", "save", "folder", "colour"
+        QString text;  // message or prompt
+        QString title; // as passed (empty = program title)
+        int style = 0;
+    };
+
+    QList<Shown> shown;
+    QList<int> messageAnswers; // answers for message boxes, in order
+    QStringList textAnswers;   // answers for input boxes and pickers, in order
+    QList<std::optional<int>> colourAnswers;
+
+    int messageBox(const QString& text, int style, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title,
+                     const QString& defaultText) override;
+    QString openFileName(const QString& title, const QString& startPath,
+                         const QString& filter) override;
+    QString saveFileName(const QString& title, const QString& startPath,
+                         const QString& filter) override;
+    QString folderName(const QString& title, const QString& startFolder) override;
+    std::optional<int> colour(int initial) override;
+
+    // The texts of the message boxes shown, in order.
+    QStringList messages() const;
+
+private:
+    QString nextText();
+};
+
+} // namespace testing_support

@@ -1,0 +1,44 @@
+#pragma once
+// The real file system, with chosen operations made to fail on cue.
+// Install it with platform::ScopedService<platform::FileSystem>.
+
+#include "platform/FileSystem.h"
+
+#include <QList>
+
+namespace testing_support {
+
+enum class FsOp { Read, Write, Append, Rename, Copy, Remove, MakeFolder, RemoveFolder, Sync };
+
+class FaultyFileSystem : public platform::RealFileSystem {
+public:
+    // Makes operations of kind `op` fail whose path (or either path of a rename or copy) contains
+    // `pathPart`. `times` < 0: every time; otherwise that many times.
+    void failOn(FsOp op, const QString& pathPart = {}, int times = -1);
+    void clearFailures() { rules_.clear(); }
+    // How many operations failed on cue so far.
+    int failures() const { return failed_; }
+
+    std::optional<QByteArray> readFile(const QString& path) override;
+    bool writeFile(const QString& path, const QByteArray& data) override;
+    bool appendFile(const QString& path, const QByteArray& data) override;
+    bool rename(const QString& from, const QString& to) override;
+    bool copy(const QString& from, const QString& to) override;
+    bool remove(const QString& path) override;
+    bool makeFolder(const QString& path) override;
+    bool removeFolder(const QString& path) override;
+    bool sync(const QString& path) override;
+
+private:
+    struct Rule {
+        FsOp op;
+        QString pathPart;
+        int times;
+    };
+    bool shouldFail(FsOp op, const QString& path, const QString& other = {});
+
+    QList<Rule> rules_;
+    int failed_ = 0;
+};
+
+} // namespace testing_support

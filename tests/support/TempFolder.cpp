@@ -1,0 +1,38 @@
+#include "tests/support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace testing_support {
+
+TempFolder::TempFolder() {
+    // Servers that drop privileges must be able to enter the folder.
+    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                           QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                           QFileDevice::ExeOther);
+}
+
+QString TempFolder::write(const QString& name, const QByteArray& bytes) const {
+    const QString path = file(name);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+    return path;
+}
+
+QByteArray TempFolder::read(const QString& name) const {
+    return readBytes(file(name));
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString fixturePath(const QString& relative) {
+    return QStringLiteral(VANTRO_FIXTURES "/") + relative;
+}
+
+} // namespace testing_support
