@@ -1,5 +1,7 @@
 #include "platform/controls/ComboBox.h"
 
+#include "platform/controls/EntrySelection.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -28,17 +30,14 @@ void ComboBox::changeEntries(Change change, int selection) {
 }
 
 void ComboBox::addItem(const QString& text, int position) {
-    const int count = box_->count();
-    if (position < 0 || position > count) position = count;
-    const int selection = selected_ >= position ? selected_ + 1 : selected_;
+    position = insertPosition(position, box_->count());
+    const int selection = selectionAfterInsert(selected_, position);
     changeEntries([&] { box_->insertItem(position, text); }, selection);
 }
 
 void ComboBox::removeItem(int position) {
     if (position < 0 || position >= box_->count()) return;
-    int selection = selected_;
-    if (selected_ == position) selection = -1;
-    if (selected_ > position) selection = selected_ - 1;
+    const int selection = selectionAfterRemove(selected_, position);
     changeEntries([&] { box_->removeItem(position); }, selection);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/controls/ListBox.h"
 
+#include "platform/controls/EntrySelection.h"
+
 #include <QListWidget>
 #include <QSignalBlocker>
 
@@ -23,9 +25,8 @@ void ListBox::showSelection(int position) {
 }
 
 void ListBox::addItem(const QString& text, int position) {
-    const int count = list_->count();
-    if (position < 0 || position > count) position = count;
-    const int selection = selected_ >= position ? selected_ + 1 : selected_;
+    position = insertPosition(position, list_->count());
+    const int selection = selectionAfterInsert(selected_, position);
     {
         const QSignalBlocker silent(list_);
         list_->insertItem(position, text);
@@ -35,9 +36,7 @@ void ListBox::addItem(const QString& text, int position) {
 
 void ListBox::removeItem(int position) {
     if (position < 0 || position >= list_->count()) return;
-    int selection = selected_;
-    if (selected_ == position) selection = -1;
-    if (selected_ > position) selection = selected_ - 1;
+    const int selection = selectionAfterRemove(selected_, position);
     {
         const QSignalBlocker silent(list_);
         delete list_->takeItem(position);
