@@ -29,6 +29,24 @@ const std::array<MessageStatusInfo, 13>& table() {
     return rows;
 }
 
+struct ViewMenuEntry {
+    const char* item;
+    const char* caption;
+};
+
+// In the order of StatusView.
+const ViewMenuEntry& viewMenu(StatusView view) {
+    static const ViewMenuEntry entries[] = {
+        {"", ""},
+        {"mnuViewSent", "Sent"},
+        {"mnuViewOutbox", "Outbox"},
+        {"mnuViewForwarded", "Forwarded / Responded"},
+        {"mnuViewHeld", "Unmatched"},
+        {"mnuViewDrafts", "Drafts"},
+    };
+    return entries[static_cast<int>(view)];
+}
+
 } // namespace
 
 const MessageStatusInfo& statusInfo(MessageStatus status) {
@@ -41,39 +59,11 @@ std::optional<MessageStatusInfo> statusInfo(int code) {
 }
 
 QString viewMenuItem(StatusView view) {
-    switch (view) {
-    case V::Sent:
-        return QStringLiteral("mnuViewSent");
-    case V::Outbox:
-        return QStringLiteral("mnuViewOutbox");
-    case V::Forwarded:
-        return QStringLiteral("mnuViewForwarded");
-    case V::Unmatched:
-        return QStringLiteral("mnuViewHeld");
-    case V::Drafts:
-        return QStringLiteral("mnuViewDrafts");
-    case V::Always:
-        break;
-    }
-    return {};
+    return QString::fromLatin1(viewMenu(view).item);
 }
 
 QString viewMenuCaption(StatusView view) {
-    switch (view) {
-    case V::Sent:
-        return QStringLiteral("Sent");
-    case V::Outbox:
-        return QStringLiteral("Outbox");
-    case V::Forwarded:
-        return QStringLiteral("Forwarded / Responded");
-    case V::Unmatched:
-        return QStringLiteral("Unmatched");
-    case V::Drafts:
-        return QStringLiteral("Drafts");
-    case V::Always:
-        break;
-    }
-    return {};
+    return QString::fromLatin1(viewMenu(view).caption);
 }
 
 QString statusCode(MessageStatus status) {
