@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QSysInfo>
 #include <QUrl>
+#include <algorithm>
+#include <cstring>
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
@@ -35,7 +37,8 @@ void append(Slist& list, const QByteArray& item) {
 // The name the client gives in EHLO: this machine's name when it is a plain host name.
 QByteArray helloDomain() {
     const QString name = QSysInfo::machineHostName();
-    return isHostName(name) && !name.contains(':') ? QUrl::toAce(name) : "localhost";
+    const QByteArray ace = isHostName(name) && !name.contains(':') ? QUrl::toAce(name) : "";
+    return ace.isEmpty() ? "localhost" : ace;
 }
 
 QByteArray serverUrl(const QString& server, int port) {

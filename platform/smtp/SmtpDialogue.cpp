@@ -28,6 +28,15 @@ int replyCode(const QByteArray& line) {
     return line.left(3).toInt();
 }
 
+// Text for a log line: control characters (a lone CR would start a new line for the log's
+// readers) show as "?".
+QString printable(const QByteArray& bytes) {
+    QString text = decodeText(bytes);
+    for (QChar& c : text)
+        if (c.unicode() < 0x20 && c != '\t') c = '?';
+    return text;
+}
+
 bool isFinalReplyLine(const QByteArray& line) {
     return line.size() == 3 || line[3] == ' ';
 }
@@ -52,13 +61,13 @@ void SmtpDialogue::clientLine(const QByteArray& line) {
     if (verb == "AUTH") {
         const QList<QByteArray> words = line.split(' ');
         QString shown = QStringLiteral("> AUTH");
-        if (words.size() > 1) shown += ' ' + decodeText(words[1]);
+        if (words.size() > 1) shown += ' ' + printable(words[1]);
         if (words.size() > 2) shown += QStringLiteral(" ****");
         lines_.append(shown);
         inAuth_ = true;
         authSent_ = true;
     } else {
-        lines_.append(QStringLiteral("> ") + decodeText(line));
+        lines_.append(QStringLiteral("> ") + printable(line));
     }
     step_ = decodeText(verb);
 }
@@ -71,7 +80,7 @@ void SmtpDialogue::serverData(const QByteArray& bytes) {
 }
 
 void SmtpDialogue::serverLine(const QByteArray& line) {
-    lines_.append(QStringLiteral("< ") + decodeText(line));
+    lines_.append(QStringLiteral("< ") + printable(line));
     const int code = replyCode(line);
     if (code == 0) return;
     if (step_ == QLatin1String("EHLO")) {

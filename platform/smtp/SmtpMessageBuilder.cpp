@@ -43,8 +43,17 @@ QByteArray unixLines(const QString& text) {
     return t.toUtf8();
 }
 
+bool hasBareLineEnd(const QByteArray& bytes) {
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return true;
+        if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) return true;
+    }
+    return false;
+}
+
 // Every line end as CR LF, in case any bare CR or LF slipped through.
 QByteArray crlfLines(const QByteArray& bytes) {
+    if (!hasBareLineEnd(bytes) && bytes.endsWith("\r\n")) return bytes;
     QByteArray out;
     out.reserve(bytes.size() + bytes.size() / 50 + 2);
     for (qsizetype i = 0; i < bytes.size(); ++i) {

@@ -48,3 +48,9 @@ TEST(SmtpDialogue, RepliesSplitAcrossChunksAreReadWhole) {
     EXPECT_EQ(d.failedReply(), 550);
     EXPECT_EQ(d.lines().last(), "< 550 5.1.1 unknown");
 }
+
+TEST(SmtpDialogue, ServerTextCannotForgeLogLines) {
+    SmtpDialogue d;
+    d.serverData("220 hi\r2026-01-01 Result 0\x1b[2J\r\n");
+    EXPECT_EQ(d.lines(), QStringList{"< 220 hi?2026-01-01 Result 0?[2J"});
+}

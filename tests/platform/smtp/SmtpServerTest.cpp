@@ -261,9 +261,10 @@ TEST_F(SmtpServer, ARichMessageArrivesWithEveryPartNameAndByte) {
     for (int i = 0; i < 70000; ++i)
         pdf.append(char(i * 7));
     gif.append(QByteArray("\r\n.\r\n\0\xff", 7));
-    smtp->AddAttachment(folder.write("report.pdf", pdf), "", 0);
-    smtp->AddAttachment(folder.write("copy-1.txt", "plain\r\n"), "", 0,
-                        QString::fromUtf8("Überblick – März.txt"));
+    // One shown under another name than its file's (as a copy beside a taken name is).
+    smtp->AddAttachment(folder.write("copy-1.pdf", pdf), "", 0, "report.pdf");
+    smtp->AddAttachment(folder.write(QString::fromUtf8("Überblick – März.txt"), "plain\r\n"), "",
+                        0);
     smtp->AddAttachment(folder.write("logo.gif", gif), "Content-ID: <logo@v>\r\n",
                         SmtpComponent::InlineImage);
     smtp->AddRecipient("", "cc@example.com", SmtpComponent::Cc);
@@ -277,6 +278,7 @@ TEST_F(SmtpServer, ARichMessageArrivesWithEveryPartNameAndByte) {
               QStringList({"to@example.com", "cc@example.com", "hidden@example.com"}));
     EXPECT_TRUE(hasOnlyCrLf(got[0].content));
     EXPECT_FALSE(got[0].content.contains("hidden@example.com"));
+    EXPECT_FALSE(got[0].content.contains("copy-1"));
 
     const ParsedMail mail = parseMail(got[0].content);
     ASSERT_TRUE(mail.ok);
