@@ -2,7 +2,7 @@
 // files, and prints the time per message beside a reference run: GMime parsing the same files
 // with nothing else done.
 //   bench_mimeread [count]
-#include "platform/mime/GMimeSupport.h"
+#include "platform/GObjectPtr.h"
 #include "platform/mime/MailMessage.h"
 
 #include <QCoreApplication>
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
         paths << path;
     }
 
-    platform::mime::ensureGMime();
+    platform::ensureGMime();
     QElapsedTimer timer;
     timer.start();
     for (const QString& path : paths)

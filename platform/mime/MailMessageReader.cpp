@@ -1,6 +1,5 @@
 #include "platform/mime/MailMessage.h"
 
-#include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 #include "platform/mime/AttachmentNames.h"
 #include "platform/mime/BodyChoice.h"
