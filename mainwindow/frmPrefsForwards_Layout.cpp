@@ -56,6 +56,10 @@ void fixWidth(Control& control, int twips) {
     control.widget()->setFixedWidth(twipsToPixels(twips));
 }
 
+void leastWidth(Control& control, int twips) {
+    control.widget()->setMinimumWidth(twipsToPixels(twips));
+}
+
 } // namespace
 
 void frmPrefsForwards::PlaceControls() {

@@ -77,6 +77,11 @@ private:
 
 // ---- ListItem
 
+int ListItem::columns() const {
+    const QTreeWidget* tree = treeWidget();
+    return tree ? tree->columnCount() : 0;
+}
+
 ListView* ListItem::view() const {
     // Rows are made by ListView::add only, so their tree is always the list's own.
     const auto* tree = static_cast<const ListView::Tree*>(treeWidget());
@@ -111,7 +116,7 @@ QString ListItem::subItem(int n) const {
 }
 
 void ListItem::setSubItem(int n, const QString& text) {
-    if (n >= 1 && n < columnCount()) QTreeWidgetItem::setText(n, text);
+    if (n >= 1 && n < columns()) QTreeWidgetItem::setText(n, text);
 }
 
 QString ListItem::subItemTag(int n) const {
@@ -119,7 +124,7 @@ QString ListItem::subItemTag(int n) const {
 }
 
 void ListItem::setSubItemTag(int n, const QString& tag) {
-    if (n >= 1 && n < columnCount()) setData(n, TagRole, tag);
+    if (n >= 1 && n < columns()) setData(n, TagRole, tag);
 }
 
 QString ListItem::subItemIcon(int n) const {
@@ -127,7 +132,7 @@ QString ListItem::subItemIcon(int n) const {
 }
 
 void ListItem::setSubItemIcon(int n, const QString& key) {
-    if (n >= 1 && n < columnCount()) setColumnIcon(n, key);
+    if (n >= 1 && n < columns()) setColumnIcon(n, key);
 }
 
 QColor ListItem::foreColor() const {
@@ -136,7 +141,7 @@ QColor ListItem::foreColor() const {
 }
 
 void ListItem::setForeColor(const QColor& colour) {
-    for (int column = 0; column < columnCount(); ++column)
+    for (int column = 0; column < std::max(columns(), 1); ++column)
         setForeground(column, colour.isValid() ? QBrush(colour) : QBrush());
 }
 

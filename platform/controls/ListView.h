@@ -71,6 +71,8 @@ private:
     friend class ListView;
     ListItem() = default;
     void setColumnIcon(int column, const QString& key);
+    // The columns of the list the row is in (0 before it is in one).
+    int columns() const;
     ListView* view() const;
 };
 
