@@ -7,6 +7,7 @@
 // of the profile's option file: the option controls first. Each concern keeps its handlers in a
 // file of its own:
 //   frmPrefsForwards.cpp          the controls' design state and the wiring of their events
+//   frmPrefsForwards_Images.cpp   the pictures of the toolbar, the message rows and the pages
 //   frmPrefsForwards_Layout.cpp   which frame holds which control, and a plain layout of them
 //   frmPrefsForwards_Frame.cpp    tabs, toolbar, status line, help, timers, window openers
 //   frmPrefsForwards_Options.cpp  the handlers of the option controls
@@ -352,6 +353,8 @@ private:
     void ConnectHandlers();
     void ConnectKeys();
     void ConnectMenus();
+    void ListKeyDown(const ListView& list, const CommandButton& deleteButton,
+                     void (frmPrefsForwards::*deleteRow)(), int& KeyCode);
     void PlaceControls();
     void ArrangeSimply();
 
