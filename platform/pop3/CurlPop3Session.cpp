@@ -176,8 +176,8 @@ int CurlPop3Session::command(const QByteArray& line, const Pop3Connection::BodyS
     int result = commandResult(code);
     // A body that ended because the server hung up may be cut short: it does not count.
     if (result == MailOk && sink && connection_.peerClosed()) result = MailConnectionLost;
-    // Only a -ERR leaves the session usable.
-    if ((result != MailOk && result != MailInvalidResponse) || !connection_.isOpen()) {
+    // libcurl ends the connection after a -ERR too; whatever closed it, the session is over.
+    if (result != MailOk || !connection_.isOpen()) {
         connected_ = false;
         connection_.cut();
         if (result == MailOk) result = MailConnectionLost;
@@ -219,32 +219,46 @@ int CurlPop3Session::listMessages() {
     } else if (result != MailInvalidResponse) {
         return result;
     }
-    body.clear();
-    result = command("UIDL", collect);
-    if (result == MailOk)
+    if (offers("UIDL")) {
+        body.clear();
+        result = command("UIDL", collect);
+        if (result != MailOk) return result;
         uids_ = uidlIds(body);
-    else if (result != MailInvalidResponse)
-        return result; // -ERR: a server without UIDL
+    }
 
     for (int i = 1; i <= count; ++i)
         Messages.append(nullptr);
     return MailOk;
 }
 
-// TOP i 0 for every message: its header object, with a kind-4 report after each.
+// TOP i 0 for every message: its header object, with a kind-4 report after each. A server
+// without TOP leaves the header objects empty.
 int CurlPop3Session::readHeaders(int count) {
+    const bool top = offers("TOP");
     QByteArray raw;
+    const auto collect = [&raw](const char* data, size_t size) {
+        raw.append(data, qsizetype(size));
+    };
     for (int i = 1; i <= count; ++i) {
-        raw.clear();
-        const int result =
-            command(numbered("TOP", i) + " 0",
-                    [&raw](const char* data, size_t size) { raw.append(data, qsizetype(size)); });
-        if (result != MailOk && result != MailInvalidResponse) return result;
-        // -ERR (a server without TOP, a message gone): an empty header object.
-        *Messages.item(i) = mime::readMailHeader(result == MailOk ? raw : QByteArray());
+        if (top) {
+            raw.clear();
+            const int result = command(numbered("TOP", i) + " 0", collect);
+            if (result != MailOk) return result;
+            *Messages.item(i) = mime::readMailHeader(raw);
+        }
         raise(i, count, StatusMessageOfMessages);
     }
     return MailOk;
+}
+
+// True unless the server's CAPA list leaves the optional command out. A server without CAPA is
+// asked anyway: most old servers know TOP and UIDL.
+bool CurlPop3Session::offers(const QByteArray& capability) const {
+    const Pop3ConnectTrace& trace = connection_.trace();
+    if (!trace.capaAnswered) return true;
+    for (const QByteArray& line : trace.capabilities)
+        if (line == capability || line.startsWith(capability + ' ')) return true;
+    return false;
 }
 
 QString CurlPop3Session::MessageUid(int i) {

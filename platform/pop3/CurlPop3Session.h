@@ -40,6 +40,7 @@ private:
     int commandResult(CURLcode code) const;
     int listMessages();
     int readHeaders(int count);
+    bool offers(const QByteArray& capability) const;
     // Runs one command of an open session; its result code (0 = +OK).
     int command(const QByteArray& line, const Pop3Connection::BodySink& sink = nullptr);
     void raise(int nParam1, int nParam2, int kind);

@@ -180,6 +180,7 @@ int Pop3Connection::onDebug(CURL*, curl_infotype type, char* data, size_t size, 
     if (type == CURLINFO_HEADER_IN) {
         c->trace_.greeted = true;
         c->log_.received(line);
+        if (c->trace_.lastCommand == "CAPA") c->noteCapability(line.trimmed());
         return 0;
     }
     const QByteArray word = wordOf(line);
@@ -188,6 +189,14 @@ int Pop3Connection::onDebug(CURL*, curl_infotype type, char* data, size_t size, 
         c->trace_.loginSent = true;
     c->log_.sent(line);
     return 0;
+}
+
+void Pop3Connection::noteCapability(const QByteArray& line) {
+    if (line.startsWith("+OK") && !trace_.capaAnswered) {
+        trace_.capaAnswered = true;
+    } else if (trace_.capaAnswered && line != ".") {
+        trace_.capabilities.append(line.toUpper());
+    }
 }
 
 int Pop3Connection::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {

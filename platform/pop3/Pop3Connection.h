@@ -4,10 +4,14 @@
 // next. The connection is made (greeting, login) by the first command; once made it is never
 // made again, so a connection the server dropped ends the session instead of silently starting
 // a new one whose message numbers could differ.
+//
+// libcurl ends the connection (with QUIT) after any -ERR reply: a refused command ends the
+// session, so commands a server may not know are sent only when its CAPA does not rule them out.
 
 #include "platform/pop3/Pop3Log.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <curl/curl.h>
 #include <functional>
@@ -30,10 +34,12 @@ struct Pop3Endpoint {
 
 // What the connection got through while being made, to tell failures apart.
 struct Pop3ConnectTrace {
-    bool socketOpened = false; // the name was resolved and a connection attempted
-    bool greeted = false;      // a greeting line arrived
-    bool loginSent = false;    // USER, PASS, APOP or AUTH was sent
-    QByteArray lastCommand;    // the word of the last command sent ("USER", "PASS", ...)
+    bool socketOpened = false;      // the name was resolved and a connection attempted
+    bool greeted = false;           // a greeting line arrived
+    bool loginSent = false;         // USER, PASS, APOP or AUTH was sent
+    QByteArray lastCommand;         // the word of the last command sent ("USER", "PASS", ...)
+    bool capaAnswered = false;      // CAPA got +OK: capabilities is the server's whole list
+    QList<QByteArray> capabilities; // "TOP", "UIDL", "SASL PLAIN", ...
 };
 
 class Pop3Connection {
@@ -80,6 +86,7 @@ private:
     static curl_socket_t onOpenSocket(void* self, curlsocktype, curl_sockaddr* address);
     static int onCloseSocket(void* self, curl_socket_t socket);
     void release();
+    void noteCapability(const QByteArray& line);
 
     Pop3Log& log_;
     CURL* easy_ = nullptr;

@@ -76,7 +76,8 @@ public:
     // Downloads message i, reads it and puts the message object at item i of Messages.
     // Raises kind 16 (bytes received of the listed size) while it runs.
     // Returns i, or a negative MailErrorCode: -MailNotConnected, -MailCanceled,
-    // -MailConnectionLost (also for a message cut short), -MailInvalidResponse (no such message),
+    // -MailConnectionLost (also for a message cut short), -MailInvalidResponse (the server
+    // refused: the session ends, as after any refusal),
     // -MailMessageObjectFailed (the work file could not be written), -MailCallPending.
     virtual int DownloadMessage(int i) = 0;
 
