@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/pop3/CurlPop3Session.h"
 #include "tests/support/DovecotServer.h"
+#include "tests/support/RecordingFileSystem.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TempFolder.h"
 
@@ -56,20 +57,6 @@ struct Session : CurlPop3Session {
         ConnectTimeoutMs = 2000;
         ResponseTimeoutMs = 2000;
     }
-};
-
-// A file system that keeps a copy of every byte written to a message work file.
-class WorkFileSpy : public platform::RealFileSystem {
-public:
-    bool writeFile(const QString& path, const QByteArray& data) override {
-        if (path.endsWith(".eml")) written = data;
-        return RealFileSystem::writeFile(path, data);
-    }
-    bool appendFile(const QString& path, const QByteArray& data) override {
-        if (path.endsWith(".eml")) written += data;
-        return RealFileSystem::appendFile(path, data);
-    }
-    QByteArray written;
 };
 
 } // namespace
@@ -240,7 +227,7 @@ TEST(Pop3ScriptedDownload, DotStuffedLinesArriveByteForByte) {
     ScriptedServer server(
         loggedIn(listed({"Subject: dots\r\n"}) +
                  QList<ScriptStep>{expect("RETR 1\r\n"), send("+OK\r\n" + onTheWire + ".\r\n")}));
-    WorkFileSpy spy;
+    RecordingFileSystem spy(".eml");
     platform::ScopedService<platform::FileSystem> seam(spy);
     Session s(server, temp);
     ASSERT_EQ(s.Connect(), MailOk);

@@ -141,7 +141,7 @@ void DovecotServer::writeConfig() {
             "mail_location = maildir:%1/mail/%u\n"
             "pop3_uidl_format = %08Xu%08Xv\n"
             "passdb {\n  driver = passwd-file\n"
-            "  args = scheme=PLAIN username_format=%u %1/passwd\n}\n"
+            "  args = scheme=PLAIN username_format=%u %1/passwd.d/%u\n}\n"
             "userdb {\n  driver = static\n"
             "  args = uid=%3 gid=%4 home=%1/mail/%u\n}\n"
             "service anvil {\n  unix_listener anvil-auth-penalty {\n    mode = 0\n  }\n}\n"
@@ -158,8 +158,12 @@ void DovecotServer::writeConfig() {
     writeFile(d + "/dovecot.conf", config.toUtf8());
 }
 
+// One passwd file per user: dovecot notices a changed file by its time stamp in whole seconds,
+// so a file written twice within a second could keep the older users.
 void DovecotServer::writePasswd() {
-    writeFile(dir_ + "/passwd", (users_.join('\n') + '\n').toUtf8());
+    makeFolder(dir_ + "/passwd.d");
+    for (const QString& line : users_)
+        writeFile(dir_ + "/passwd.d/" + line.section(':', 0, 0), (line + '\n').toUtf8());
 }
 
 bool DovecotServer::start() {

@@ -1,6 +1,7 @@
 #pragma once
 // A real POP3 server for the tests: dovecot on 127.0.0.1 with a private configuration, run
-// folder, log and ports chosen at run time, users in a passwd file and a Maildir per user that
+// folder, log and ports chosen at run time, users in passwd files (lower-case names: dovecot
+// folds them) and a Maildir per user that
 // the test fills. It serves plain POP3 on port() and POP3 over TLS on tlsPort(), with a
 // self-signed certificate for "localhost" and 127.0.0.1 (certificateFile()).
 //
