@@ -119,6 +119,11 @@ TEST_F(Pop3Dovecot, LoginsGiveTheirCodes) {
     EXPECT_TRUE(log.contains("APOP loginsgivetheircodes ********")) << log.toStdString();
     EXPECT_FALSE(log.contains("pw-loginsgivetheircodes")) << log.toStdString();
     EXPECT_FALSE(log.contains("wrong")) << log.toStdString();
+    // The SASL PLAIN credentials, with and without the authorization id.
+    const QByteArray credentials =
+        QByteArray("loginsgivetheircodes") + '\0' + "pw-loginsgivetheircodes";
+    EXPECT_FALSE(log.contains(('\0' + credentials).toBase64())) << log.toStdString();
+    EXPECT_FALSE(log.contains(("loginsgivetheircodes" + ('\0' + credentials)).toBase64()));
 }
 
 TEST_F(Pop3Dovecot, CountUidsSizesAndHeadersAreTheServers) {
