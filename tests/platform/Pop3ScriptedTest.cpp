@@ -72,7 +72,7 @@ TEST(Pop3ScriptedLogin, UserPassLoginIsSentExactlyAndTheLogKeepsNoPassword) {
         EXPECT_EQ(s.Disconnect(), MailOk);
     }
     ASSERT_TRUE(server.waitUntilClosed());
-    EXPECT_EQ(server.failure(), "");
+    EXPECT_EQ(server.failure().toStdString(), "");
     EXPECT_TRUE(server.completed());
     const QByteArray log = temp.read("pop3.log");
     EXPECT_TRUE(log.startsWith("earlier session\r\n")) << log.toStdString();
@@ -111,7 +111,7 @@ TEST(Pop3ScriptedLogin, RefusalsAndBadGreetingsGiveTheirCodes) {
         Session s(server, temp);
         s.AuthMode = c.authMode;
         EXPECT_EQ(s.Connect(), c.code) << c.name;
-        EXPECT_EQ(server.failure(), "") << c.name;
+        EXPECT_EQ(server.failure().toStdString(), "") << c.name;
         EXPECT_EQ(s.DownloadHeaders(), MailNotConnected) << c.name;
     }
 }
@@ -128,7 +128,7 @@ TEST(Pop3ScriptedLogin, ApopSendsTheDigestOfTimestampAndPassword) {
     Session s(server, temp);
     s.AuthMode = AuthModeApop;
     EXPECT_EQ(s.Connect(), MailOk);
-    EXPECT_EQ(server.failure(), "");
+    EXPECT_EQ(server.failure().toStdString(), "");
     EXPECT_FALSE(temp.read("pop3.log").contains(digest));
 }
 
@@ -184,7 +184,7 @@ TEST(Pop3ScriptedHeaders, ListsUidsSizesAndReportsEachHeader) {
     };
     ASSERT_EQ(s.Connect(), MailOk);
     ASSERT_EQ(s.DownloadHeaders(), MailOk);
-    EXPECT_EQ(server.failure(), "");
+    EXPECT_EQ(server.failure().toStdString(), "");
     EXPECT_EQ(s.Messages.Count(), 2);
     EXPECT_EQ(reported, (QList<int>{102, 202}));
     EXPECT_EQ(s.MessageUid(2), "uid-2");
@@ -216,7 +216,7 @@ TEST(Pop3ScriptedHeaders, GarbledStatAndServersWithoutUidlOrTop) {
     EXPECT_EQ(s.MessageSize(1), 10);
     EXPECT_EQ(s.Messages.item(1)->Subject, "");
     EXPECT_EQ(s.DownloadMessage(1), 1);
-    EXPECT_EQ(server.failure(), "");
+    EXPECT_EQ(server.failure().toStdString(), "");
     EXPECT_TRUE(server.completed());
 }
 
@@ -296,7 +296,7 @@ TEST(Pop3ScriptedDownload, CutShortRefusedAndDroppedMessagesFail) {
         EXPECT_EQ(s.DownloadMessage(1), -MailNotConnected) << c.name;
         EXPECT_EQ(s.Disconnect(), MailOk) << c.name;
         ASSERT_TRUE(server.waitUntilClosed()) << c.name;
-        EXPECT_EQ(server.failure(), "") << c.name;
+        EXPECT_EQ(server.failure().toStdString(), "") << c.name;
         EXPECT_EQ(server.completed(), true) << c.name;
         EXPECT_EQ(QDir(temp.path()).entryList({"*.eml"}, QDir::Files), QStringList()) << c.name;
     }
@@ -319,7 +319,7 @@ TEST(Pop3ScriptedDisconnect, FlaggedMessagesAreDeletedBeforeQuit) {
     header2->DeleteFromServer = true; // flagged on the header object taken before the download
     EXPECT_EQ(s.Disconnect(), MailOk);
     ASSERT_TRUE(server.waitUntilClosed());
-    EXPECT_EQ(server.failure(), "");
+    EXPECT_EQ(server.failure().toStdString(), "");
     EXPECT_TRUE(server.completed());
 }
 
@@ -334,6 +334,18 @@ TEST(Pop3ScriptedDisconnect, ASessionReleasedWithoutDisconnectSendsNothingMore) 
     }
     ASSERT_TRUE(server.waitUntilClosed());
     EXPECT_TRUE(server.received().endsWith("TOP 1 0\r\n")) << server.received().toStdString();
+}
+
+TEST(Pop3ScriptedCalls, AConnectionDroppedBetweenCallsIsNotMadeAgain) {
+    TempFolder temp;
+    ScriptedServer server(loggedIn({drop()}));
+    Session s(server, temp);
+    ASSERT_EQ(s.Connect(), MailOk);
+    ASSERT_TRUE(server.waitUntilClosed());
+    // A new connection could number the messages differently: the session ends instead.
+    EXPECT_EQ(s.DownloadHeaders(), MailConnectionLost);
+    EXPECT_EQ(s.DownloadHeaders(), MailNotConnected);
+    EXPECT_EQ(server.failure().toStdString(), "");
 }
 
 TEST(Pop3ScriptedCalls, ACallFromInsideAnEventIsRefused) {

@@ -24,7 +24,7 @@ ScriptStep drop() {
 
 ScriptedServer::ScriptedServer(QList<ScriptStep> script) : script_(std::move(script)) {
     if (::pipe2(wake_, O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -38,15 +38,21 @@ ScriptedServer::ScriptedServer(QList<ScriptStep> script) : script_(std::move(scr
         pollfd fds[2] = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
         if (::poll(fds, 2, -1) <= 0 || !(fds[0].revents & POLLIN)) return;
         const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        ::close(listener_);
-        listener_ = -1;
         if (connection < 0) return;
         play(connection);
         readToEnd(connection);
         ::close(connection);
-        std::lock_guard lock(mutex_);
-        closed_ = true;
-        closedChanged_.notify_all();
+        {
+            std::lock_guard lock(mutex_);
+            closed_ = true;
+            closedChanged_.notify_all();
+        }
+        // Until the end, any new connection is a failure.
+        for (;;) {
+            pollfd idle[2] = {{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+            if (::poll(idle, 2, -1) <= 0 || idle[0].revents || !(idle[1].revents & POLLIN)) break;
+            refuseSecondConnection();
+        }
     });
 }
 
@@ -58,15 +64,29 @@ ScriptedServer::~ScriptedServer() {
         if (fd >= 0) ::close(fd);
 }
 
+void ScriptedServer::refuseSecondConnection() {
+    const int second = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (second < 0) return;
+    fail(QStringLiteral("the client opened a second connection"));
+    ::close(second);
+}
+
 void ScriptedServer::fail(const QString& text) {
     std::lock_guard lock(mutex_);
     if (failure_.isEmpty()) failure_ = text;
 }
 
-// Waits for bytes from the client; false when the server is being destroyed.
+// Waits for bytes from the client; false when the server is being destroyed. A second
+// connection meanwhile is closed at once and counts as a failure.
 bool ScriptedServer::waitReadable(int connection) {
-    pollfd fds[2] = {{connection, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-    return ::poll(fds, 2, -1) > 0 && !(fds[1].revents & POLLIN);
+    for (;;) {
+        pollfd fds[3] = {{connection, POLLIN, 0}, {wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+        if (::poll(fds, 3, -1) <= 0 || (fds[1].revents & POLLIN)) return false;
+        if (fds[2].revents & POLLIN) {
+            refuseSecondConnection();
+        }
+        if (fds[0].revents) return true;
+    }
 }
 
 bool ScriptedServer::readLine(int connection, QByteArray& line) {

@@ -5,8 +5,8 @@
 //
 //     ScriptedServer server({send("+OK ready\r\n"), expect("CAPA\r\n"), send("-ERR\r\n"), ...});
 //
-// The server accepts one connection (the listening socket closes then, so a second connection
-// is refused) and plays the steps in order. After the last step it keeps reading until the
+// The server accepts one connection and plays the steps in order; a second connection is
+// closed at once and reported in failure(). After the last step it keeps reading until the
 // client closes, so everything the client sent, to its last byte, is in received().
 
 #include <QByteArray>
@@ -58,6 +58,7 @@ private:
     bool waitReadable(int connection);
     void readToEnd(int connection);
     void fail(const QString& text);
+    void refuseSecondConnection();
 
     QList<ScriptStep> script_;
     int listener_ = -1;
