@@ -1,7 +1,7 @@
 // Fetches 2,000 messages of about 20 KB (every fifth with an attachment) from a local dovecot
 // through the POP3 session object, reading each message, and times mpop fetching the same
-// mailbox into a Maildir in the same run. Prints both figures; run it twice or more to see the
-// spread (the first pass warms the server's caches for both).
+// mailbox into a Maildir in the same run, in alternating passes. Prints every pass and the best
+// and median of each (the first pass also warms the server's caches).
 #include "platform/pop3/CurlPop3Session.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/DovecotServer.h"
@@ -9,8 +9,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 using namespace platform::pop3;
 using namespace testing_support;
@@ -18,6 +20,7 @@ using namespace testing_support;
 namespace {
 
 constexpr int kMessages = 2000;
+constexpr int kPasses = 5;
 const QString kUser = "bench";
 const QString kPassword = "bench-pw";
 
@@ -56,12 +59,22 @@ QByteArray benchMessage(int n) {
            QByteArray::number(n) + ".bin\"\n\n" + base64 + "--b--\n";
 }
 
+double best(std::vector<double> v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 double seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
 // The session object: connect, list with headers, download and read every message.
-double fetchWithSession(const DovecotServer& server, const QString& work, qint64& bytesRead) {
+double fetchWithSession(const DovecotServer& server, const QString& work, qint64& bytesRead,
+                        double& headerTime) {
     const auto start = std::chrono::steady_clock::now();
     CurlPop3Session s;
     s.Server = "127.0.0.1";
@@ -71,6 +84,7 @@ double fetchWithSession(const DovecotServer& server, const QString& work, qint64
     s.LogFile = work + "/pop3.log";
     s.TempFolder = work + "/temp";
     if (s.Connect() != MailOk || s.DownloadHeaders() != MailOk) return -1;
+    headerTime = seconds(std::chrono::steady_clock::now() - start);
     bytesRead = 0;
     for (int i = 1; i <= s.Messages.Count(); ++i) {
         if (s.DownloadMessage(i) != i) return -1;
@@ -130,13 +144,20 @@ int main(int argc, char** argv) {
     std::printf("%d messages, %.1f MB in the Maildir\n", kMessages, total / 1e6);
 
     QTemporaryDir work;
-    for (int pass = 1; pass <= 3; ++pass) {
+    std::vector<double> oursAll, mpopAll;
+    for (int pass = 1; pass <= kPasses; ++pass) {
         qint64 bytesRead = 0;
-        const double ours = fetchWithSession(server, work.path(), bytesRead);
+        double headerTime = 0;
+        const double ours = fetchWithSession(server, work.path(), bytesRead, headerTime);
         const double mpop = fetchWithMpop(server, work.path(), pass);
-        std::printf("pass %d: session object %.3f s (%.1f MB read), mpop %.3f s\n", pass, ours,
-                    bytesRead / 1e6, mpop);
+        std::printf("pass %d: session object %.3f s (of which connect and headers %.3f s; %.1f MB "
+                    "read), mpop %.3f s\n",
+                    pass, ours, headerTime, bytesRead / 1e6, mpop);
         if (ours < 0 || mpop < 0) return 1;
+        oursAll.push_back(ours);
+        mpopAll.push_back(mpop);
     }
+    std::printf("best of %d: session object %.3f s, mpop %.3f s; median: %.3f s, %.3f s\n", kPasses,
+                best(oursAll), best(mpopAll), median(oursAll), median(mpopAll));
     return 0;
 }

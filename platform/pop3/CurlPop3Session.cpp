@@ -61,6 +61,7 @@ CurlPop3Session::CurlPop3Session() : connection_(log_) {
 
 CurlPop3Session::~CurlPop3Session() {
     if (connected_) log_.note(QStringLiteral("Session released without Disconnect: cut"));
+    removeWorkFile();
     log_.flush();
 }
 
@@ -269,14 +270,28 @@ qint64 CurlPop3Session::MessageSize(int i) {
     return sizes_.value(i, 0);
 }
 
-QString CurlPop3Session::workFilePath(int i) const {
+QString CurlPop3Session::workFolder() const {
+    return TempFolder.isEmpty() ? QDir::tempPath() : TempFolder;
+}
+
+// One work file per session, rewritten by every download: creating and deleting a file per
+// message costs more than the rest of its download.
+QString CurlPop3Session::workFile() {
     static std::atomic<int> serial{0};
-    const QString folder = TempFolder.isEmpty() ? QDir::tempPath() : TempFolder;
-    fileSystem().makeFolder(folder);
-    return childPath(folder, QStringLiteral("pop3_%1_%2_%3.eml")
-                                 .arg(QCoreApplication::applicationPid())
-                                 .arg(++serial)
-                                 .arg(i));
+    const QString folder = workFolder();
+    if (workFile_.isEmpty() || !workFile_.startsWith(folder + '/')) {
+        removeWorkFile();
+        fileSystem().makeFolder(folder);
+        workFile_ = childPath(
+            folder,
+            QStringLiteral("pop3_%1_%2.eml").arg(QCoreApplication::applicationPid()).arg(++serial));
+    }
+    return workFile_;
+}
+
+void CurlPop3Session::removeWorkFile() {
+    if (!workFile_.isEmpty()) fileSystem().remove(workFile_);
+    workFile_.clear();
 }
 
 int CurlPop3Session::DownloadMessage(int i) {
@@ -285,7 +300,7 @@ int CurlPop3Session::DownloadMessage(int i) {
     if (!connected_) return -MailNotConnected;
     if (i < 1 || i > Messages.Count()) return -MailMessageObjectFailed;
     expected_ = MessageSize(i);
-    WorkFile file(workFilePath(i));
+    WorkFile file(workFile());
     int result = command(numbered("RETR", i), [this, &file](const char* data, size_t size) {
         file.add(data, size);
         received_ += qint64(size);
@@ -295,11 +310,9 @@ int CurlPop3Session::DownloadMessage(int i) {
     int index = -result;
     if (result == MailOk) {
         raise(clampToInt(received_), clampToInt(expected_), StatusBytesOfMessage);
-        const QString folder = TempFolder.isEmpty() ? QDir::tempPath() : TempFolder;
-        index = Messages.setMessage(i, mime::readMailMessageFile(file.path(), folder));
+        index = Messages.setMessage(i, mime::readMailMessageFile(file.path(), workFolder()));
         if (index < 0) index = -MailMessageObjectFailed;
     }
-    fileSystem().remove(file.path());
     log_.note(
         QStringLiteral("DownloadMessage %1: %2 bytes, result %3").arg(i).arg(received_).arg(index));
     return index;
@@ -314,6 +327,7 @@ void CurlPop3Session::Abort(int) {
 int CurlPop3Session::Disconnect() {
     Call call(*this);
     if (call.refused()) return MailCallPending;
+    removeWorkFile();
     if (!connected_) {
         connection_.cut();
         return MailOk;

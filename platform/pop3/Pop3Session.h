@@ -52,7 +52,7 @@ public:
     // Raised from inside the running call (see above). May be empty.
     StatusMessageHandler StatusMessage;
 
-    // The message collection (see MailMessages.h). Connect does not empty it; the caller does.
+    // The message collection (see MailMessages.h). DownloadHeaders fills it afresh.
     MailMessages Messages;
 
     // Opens the session: connects, reads the greeting and logs in.

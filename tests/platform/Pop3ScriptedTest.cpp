@@ -226,7 +226,8 @@ TEST(Pop3ScriptedDownload, DotStuffedLinesArriveByteForByte) {
     TempFolder temp;
     ScriptedServer server(
         loggedIn(listed({"Subject: dots\r\n"}) +
-                 QList<ScriptStep>{expect("RETR 1\r\n"), send("+OK\r\n" + onTheWire + ".\r\n")}));
+                 QList<ScriptStep>{expect("RETR 1\r\n"), send("+OK\r\n" + onTheWire + ".\r\n"),
+                                   expect("QUIT\r\n"), send("+OK\r\n")}));
     RecordingFileSystem spy(".eml");
     platform::ScopedService<platform::FileSystem> seam(spy);
     Session s(server, temp);
@@ -235,7 +236,8 @@ TEST(Pop3ScriptedDownload, DotStuffedLinesArriveByteForByte) {
     EXPECT_EQ(s.DownloadMessage(1), 1);
     EXPECT_EQ(spy.written, message);
     EXPECT_NE(s.Messages.message(1), nullptr);
-    // The work file is gone once the message is read.
+    // The work file goes with the session.
+    EXPECT_EQ(s.Disconnect(), MailOk);
     EXPECT_EQ(QDir(temp.path()).entryList({"*.eml"}, QDir::Files), QStringList());
 }
 
