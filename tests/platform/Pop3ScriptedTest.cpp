@@ -266,6 +266,22 @@ TEST(Pop3ScriptedDownload, AbortInsideAByteReportStopsAStalledDownloadAtOnce) {
     EXPECT_TRUE(server.received().endsWith("RETR 1\r\n"));
 }
 
+TEST(Pop3ScriptedDownload, AStalledDownloadNobodyStopsEndsAtTheResponseTimeout) {
+    TempFolder temp;
+    ScriptedServer server(loggedIn(
+        listed({"Subject: big\r\n"}) +
+        QList<ScriptStep>{expect("RETR 1\r\n"), send("+OK\r\nSubject: big\r\n\r\nsome"), stall()}));
+    Session s(server, temp);
+    s.ResponseTimeoutMs = 1000;
+    ASSERT_EQ(s.Connect(), MailOk);
+    ASSERT_EQ(s.DownloadHeaders(), MailOk);
+    int reports = 0;
+    s.StatusMessage = [&](const QString&, int, int, int) { ++reports; };
+    EXPECT_EQ(s.DownloadMessage(1), -MailConnectionLost);
+    // Reports kept coming while it waited (one every tenth of a second, fewer on a busy machine).
+    EXPECT_GE(reports, 3);
+}
+
 TEST(Pop3ScriptedDownload, CutShortRefusedAndDroppedMessagesFail) {
     const QByteArray header = "Subject: x\r\n";
     const struct {
