@@ -210,16 +210,11 @@ int CurlPop3Session::listMessages() {
     if (result != MailOk) return result;
     const std::optional<int> stat = statCount(connection_.statusLine());
     if (!stat) return MailInvalidResponse;
-    int count = *stat;
-
     result = command("LIST", collect);
-    if (result == MailOk) {
-        sizes_ = listSizes(body);
-        count =
-            std::min(count, int(sizes_.size())); // a count the listing does not back is not trusted
-    } else if (result != MailInvalidResponse) {
-        return result;
-    }
+    if (result != MailOk) return result;
+    sizes_ = listSizes(body);
+    // A count the listing does not back is not trusted.
+    const int count = std::min(*stat, int(sizes_.size()));
     if (offers("UIDL")) {
         body.clear();
         result = command("UIDL", collect);
