@@ -9,6 +9,7 @@
 #include <QDir>
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 namespace platform::pop3 {
 
