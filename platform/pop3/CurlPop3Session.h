@@ -2,8 +2,8 @@
 // The program's POP3 session, on libcurl (see Pop3Session.h for the contract of each call).
 //
 // Connect sends NOOP (libcurl greets and logs in first); DownloadHeaders sends STAT, LIST,
-// UIDL and TOP i 0 for each message; DownloadMessage streams RETR i to the session's work file
-// under TempFolder and reads it; Disconnect sends DELE for every flagged message and QUIT.
+// UIDL and TOP i 0 for each message; DownloadMessage streams RETR i to a work file under
+// TempFolder, reads it and removes it; Disconnect sends DELE for every flagged message and QUIT.
 // Port 995 connects with TLS and verifies the server's certificate.
 
 #include "platform/pop3/Pop3Connection.h"
@@ -53,7 +53,7 @@ private:
     Pop3Connection connection_;
     bool connected_ = false;
     bool inCall_ = false;
-    QString workFile_; // the downloads' work file, removed by Disconnect and on release
+    QString workFile_; // the downloads' work file (also removed by Disconnect and on release)
     QHash<int, qint64> sizes_;
     QHash<int, QByteArray> uids_;
     // Byte progress of the running download, for the periodic reports.

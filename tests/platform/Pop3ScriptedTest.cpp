@@ -236,9 +236,9 @@ TEST(Pop3ScriptedDownload, DotStuffedLinesArriveByteForByte) {
     EXPECT_EQ(s.DownloadMessage(1), 1);
     EXPECT_EQ(spy.written, message);
     EXPECT_NE(s.Messages.message(1), nullptr);
-    // The work file goes with the session.
-    EXPECT_EQ(s.Disconnect(), MailOk);
+    // The work file is gone once the message is read.
     EXPECT_EQ(QDir(temp.path()).entryList({"*.eml"}, QDir::Files), QStringList());
+    EXPECT_EQ(s.Disconnect(), MailOk);
 }
 
 TEST(Pop3ScriptedDownload, AbortInsideAByteReportStopsAStalledDownloadAtOnce) {
