@@ -13,15 +13,6 @@ namespace {
 const QString kTrue = QStringLiteral("True");
 const QString kFalse = QStringLiteral("False");
 
-// A whole number the way a pickup rounds the collect count: halves go to the even neighbour.
-double roundHalfEven(double value) {
-    const double down = std::floor(value);
-    const double rest = value - down;
-    if (rest > 0.5) return down + 1;
-    if (rest < 0.5) return down;
-    return std::fmod(down, 2) == 0 ? down : down + 1;
-}
-
 // Takes an address value as stored only when what will be sent — the unescaped text — is a
 // valid address; otherwise the value keeps what it had.
 void takeAddress(QString& value, const QString& stored) {
@@ -69,7 +60,8 @@ MailboxOptions ReadMailboxOptions(const QString& path) {
         } else if (name == u"PTxtAdvancedBcc") {
             takeAddress(o.sAdvancedBcc, f[2]);
         } else if (name == u"PTxtCollectFirst") {
-            const double count = roundHalfEven(ToNumber(f[2]).orZero());
+            // Rounded to nearest, halves to the even neighbour (the default rounding mode).
+            const double count = std::nearbyint(ToNumber(f[2]).orZero());
             if (count > 0 && count <= std::numeric_limits<qint32>::max())
                 o.nCollectFirst = static_cast<long>(count);
         } else if (name == u"PFilterDefaults") {
