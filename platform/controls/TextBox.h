@@ -1,0 +1,35 @@
+#pragma once
+// A one-line text box. `changed` is raised whenever its text changes, by typing or by setText,
+// and never when setText gives the text it already holds.
+
+#include "platform/controls/Control.h"
+
+#include <QObject>
+
+class QLineEdit;
+
+namespace platform::controls {
+
+class TextBox : public QObject, public Control {
+    Q_OBJECT
+public:
+    TextBox(ControlCollection& owner, const QString& name, int index = 0);
+
+    QString text() const;
+    void setText(const QString& text);
+    // Selects the whole text, as a warning does before it puts the focus back.
+    void selectAll();
+    void setReadOnly(bool on);
+
+    ControlKind kind() const override { return ControlKind::TextBox; }
+    QString valueText() const override { return text(); }
+    void setValueText(const QString& text) override { setText(text); }
+
+signals:
+    void changed();
+
+private:
+    QLineEdit* edit_;
+};
+
+} // namespace platform::controls

@@ -1,0 +1,127 @@
+#include "store/IndexFile.h"
+
+#include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
+#include "platform/TextFile.h"
+
+#include <deque>
+
+namespace store {
+
+namespace {
+
+struct IndexGuard {
+    bool rewriting = false;
+    bool draining = false;
+    std::deque<std::function<void()>> waiting;
+};
+
+IndexGuard& guard() {
+    static IndexGuard g;
+    return g;
+}
+
+// Holds the guard for the length of one rewrite, whatever way it ends.
+class RewriteHold {
+public:
+    RewriteHold() { guard().rewriting = true; }
+    ~RewriteHold() { guard().rewriting = false; }
+    RewriteHold(const RewriteHold&) = delete;
+    RewriteHold& operator=(const RewriteHold&) = delete;
+};
+
+// A change must wait while a rewrite runs, and also while earlier waiting changes are still
+// queued, so changes land in the order they were asked for.
+bool mustWait() {
+    return guard().rewriting || !guard().waiting.empty();
+}
+
+// Runs the waiting changes in order; changes they defer in turn join the end of the queue.
+void runWaiting() {
+    IndexGuard& g = guard();
+    if (g.draining || g.rewriting) return;
+    g.draining = true;
+    while (!g.waiting.empty()) {
+        std::function<void()> change = std::move(g.waiting.front());
+        g.waiting.pop_front();
+        change();
+    }
+    g.draining = false;
+}
+
+IndexChange appendNow(const QString& indexPath, const QString& line) {
+    return platform::appendLine(indexPath, line) ? IndexChange::Done : IndexChange::Failed;
+}
+
+IndexChange rewriteNow(const QString& indexPath, const LineEditor& edit, ScratchKind kind) {
+    platform::FileSystem& fs = platform::fileSystem();
+    if (!fs.fileExists(indexPath)) return IndexChange::NoIndex;
+    const std::optional<QByteArray> bytes = fs.readFile(indexPath);
+    if (!bytes) return IndexChange::Failed;
+
+    QByteArray scratchData;
+    scratchData.reserve(bytes->size());
+    for (const QString& line : platform::splitLines(platform::decodeText(*bytes))) {
+        if (const std::optional<QString> kept = edit(line))
+            scratchData += platform::encodeLine(*kept);
+    }
+
+    const QString scratch = ScratchPath(indexPath, kind);
+    if (!fs.writeFile(scratch, scratchData) || !fs.sync(scratch)) {
+        fs.remove(scratch);
+        return IndexChange::Failed;
+    }
+    return fs.rename(scratch, indexPath) ? IndexChange::Done : IndexChange::Failed;
+}
+
+// One rewrite under the guard, then its outcome to `done` (with the guard released, so `done`
+// may itself change an index).
+IndexChange rewriteHeld(const QString& indexPath, const LineEditor& edit, ScratchKind kind,
+                        const RewriteDone& done) {
+    IndexChange result;
+    {
+        RewriteHold hold;
+        result = rewriteNow(indexPath, edit, kind);
+    }
+    if (done) done(result);
+    return result;
+}
+
+} // namespace
+
+QString ScratchPath(const QString& indexPath, ScratchKind kind) {
+    return indexPath.left(indexPath.size() - 4) +
+           (kind == ScratchKind::Tmq ? QStringLiteral(".tmq") : QStringLiteral(".tmp"));
+}
+
+IndexChange AppendIndexLine(const QString& indexPath, const QString& line) {
+    if (mustWait()) {
+        guard().waiting.push_back([indexPath, line] { appendNow(indexPath, line); });
+        return IndexChange::Deferred;
+    }
+    return appendNow(indexPath, line);
+}
+
+IndexChange AppendRecord(const QString& indexPath, const MessageRecord& record) {
+    return AppendIndexLine(indexPath, record.line());
+}
+
+IndexChange RewriteIndex(const QString& indexPath, LineEditor edit, ScratchKind scratch,
+                         RewriteDone done) {
+    if (mustWait()) {
+        guard().waiting.push_back(
+            [indexPath, edit = std::move(edit), scratch, done = std::move(done)] {
+                rewriteHeld(indexPath, edit, scratch, done);
+            });
+        return IndexChange::Deferred;
+    }
+    const IndexChange result = rewriteHeld(indexPath, edit, scratch, done);
+    runWaiting();
+    return result;
+}
+
+bool IndexRewriteInProgress() {
+    return guard().rewriting;
+}
+
+} // namespace store

@@ -1,0 +1,85 @@
+#include "store/MessagePaths.h"
+
+#include "platform/Names.h"
+
+namespace store {
+
+namespace {
+
+// A message file: the Id's letters, digits and "_" followed by `suffix`.
+QString messageFile(const QString& profileFolder, const QString& account, const QString& id,
+                    const QString& suffix) {
+    const QString folder = MailboxFolder(profileFolder, account);
+    const QString cleanId = platform::cleanIdName(id);
+    if (folder.isEmpty() || cleanId.isEmpty()) return {};
+    return platform::childPath(folder, cleanId + suffix);
+}
+
+} // namespace
+
+QString InboxIndex(const QString& profileFolder, const QString& profileName) {
+    if (!platform::isSafeName(profileName)) return {};
+    return platform::childPath(profileFolder, profileName + QStringLiteral(".mhd"));
+}
+
+QString OutboxIndex(const QString& profileFolder, const QString& profileName) {
+    if (!platform::isSafeName(profileName)) return {};
+    return platform::childPath(profileFolder, profileName + QStringLiteral(".mhe"));
+}
+
+QString IndexOfList(const QString& profileFolder, const QString& profileName,
+                    const QString& listName) {
+    if (listName == kMailIn) return InboxIndex(profileFolder, profileName);
+    if (listName == kMailOut) return OutboxIndex(profileFolder, profileName);
+    return {};
+}
+
+QString MailboxFolder(const QString& profileFolder, const QString& mailboxName) {
+    const QString folder = platform::childPath(profileFolder, mailboxName);
+    return folder.isEmpty() ? folder : folder + u'/';
+}
+
+QString MessageBodyFile(const QString& profileFolder, const QString& account, const QString& id) {
+    return messageFile(profileFolder, account, id, QStringLiteral(".htm"));
+}
+
+QString MessageTextFile(const QString& profileFolder, const QString& account, const QString& id) {
+    return messageFile(profileFolder, account, id, QStringLiteral(".txt"));
+}
+
+QString MessageDataFile(const QString& profileFolder, const QString& account, const QString& id) {
+    return messageFile(profileFolder, account, id, QStringLiteral(".hre"));
+}
+
+QString StoredAttachmentFile(const QString& profileFolder, const QString& account,
+                             const QString& id, const QString& attachmentName) {
+    return messageFile(profileFolder, account, id, platform::cleanAttachmentName(attachmentName));
+}
+
+QString MessageBodyFile(const QString& profileFolder, const MessageRecord& record) {
+    return MessageBodyFile(profileFolder, record.Account, record.Id);
+}
+
+QString MessageTextFile(const QString& profileFolder, const MessageRecord& record) {
+    return MessageTextFile(profileFolder, record.Account, record.Id);
+}
+
+QString MessageDataFile(const QString& profileFolder, const MessageRecord& record) {
+    return MessageDataFile(profileFolder, record.Account, record.Id);
+}
+
+QStringList MessageFiles(const QString& profileFolder, const MessageRecord& record) {
+    QStringList files{MessageBodyFile(profileFolder, record),
+                      MessageTextFile(profileFolder, record),
+                      MessageDataFile(profileFolder, record)};
+    for (const QString& name : record.attachmentNames())
+        files.append(StoredAttachmentFile(profileFolder, record.Account, record.Id, name));
+    files.removeAll(QString());
+    return files;
+}
+
+QString TextFileOfPage(const QString& pagePath) {
+    return pagePath.left(pagePath.size() - 4) + QStringLiteral(".txt");
+}
+
+} // namespace store

@@ -1,0 +1,121 @@
+#include "store/MessageRecord.h"
+
+#include "core/Module1.h"
+#include "store/DayNumber.h"
+
+namespace store {
+
+namespace {
+
+constexpr QString MessageRecord::*kFields[MessageRecord::FieldCount] = {
+    &MessageRecord::Id,      &MessageRecord::Status,      &MessageRecord::To,
+    &MessageRecord::From,    &MessageRecord::ReplyTo,     &MessageRecord::Cc,
+    &MessageRecord::Bcc,     &MessageRecord::Format,      &MessageRecord::Subject,
+    &MessageRecord::Date,    &MessageRecord::Attachments, &MessageRecord::DayNumber,
+    &MessageRecord::Account,
+};
+
+QString withoutSeparators(const QString& value) {
+    QString out = value;
+    out.remove(u',');
+    out.remove(u'\r');
+    out.remove(u'\n');
+    return out;
+}
+
+} // namespace
+
+bool isEscapedField(RecordField field) {
+    switch (field) {
+    case RecordField::To:
+    case RecordField::From:
+    case RecordField::ReplyTo:
+    case RecordField::Cc:
+    case RecordField::Bcc:
+    case RecordField::Subject:
+    case RecordField::Date:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<MessageRecord> MessageRecord::parse(const QString& line) {
+    const QStringList fields = line.split(u',');
+    if (fields.size() < FieldCount) return std::nullopt;
+    MessageRecord record;
+    for (int i = 0; i < FieldCount; ++i)
+        record.*kFields[i] = fields[i];
+    record.Extra = fields.mid(FieldCount);
+    return record;
+}
+
+QString MessageRecord::line() const {
+    QStringList fields;
+    fields.reserve(FieldCount + Extra.size());
+    for (auto member : kFields)
+        fields.append(this->*member);
+    fields.append(Extra);
+    return fields.join(u',');
+}
+
+const QString& MessageRecord::stored(RecordField field) const {
+    return this->*kFields[static_cast<int>(field)];
+}
+
+QString& MessageRecord::stored(RecordField field) {
+    return this->*kFields[static_cast<int>(field)];
+}
+
+QString MessageRecord::text(RecordField field) const {
+    const QString& value = stored(field);
+    return isEscapedField(field) ? core::UnescapeField(value) : value;
+}
+
+void MessageRecord::setText(RecordField field, const QString& value) {
+    stored(field) = isEscapedField(field) ? core::EscapeField(value) : withoutSeparators(value);
+}
+
+int MessageRecord::statusNumber() const {
+    bool ok = false;
+    const int code = Status.toInt(&ok);
+    return ok ? code : -1;
+}
+
+std::optional<MessageStatusInfo> MessageRecord::statusInfo() const {
+    return store::statusInfo(statusNumber());
+}
+
+bool MessageRecord::hasStatus(MessageStatus status) const {
+    return Status == statusCode(status);
+}
+
+void MessageRecord::setStatus(MessageStatus status) {
+    Status = statusCode(status);
+}
+
+int MessageRecord::dayNumber() const {
+    const core::Number n = core::ToNumber(DayNumber);
+    return static_cast<int>(n.toInteger());
+}
+
+QStringList MessageRecord::attachmentNames() const {
+    QStringList names = Attachments.split(QStringLiteral("; "));
+    names.removeAll(QString());
+    return names;
+}
+
+bool MessageRecord::isTextFormat() const {
+    return Format.isEmpty() || Format == u"text";
+}
+
+MessageRecord newMessageRecord(const QString& id, MessageStatus status, const QString& account) {
+    MessageRecord record;
+    record.setText(RecordField::Id, id);
+    record.setStatus(status);
+    record.setText(RecordField::Account, account);
+    record.DayNumber = QString::number(DayNumberToday());
+    return record;
+}
+
+} // namespace store
