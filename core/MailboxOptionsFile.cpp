@@ -1,6 +1,7 @@
 #include "core/MailboxOptionsFile.h"
 
 #include "core/Module1.h"
+#include "core/OptionFile.h"
 #include "platform/TextFile.h"
 
 #include <cmath>
@@ -20,7 +21,7 @@ void takeAddress(QString& value, const QString& stored) {
 }
 
 QString optionLine(const QString& name, int index, const QString& value) {
-    return EscapeField(name) + u',' + QString::number(index) + u',' + EscapeField(value);
+    return encodeOptionLine(OptionLine{name, index, {value}});
 }
 
 QString choice(bool selected) {

@@ -30,10 +30,11 @@ struct MailboxOptions {
                         const std::function<bool(const QString&)>& isListed) const;
 };
 
-// The options as a pickup reads them: lines of fewer than three fields are skipped, names are
-// compared exactly, a switch is set only by its index-1 line reading "True", an address only
-// when the address that will be sent (the unescaped value) is valid, and the collect count is
-// rounded half to even.
+// The options as a pickup reads them, line by line as text (not through parseOptionLine: the
+// index must read exactly "1" and values stay as stored): lines of fewer than three fields are
+// skipped, names are compared exactly, a switch is set only by its index-1 line reading "True", an
+// address only when the address that will be sent (the unescaped value) is valid, and the collect
+// count is rounded half to even.
 MailboxOptions ReadMailboxOptions(const QString& path);
 
 // The values of the advanced setup dialog's option controls; default-constructed they are its
