@@ -4,6 +4,7 @@
 
 #include "platform/Service.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -42,13 +43,39 @@ inline int msgBoxIcon(int style) {
     return style & 0xF0;
 }
 
+// The answers of the buttons a style shows, in their order on the box.
+inline QList<int> msgBoxAnswers(int style) {
+    switch (msgBoxButtons(style)) {
+    case vbOKCancel:
+        return {vbOK, vbCancel};
+    case vbAbortRetryIgnore:
+        return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel:
+        return {vbYes, vbNo, vbCancel};
+    case vbYesNo:
+        return {vbYes, vbNo};
+    case vbRetryCancel:
+        return {vbRetry, vbCancel};
+    default:
+        return {vbOK};
+    }
+}
+
+// The answer of the style's default button; the first button when the style names a default
+// button the box does not have.
+inline int msgBoxDefaultAnswer(int style) {
+    const QList<int> answers = msgBoxAnswers(style);
+    const int index = (style & 0xF00) >> 8;
+    return index < answers.size() ? answers[index] : answers.front();
+}
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
     // Shows `text` modally and returns the button chosen (an MsgBoxResult). An empty title
-    // means the program title. Closing the box counts as Cancel where there is one, else as
-    // the only or default button.
+    // means the program title. Escape or closing the box answers Cancel where there is one,
+    // else the default button.
     virtual int messageBox(const QString& text, int style = vbOKOnly,
                            const QString& title = {}) = 0;
 

@@ -12,25 +12,22 @@ namespace platform {
 
 namespace {
 
-struct ButtonSet {
-    QList<QPair<QMessageBox::StandardButton, int>> buttons;
-};
-
-ButtonSet buttonsFor(int style) {
-    using B = QMessageBox;
-    switch (msgBoxButtons(style)) {
-    case vbOKCancel:
-        return {{{B::Ok, vbOK}, {B::Cancel, vbCancel}}};
-    case vbAbortRetryIgnore:
-        return {{{B::Abort, vbAbort}, {B::Retry, vbRetry}, {B::Ignore, vbIgnore}}};
-    case vbYesNoCancel:
-        return {{{B::Yes, vbYes}, {B::No, vbNo}, {B::Cancel, vbCancel}}};
-    case vbYesNo:
-        return {{{B::Yes, vbYes}, {B::No, vbNo}}};
-    case vbRetryCancel:
-        return {{{B::Retry, vbRetry}, {B::Cancel, vbCancel}}};
+QMessageBox::StandardButton standardButton(int answer) {
+    switch (answer) {
+    case vbCancel:
+        return QMessageBox::Cancel;
+    case vbAbort:
+        return QMessageBox::Abort;
+    case vbRetry:
+        return QMessageBox::Retry;
+    case vbIgnore:
+        return QMessageBox::Ignore;
+    case vbYes:
+        return QMessageBox::Yes;
+    case vbNo:
+        return QMessageBox::No;
     default:
-        return {{{B::Ok, vbOK}}};
+        return QMessageBox::Ok;
     }
 }
 
@@ -58,21 +55,22 @@ public:
     int messageBox(const QString& text, int style, const QString& title) override {
         QMessageBox box(iconFor(style), titleOr(title), text, QMessageBox::NoButton,
                         QApplication::activeWindow());
-        const ButtonSet set = buttonsFor(style);
+        const QList<int> answers = msgBoxAnswers(style);
         QMessageBox::StandardButtons all;
-        for (const auto& b : set.buttons)
-            all |= b.first;
+        for (const int answer : answers)
+            all |= standardButton(answer);
         box.setStandardButtons(all);
-        const int defaultIndex = (style & 0xF00) >> 8;
-        if (defaultIndex < set.buttons.size())
-            box.setDefaultButton(set.buttons[defaultIndex].first);
-        const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
-        for (const auto& b : set.buttons) {
-            if (b.first == clicked) return b.second;
+        const int defaultAnswer = msgBoxDefaultAnswer(style);
+        box.setDefaultButton(standardButton(defaultAnswer));
+        // Escape and the close box answer Cancel where there is one, else the default button
+        // (Qt would pick No on a Yes/No box).
+        const bool hasCancel = answers.contains(vbCancel);
+        box.setEscapeButton(standardButton(hasCancel ? vbCancel : defaultAnswer));
+        const int clicked = box.exec();
+        for (const int answer : answers) {
+            if (standardButton(answer) == clicked) return answer;
         }
-        return set.buttons.size() > 1 && set.buttons.back().second == vbCancel
-                   ? vbCancel
-                   : set.buttons.front().second;
+        return hasCancel ? vbCancel : defaultAnswer;
     }
 
     QString inputBox(const QString& prompt, const QString& title,

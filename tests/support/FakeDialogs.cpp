@@ -7,20 +7,7 @@ using namespace platform;
 int FakeDialogs::messageBox(const QString& text, int style, const QString& title) {
     shown.append({QStringLiteral("message"), text, title, style});
     if (!messageAnswers.isEmpty()) return messageAnswers.takeFirst();
-    const int defaultButton = (style & 0xF00) >> 8;
-    switch (msgBoxButtons(style)) {
-    case vbOKCancel:
-        return defaultButton == 1 ? vbCancel : vbOK;
-    case vbYesNo:
-    case vbYesNoCancel:
-        return defaultButton == 0 ? vbYes : defaultButton == 1 ? vbNo : vbCancel;
-    case vbRetryCancel:
-        return defaultButton == 1 ? vbCancel : vbRetry;
-    case vbAbortRetryIgnore:
-        return defaultButton == 0 ? vbAbort : defaultButton == 1 ? vbRetry : vbIgnore;
-    default:
-        return vbOK;
-    }
+    return msgBoxDefaultAnswer(style);
 }
 
 QString FakeDialogs::nextText() {

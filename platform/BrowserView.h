@@ -1,0 +1,73 @@
+#pragma once
+// A page view: the message previews and the hidden page-to-text converter. It shows local HTML
+// pages only: no script runs, and nothing is ever loaded from the network. Code that is not a
+// window holds a BrowserView& and is tested with a double; TextBrowserView.h is the real one.
+//
+// Addresses. navigate() takes a local path, optionally followed by "?" and a query for the
+// page ("deleted.htm?<encoded path>"). The page reports that address, exactly as passed, in
+// every notification and as locationUrl(). A path that names no readable file shows an empty
+// page, which reports like any other.
+//
+// Notifications arrive from the event loop, never from inside navigate(), in this order:
+// navigateComplete, downloadComplete, documentComplete; by then the page's text and images are
+// in place. A navigation started before they all arrived cancels the rest of them, so only the
+// page now shown reports.
+//
+// Images. The view serves an image whose source is a local path (full, or relative to the
+// page's folder), a "file:" address, or "cid:" followed by a content id, which the resolver
+// set with setCidResolver() turns into a local path. Any other source shows nothing.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+class BrowserView : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // The content id of a "cid:" source (its %-escapes decoded) to the path of the file that
+    // holds the image; an empty path when there is none.
+    using CidResolver = std::function<QString(const QString& contentId)>;
+
+    // Starts loading the page at `address` (see the top of this file) and returns at once.
+    virtual void navigate(const QString& address) = 0;
+    // The address of the page shown, as it was passed to navigate(); empty before the first.
+    virtual QString locationUrl() const = 0;
+
+    // While silent, the view shows no dialog of its own. The real view never shows one; the
+    // flag is kept for the code that switches it.
+    virtual void setSilent(bool silent) = 0;
+    virtual bool silent() const = 0;
+
+    // The visible text of the page body, lines ended by CR LF; no script, style or title text.
+    virtual QString bodyText() const = 0;
+    // Puts an HTML fragment at the very start of the page body.
+    virtual void insertAtBodyStart(const QString& html) = 0;
+
+    // The images of the page, in document order. imageSource() is the source as written in the
+    // page or as last set; empty for an index out of range. setImageSource() shows the image at
+    // `source` (see the top of this file) and ignores an index out of range.
+    virtual int imageCount() const = 0;
+    virtual QString imageSource(int index) const = 0;
+    virtual void setImageSource(int index, const QString& source) = 0;
+
+    virtual void setCidResolver(CidResolver resolver) = 0;
+
+    // Prints the page shown, after the print dialog. A cancelled dialog, a missing printer or a
+    // failed print end it silently.
+    virtual void print() = 0;
+
+    // Whether the view is on screen as far as it is concerned (its own flag, not its window's).
+    virtual bool isVisible() const = 0;
+    virtual void setVisible(bool visible) = 0;
+
+signals:
+    void navigateComplete(const QString& address);
+    void downloadComplete();
+    void documentComplete(const QString& address);
+};
+
+} // namespace platform

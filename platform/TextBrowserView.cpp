@@ -1,0 +1,213 @@
+#include "platform/TextBrowserView.h"
+#include "platform/FileSystem.h"
+#include "platform/PrintService.h"
+#include "platform/TextCodec.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+
+namespace platform {
+
+namespace {
+
+// The source exactly as handed to setImageSource(); the format's name is its file address.
+constexpr int kSourceAsSet = QTextFormat::UserProperty + 1;
+
+// The document positions of the page's images, in document order. Neighbouring images with the
+// same format share one fragment, so every image character counts.
+QList<int> imagePositions(const QTextDocument& document) {
+    QList<int> positions;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat()) continue;
+            const QString text = fragment.text();
+            for (int i = 0; i < text.size(); ++i) {
+                if (text[i] == QChar::ObjectReplacementCharacter)
+                    positions.append(fragment.position() + i);
+            }
+        }
+    }
+    return positions;
+}
+
+// A cursor that selects the image character at `position`.
+QTextCursor imageCursor(QTextDocument* document, int position) {
+    QTextCursor cursor(document);
+    cursor.setPosition(position);
+    cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+    return cursor;
+}
+
+// The file an address shows: the whole address when it names a file, else the part before the
+// first "?" that does ("deleted.htm?<query>"); empty when none does.
+QString filePartOf(const QString& address) {
+    FileSystem& fs = fileSystem();
+    if (fs.fileExists(address)) return address;
+    for (qsizetype q = address.indexOf(u'?'); q > 0; q = address.indexOf(u'?', q + 1)) {
+        if (fs.fileExists(address.left(q))) return address.left(q);
+    }
+    return {};
+}
+
+// A byte-order mark decides the encoding; otherwise the program's own text rule applies.
+QString decodePage(const QByteArray& bytes) {
+    const auto marked = QStringConverter::encodingForData(bytes);
+    QString text = marked && *marked != QStringConverter::Utf8 ? QStringDecoder(*marked)(bytes)
+                                                               : decodeText(bytes);
+    if (text.startsWith(QChar::ByteOrderMark)) text.remove(0, 1);
+    return text;
+}
+
+bool isPath(const QString& source) {
+    return source.startsWith(u'/') || QUrl(source).scheme().isEmpty();
+}
+
+} // namespace
+
+class TextBrowserView::Browser : public QTextBrowser {
+public:
+    Browser(TextBrowserView* view, QWidget* parent) : QTextBrowser(parent), view_(view) {
+        setOpenLinks(false);
+        setOpenExternalLinks(false);
+    }
+
+    // Every resource goes through the view. An empty answer (never a null one) keeps the
+    // document from looking for the name anywhere else.
+    QVariant loadResource(int, const QUrl& name) override {
+        return view_ ? view_->resourceBytes(name) : QByteArray();
+    }
+
+private:
+    QPointer<TextBrowserView> view_;
+};
+
+TextBrowserView::TextBrowserView(QWidget* parent)
+    : BrowserView(parent), browser_(new Browser(this, parent)) {}
+
+TextBrowserView::~TextBrowserView() {
+    delete browser_.data();
+}
+
+QTextBrowser* TextBrowserView::widget() const {
+    return browser_.data();
+}
+
+void TextBrowserView::navigate(const QString& address) {
+    ++navigation_;
+    location_ = address;
+    const QString file = filePartOf(address);
+    pageFolder_ = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+    const QString html =
+        file.isEmpty() ? QString() : decodePage(fileSystem().readFile(file).value_or(QByteArray()));
+    if (browser_) browser_->setHtml(html);
+    reportLater(address);
+}
+
+void TextBrowserView::reportLater(const QString& address) {
+    const quint64 navigation = navigation_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, navigation, address] {
+            // A handler may navigate again; the rest then belongs to a page no longer shown.
+            if (navigation != navigation_) return;
+            emit navigateComplete(address);
+            if (navigation != navigation_) return;
+            emit downloadComplete();
+            if (navigation != navigation_) return;
+            emit documentComplete(address);
+        },
+        Qt::QueuedConnection);
+}
+
+QString TextBrowserView::bodyText() const {
+    if (!browser_) return {};
+    QString text = browser_->document()->toPlainText();
+    text.remove(QChar::ObjectReplacementCharacter);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return text;
+}
+
+void TextBrowserView::insertAtBodyStart(const QString& html) {
+    if (!browser_) return;
+    QTextCursor cursor(browser_->document());
+    cursor.movePosition(QTextCursor::Start);
+    cursor.insertHtml(html);
+}
+
+int TextBrowserView::imageCount() const {
+    return browser_ ? int(imagePositions(*browser_->document()).size()) : 0;
+}
+
+QString TextBrowserView::imageSource(int index) const {
+    if (!browser_) return {};
+    const QList<int> positions = imagePositions(*browser_->document());
+    if (index < 0 || index >= positions.size()) return {};
+    const QTextImageFormat format =
+        imageCursor(browser_->document(), positions[index]).charFormat().toImageFormat();
+    return format.hasProperty(kSourceAsSet) ? format.stringProperty(kSourceAsSet) : format.name();
+}
+
+void TextBrowserView::setImageSource(int index, const QString& source) {
+    if (!browser_) return;
+    const QList<int> positions = imagePositions(*browser_->document());
+    if (index < 0 || index >= positions.size()) return;
+    QTextCursor cursor = imageCursor(browser_->document(), positions[index]);
+    QTextImageFormat format = cursor.charFormat().toImageFormat();
+    // A path becomes a file address, so "#", "?" and "%" in a file name stay part of it.
+    QString name = source;
+    if (isPath(source)) {
+        const QString full = pageFolder_.isEmpty() || QDir::isAbsolutePath(source)
+                                 ? source
+                                 : QDir(pageFolder_).filePath(source);
+        name = QUrl::fromLocalFile(full).toString(QUrl::FullyEncoded);
+    }
+    format.setName(name);
+    format.setProperty(kSourceAsSet, source);
+    cursor.setCharFormat(format);
+}
+
+QByteArray TextBrowserView::resourceBytes(const QUrl& name) const {
+    QString path;
+    const QString scheme = name.scheme().toLower();
+    if (scheme == u"cid") {
+        if (resolver_) path = resolver_(name.path(QUrl::FullyDecoded));
+    } else if (scheme == u"file") {
+        path = name.toLocalFile();
+    } else if (scheme.isEmpty() && name.host().isEmpty()) {
+        path = name.path(QUrl::FullyDecoded);
+        if (!path.isEmpty() && QDir::isRelativePath(path))
+            path = pageFolder_.isEmpty() ? QString() : QDir(pageFolder_).filePath(path);
+    }
+    if (path.isEmpty()) return {};
+    return fileSystem().readFile(path).value_or(QByteArray());
+}
+
+void TextBrowserView::print() {
+    if (!browser_) return;
+    const QTextDocument& document = *browser_->document();
+    QString jobName = document.metaInformation(QTextDocument::DocumentTitle);
+    if (jobName.isEmpty()) jobName = QFileInfo(filePartOf(location_)).fileName();
+    printService().print(document, jobName, true);
+}
+
+bool TextBrowserView::isVisible() const {
+    if (!browser_) return false;
+    QWidget* parent = browser_->parentWidget();
+    return parent ? browser_->isVisibleTo(parent) : browser_->isVisible();
+}
+
+void TextBrowserView::setVisible(bool visible) {
+    if (browser_) browser_->setVisible(visible);
+}
+
+} // namespace platform

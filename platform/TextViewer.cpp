@@ -1,0 +1,25 @@
+#include "platform/TextViewer.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace platform {
+
+bool ProgramTextViewer::view(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) return false;
+    const QString program = program_.isEmpty() ? QCoreApplication::applicationDirPath() +
+                                                     QStringLiteral("/vantro-textview")
+                                               : program_;
+    // A full path never starts with "-", so the viewer cannot take the name for an option.
+    return QProcess::startDetached(program, {info.absoluteFilePath()}, info.absolutePath());
+}
+
+template <>
+TextViewer& defaultService<TextViewer>() {
+    static ProgramTextViewer real;
+    return real;
+}
+
+} // namespace platform

@@ -1,0 +1,283 @@
+#include "platform/TextBrowserView.h"
+#include "tests/support/FakePrintService.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDir>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTextBrowser>
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace platform;
+using testing_support::TempFolder;
+
+namespace {
+
+// Navigates and waits for the page's last notification.
+void load(TextBrowserView& view, const QString& address) {
+    QSignalSpy done(&view, &BrowserView::documentComplete);
+    view.navigate(address);
+    ASSERT_TRUE(done.wait(5000)) << address.toStdString();
+}
+
+QString writeRedImage(const TempFolder& folder, const QString& name) {
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString path = folder.file(name);
+    image.save(path, "PNG");
+    return path;
+}
+
+bool showsRed(TextBrowserView& view) {
+    view.widget()->resize(300, 200);
+    const QImage shot = view.widget()->grab().toImage();
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60) return true;
+        }
+    }
+    return false;
+}
+
+// A listening socket on 127.0.0.1 that tells whether anyone connected.
+class Listener {
+public:
+    Listener() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 8);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+    }
+    ~Listener() { ::close(fd_); }
+    int port() const { return port_; }
+    bool connected() const {
+        pollfd p{fd_, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+} // namespace
+
+TEST(BrowserView, ReportsTheAddressExactlyAsNavigatedFromTheEventLoop) {
+    TempFolder folder;
+    folder.write("welcome.htm", "<p>Welcome</p>");
+    folder.write("deleted.htm", "<p>This message was deleted</p>");
+    folder.write("odd #name% 1.htm", "<p>Odd</p>");
+    const struct {
+        QString address;
+        QString text;
+    } cases[] = {
+        {folder.file("welcome.htm"), "Welcome"},
+        {folder.file("deleted.htm") + "?%2Ftmp%2Fp%2Fid1.htm?x", "This message was deleted"},
+        {folder.file("deleted.htm?"), "This message was deleted"},
+        {folder.file("odd #name% 1.htm"), "Odd"},
+        {folder.file("missing.htm"), ""},
+        {"", ""},
+    };
+    TextBrowserView view;
+    for (const auto& c : cases) {
+        QSignalSpy navigated(&view, &BrowserView::navigateComplete);
+        QSignalSpy downloaded(&view, &BrowserView::downloadComplete);
+        QSignalSpy completed(&view, &BrowserView::documentComplete);
+        QStringList order;
+        const auto a =
+            QObject::connect(&view, &BrowserView::navigateComplete, [&] { order << "navigate"; });
+        const auto b =
+            QObject::connect(&view, &BrowserView::downloadComplete, [&] { order << "download"; });
+        const auto d =
+            QObject::connect(&view, &BrowserView::documentComplete, [&] { order << "document"; });
+
+        view.navigate(c.address);
+        EXPECT_EQ(completed.count(), 0) << "reported from inside navigate()";
+        EXPECT_EQ(view.locationUrl(), c.address);
+        ASSERT_TRUE(completed.wait(5000));
+        EXPECT_EQ(order, QStringList({"navigate", "download", "document"}));
+        EXPECT_EQ(navigated.at(0).at(0).toString(), c.address);
+        EXPECT_EQ(completed.at(0).at(0).toString(), c.address);
+        EXPECT_EQ(downloaded.count(), 1);
+        EXPECT_EQ(view.bodyText(), c.text) << c.address.toStdString();
+        QObject::disconnect(a);
+        QObject::disconnect(b);
+        QObject::disconnect(d);
+    }
+}
+
+TEST(BrowserView, ANewNavigationCancelsTheReportsOfTheOldOne) {
+    TempFolder folder;
+    const QString first = folder.write("first.htm", "<p>First</p>");
+    const QString second = folder.write("second.htm", "<p>Second</p>");
+    const QString third = folder.write("third.htm", "<p>Third</p>");
+    TextBrowserView view;
+    QStringList reports;
+    QObject::connect(&view, &BrowserView::documentComplete,
+                     [&](const QString& a) { reports << a; });
+
+    view.navigate(first);
+    load(view, second);
+    EXPECT_EQ(reports, QStringList({second}));
+
+    // As the page converter does: its handler loads the next page.
+    reports.clear();
+    const auto next =
+        QObject::connect(&view, &BrowserView::navigateComplete, [&](const QString& a) {
+            if (a == first) view.navigate(third);
+        });
+    view.navigate(first);
+    QSignalSpy done(&view, &BrowserView::documentComplete);
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_EQ(reports, QStringList({third}));
+    EXPECT_EQ(view.bodyText(), "Third");
+    QObject::disconnect(next);
+}
+
+TEST(BrowserView, BodyTextIsTheVisibleTextWithCrLf) {
+    TempFolder folder;
+    const QString page = folder.write(
+        "page.htm",
+        "<html><head><title>Title text</title><style>p { color: red }</style>"
+        "<script>var hidden = 'script text';</script></head>"
+        "<body><p>First paragraph</p><p>Line one<br>Line two</p>"
+        "<p><img src='x.png'>After image<script>document.write('more script')</script></p>"
+        "<table><tr><td>Cell</td></tr></table></body></html>");
+    TextBrowserView view;
+    load(view, page);
+    const QString text = view.bodyText();
+    EXPECT_TRUE(text.startsWith("First paragraph\r\nLine one\r\nLine two\r\nAfter image"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Cell"));
+    EXPECT_FALSE(text.contains("Title text"));
+    EXPECT_FALSE(text.contains("script"));
+    EXPECT_FALSE(text.contains("color"));
+    EXPECT_FALSE(text.contains(QChar::ObjectReplacementCharacter));
+    EXPECT_EQ(text.count('\n'), text.count("\r\n"));
+}
+
+TEST(BrowserView, PagesReadAsUtf8OrWindows1252) {
+    TempFolder folder;
+    TextBrowserView view;
+    load(view, folder.write("utf8.htm", "<p>Gr\xC3\xBC\xC3\x9F\x65 \xE2\x82\xAC</p>"));
+    EXPECT_EQ(view.bodyText(), QString::fromUtf8("Grüße €"));
+    load(view, folder.write("ansi.htm", "<p>Gr\xFC\xDF\x65 \x80</p>"));
+    EXPECT_EQ(view.bodyText(), QString::fromUtf8("Grüße €"));
+}
+
+TEST(BrowserView, LoadsNothingFromTheNetwork) {
+    TempFolder folder;
+    Listener server;
+    const QString remote = QString("http://127.0.0.1:%1/").arg(server.port());
+    const QString page = folder.write(
+        "page.htm", QString("<html><head><link rel='stylesheet' href='%1style.css'></head>"
+                            "<body background='%1bg.png'><img src='%1a.png' width=20 height=20>"
+                            "<img src='//127.0.0.1:%2/b.png' width=20 height=20></body></html>")
+                        .arg(remote)
+                        .arg(server.port())
+                        .toUtf8());
+    TextBrowserView view;
+    load(view, page);
+    EXPECT_FALSE(showsRed(view));
+    EXPECT_EQ(view.imageCount(), 2);
+    EXPECT_EQ(view.imageSource(0), remote + "a.png");
+    EXPECT_TRUE(view.resourceBytes(QUrl(remote + "a.png")).isEmpty());
+    EXPECT_FALSE(server.connected());
+}
+
+TEST(BrowserView, ResolvesCidImagesThroughItsResolver) {
+    TempFolder folder;
+    const QString red = writeRedImage(folder, "att1image.png");
+    const QString page = folder.write("page.htm", "<p><img src='cid:part1.A@example'></p>");
+    TextBrowserView view;
+    QStringList asked;
+    view.setCidResolver([&](const QString& id) {
+        asked << id;
+        return id == "part1.A@example" ? red : QString();
+    });
+    load(view, page);
+    EXPECT_EQ(view.imageSource(0), "cid:part1.A@example");
+    EXPECT_TRUE(showsRed(view));
+    EXPECT_TRUE(asked.contains("part1.A@example"));
+
+    load(view, folder.write("other.htm", "<p><img src='cid:unknown@example'></p>"));
+    EXPECT_FALSE(showsRed(view));
+}
+
+TEST(BrowserView, ImagesInDocumentOrderShowTheFileTheySourceIsSetTo) {
+    TempFolder folder;
+    const QString red = writeRedImage(folder, "id7 a #b% 41.png");
+    const QString page = folder.write(
+        "page.htm", "<p><img src='cid:one'><img src='cid:one'></p>"
+                    "<table><tr><td><img src='cid:two'></td></tr></table><img src='local.png'>");
+    TextBrowserView view;
+    load(view, page);
+    ASSERT_EQ(view.imageCount(), 4);
+    EXPECT_EQ(view.imageSource(0), "cid:one");
+    EXPECT_EQ(view.imageSource(1), "cid:one");
+    EXPECT_EQ(view.imageSource(2), "cid:two");
+    EXPECT_EQ(view.imageSource(3), "local.png");
+    EXPECT_EQ(view.imageSource(4), "");
+    EXPECT_FALSE(showsRed(view));
+
+    view.setImageSource(1, red);
+    view.setImageSource(9, red); // out of range: ignored
+    EXPECT_EQ(view.imageSource(0), "cid:one");
+    EXPECT_EQ(view.imageSource(1), red);
+    EXPECT_EQ(view.imageCount(), 4);
+    EXPECT_TRUE(showsRed(view));
+}
+
+TEST(BrowserView, RelativeImagesComeFromThePagesFolder) {
+    TempFolder folder;
+    QDir().mkpath(folder.file("pages/pics"));
+    writeRedImage(folder, "pages/pics/red image.png");
+    TextBrowserView view;
+    load(view, folder.write("pages/page.htm", "<img src='pics/red%20image.png'>"));
+    EXPECT_TRUE(showsRed(view));
+}
+
+TEST(BrowserView, InsertsAFragmentAtTheStartOfTheBody) {
+    TempFolder folder;
+    TextBrowserView view;
+    load(view, folder.write("page.htm", "<html><body><p>Body text</p></body></html>"));
+    view.insertAtBodyStart("-- Original Message --<br>Date: today<BR>\r\n&nbsp;<BR>");
+    EXPECT_TRUE(view.bodyText().startsWith("-- Original Message --\r\nDate: today\r\n"))
+        << view.bodyText().toStdString();
+    EXPECT_TRUE(view.bodyText().endsWith("Body text"));
+}
+
+TEST(BrowserView, PrintsThePageThroughThePrintService) {
+    TempFolder folder;
+    testing_support::FakePrintService printer;
+    ScopedService<PrintService> installed(printer);
+    TextBrowserView view;
+    load(view, folder.write("id1.htm", "<p>Print me</p>"));
+    view.print();
+    ASSERT_EQ(printer.jobs.size(), 1);
+    EXPECT_EQ(printer.jobs[0].text, "Print me");
+    EXPECT_EQ(printer.jobs[0].jobName, "id1.htm");
+    EXPECT_TRUE(printer.jobs[0].askUser);
+}
+
+TEST(BrowserView, SilentAndVisibleAreTheViewsOwnFlags) {
+    QWidget window;
+    TextBrowserView view(&window);
+    EXPECT_TRUE(view.isVisible()); // shown with its window
+    view.setVisible(false);
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_FALSE(view.silent());
+    view.setSilent(true);
+    EXPECT_TRUE(view.silent());
+}

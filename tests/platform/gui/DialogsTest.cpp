@@ -1,0 +1,170 @@
+// The real dialogs service, answered by a test that waits for each box to open.
+#include "platform/Dialogs.h"
+#include "tests/support/FakeDialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// Runs `answer` on the next modal dialog, once it is open.
+void whenModalOpens(std::function<void(QWidget*)> answer) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        answer(dialog);
+    });
+    poll->start(5);
+}
+
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Shows a real box for `style`, records how it looks, then presses `key` on it.
+int answerBox(int style, const QString& title, Qt::Key key, SeenBox& seen) {
+    whenModalOpens([&seen, key](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box) {
+            ADD_FAILURE() << "not a message box";
+            static_cast<QDialog*>(w)->reject();
+            return;
+        }
+        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                box->standardButton(box->defaultButton())};
+        QTest::keyClick(box, key);
+    });
+    return defaultService<Dialogs>().messageBox("Question?", style, title);
+}
+
+} // namespace
+
+TEST(Dialogs, MessageBoxShowsItsStyleAndAnswersWithTheButtonPressed) {
+    using B = QMessageBox;
+    const struct {
+        int style;
+        QString title;
+        QString shownTitle;
+        B::Icon icon;
+        B::StandardButtons buttons;
+        B::StandardButton defaultButton;
+        int onEnter;
+        int onEscape;
+    } cases[] = {
+        {vbOKOnly, "", "Vantro", B::NoIcon, B::Ok, B::Ok, vbOK, vbOK},
+        {vbCritical, "Z-Odez:", "Z-Odez:", B::Critical, B::Ok, B::Ok, vbOK, vbOK},
+        {vbYesNo + vbQuestion, "", "Vantro", B::Question, B::Yes | B::No, B::Yes, vbYes, vbYes},
+        {vbYesNo + vbDefaultButton2, "", "Vantro", B::NoIcon, B::Yes | B::No, B::No, vbNo, vbNo},
+        {vbYesNoCancel + vbExclamation + vbDefaultButton2, "T", "T", B::Warning,
+         B::Yes | B::No | B::Cancel, B::No, vbNo, vbCancel},
+        {vbOKCancel + vbInformation, "", "Vantro", B::Information, B::Ok | B::Cancel, B::Ok, vbOK,
+         vbCancel},
+        {vbRetryCancel, "", "Vantro", B::NoIcon, B::Retry | B::Cancel, B::Retry, vbRetry, vbCancel},
+        {vbAbortRetryIgnore + vbDefaultButton3, "", "Vantro", B::NoIcon,
+         B::Abort | B::Retry | B::Ignore, B::Ignore, vbIgnore, vbIgnore},
+        {vbYesNo + vbDefaultButton3, "", "Vantro", B::NoIcon, B::Yes | B::No, B::Yes, vbYes, vbYes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        SeenBox seen;
+        EXPECT_EQ(answerBox(c.style, c.title, Qt::Key_Return, seen), c.onEnter);
+        EXPECT_EQ(seen.title, c.shownTitle);
+        EXPECT_EQ(seen.text, "Question?");
+        EXPECT_EQ(seen.icon, c.icon);
+        EXPECT_EQ(seen.buttons, c.buttons);
+        EXPECT_EQ(seen.defaultButton, c.defaultButton);
+        EXPECT_EQ(answerBox(c.style, c.title, Qt::Key_Escape, seen), c.onEscape);
+
+        // The double answers an unscripted box as the real box answers Enter.
+        testing_support::FakeDialogs fake;
+        EXPECT_EQ(fake.messageBox("Question?", c.style, c.title), c.onEnter);
+    }
+}
+
+TEST(Dialogs, MessageBoxAnswersTheButtonClicked) {
+    whenModalOpens([](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(defaultService<Dialogs>().messageBox("Delete?", vbYesNoCancel), vbNo);
+}
+
+TEST(Dialogs, InputBoxGivesTheTextOrNothingWhenCancelled) {
+    Dialogs& dialogs = defaultService<Dialogs>();
+    QString title, label, offered;
+    whenModalOpens([&](QWidget* w) {
+        auto* input = qobject_cast<QInputDialog*>(w);
+        title = input->windowTitle();
+        label = input->labelText();
+        offered = input->textValue();
+        input->setTextValue("Work");
+        input->accept();
+    });
+    EXPECT_EQ(dialogs.inputBox("Profile name:", {}, "Default"), "Work");
+    EXPECT_EQ(title, "Vantro");
+    EXPECT_EQ(label, "Profile name:");
+    EXPECT_EQ(offered, "Default");
+
+    whenModalOpens([](QWidget* w) { qobject_cast<QInputDialog*>(w)->reject(); });
+    EXPECT_EQ(dialogs.inputBox("Profile name:", "Own title", "Default"), "");
+}
+
+TEST(Dialogs, PickersGiveThePathChosenOrNothingWhenCancelled) {
+    Dialogs& dialogs = defaultService<Dialogs>();
+    const QString tmp = QDir::tempPath();
+    const std::function<QString()> pickers[] = {
+        [&] { return dialogs.openFileName({}, tmp, "Filter Lists (*.fil)"); },
+        [&] { return dialogs.saveFileName("Save As", tmp, "Filter Lists (*.fil)"); },
+        [&] { return dialogs.folderName({}, tmp); },
+    };
+    for (const auto& pick : pickers) {
+        QString title;
+        whenModalOpens([&](QWidget* w) {
+            title = w->windowTitle();
+            qobject_cast<QFileDialog*>(w)->reject();
+        });
+        EXPECT_EQ(pick(), "");
+        EXPECT_TRUE(title == "Vantro" || title == "Save As") << title.toStdString();
+    }
+    whenModalOpens([&](QWidget* w) {
+        auto* picker = qobject_cast<QFileDialog*>(w);
+        picker->selectFile(tmp + "/list.fil");
+        static_cast<QDialog*>(picker)->accept(); // QFileDialog's own accept() is protected
+    });
+    EXPECT_EQ(dialogs.saveFileName({}, tmp, "Filter Lists (*.fil)"), tmp + "/list.fil");
+}
+
+TEST(Dialogs, ColourPickerSpeaksBlueGreenRed) {
+    Dialogs& dialogs = defaultService<Dialogs>();
+    QColor offered;
+    whenModalOpens([&](QWidget* w) {
+        auto* picker = qobject_cast<QColorDialog*>(w);
+        offered = picker->currentColor();
+        picker->setCurrentColor(QColor(0x12, 0x34, 0x56));
+        picker->accept();
+    });
+    EXPECT_EQ(dialogs.colour(0x0000FF), std::optional<int>(0x563412));
+    EXPECT_EQ(offered, QColor(Qt::red));
+
+    whenModalOpens([](QWidget* w) { qobject_cast<QColorDialog*>(w)->reject(); });
+    EXPECT_EQ(dialogs.colour(0), std::nullopt);
+}
