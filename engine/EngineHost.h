@@ -1,8 +1,10 @@
 #pragma once
 // The engine's window on the user: everything a pickup or a send asks of the windows above it.
 // The main window implements it; tests put a recorder in its place, so the engine runs with no
-// window at all. Questions and input boxes do not pass through here: the engine asks them
-// through the dialogs service (platform/Dialogs.h), which tests script the same way.
+// window at all. What a platform service already does does not pass through here: the engine
+// asks questions through platform::dialogs(), lets events through with platform::eventPump(),
+// shows its error log with platform::textViewer() and finds the program folder with
+// core::programFolder().
 //
 // Every method is called on the user-interface thread, from inside a run. None may fail: a
 // host that cannot do what is asked (no progress window, no main window yet) does nothing.
@@ -34,13 +36,6 @@ public:
     // Enables or disables the Stop button of the main tool bar.
     virtual void setStopEnabled(bool enabled) = 0;
 
-    // Lets the window process its pending events (clicks, timers, repaints). A click on Stop or
-    // Abort sets EngineState::StopMail from in here.
-    virtual void pumpEvents() = 0;
-
-    // Opens a text file (an error log) for the user to read; the run does not wait for it.
-    virtual void viewTextFile(const QString& path) = 0;
-
     // The current value of the main window's option control `name`(`index`), in the text form
     // its option line holds: "0"/"1" for a check box, "True"/"False" for an option button, the
     // text of a text box or the selected entry of a list. Empty for an unknown control.
@@ -50,8 +45,7 @@ public:
     // True when a row of the mailbox list has exactly this MailboxName.
     virtual bool isMailboxListed(const QString& mailbox) = 0;
 
-    // The folder of the running program, and the folder of the current profile.
-    virtual QString programFolder() = 0;
+    // The folder of the current profile (from the main window's ProfileName).
     virtual QString profileFolder() = 0;
 
     // Starts the first-run guide's 2-second step timer, so the guide shows its next stage.

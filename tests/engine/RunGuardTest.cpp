@@ -1,5 +1,6 @@
 #include "engine/RunGuard.h"
 #include "engine/EngineState.h"
+#include "tests/support/FakeEventPump.h"
 #include "tests/support/RecordingEngineHost.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 using engine::EngineState;
 using engine::RunGuard;
 using engine::RunKind;
+using testing_support::FakeEventPump;
 using testing_support::RecordingEngineHost;
 
 namespace {
@@ -19,12 +21,14 @@ struct Runs {
     RecordingEngineHost host;
     EngineState state;
     QStringList done;
+    FakeEventPump pump;
+    platform::ScopedService<platform::EventPump> usePump{pump};
 
     void send(const QString& mailbox, const RunGuard::Claim* under = nullptr) {
         RunGuard::Claim claim = under ? guard.within(*under) : guard.tryClaim(RunKind::Send, host);
         if (!claim) return;
         state.bBusy = true;
-        host.pumpEvents();
+        platform::eventPump().pump();
         state.bBusy = false;
         done.append("send " + mailbox);
     }
@@ -35,7 +39,7 @@ struct Runs {
         if (!claim) return;
         state.StopMail = false;
         state.bBusy = true;
-        host.pumpEvents();
+        platform::eventPump().pump();
         state.bBusy = false;
         send(mailbox, &claim); // the pickup's own outbox send
         done.append("pickup " + mailbox);
@@ -56,7 +60,7 @@ TEST(RunGuard, SecondPickupDuringAPickupIsRefusedAndChangesNothing) {
     Runs runs;
     EngineState seen;
     int clicks = 0;
-    runs.host.onPump = [&] {
+    runs.pump.onPump = [&](int) {
         if (clicks++ > 0) return; // the user clicks once, inside the first pump
         seen = runs.state;
         const QStringList doneBefore = runs.done;
@@ -76,7 +80,7 @@ TEST(RunGuard, SecondPickupDuringAPickupIsRefusedAndChangesNothing) {
     EXPECT_EQ(runs.done, (QStringList{"send a@x.org", "pickup a@x.org"}));
     EXPECT_FALSE(runs.guard.isHeld());
 
-    runs.host.onPump = nullptr;
+    runs.pump.onPump = nullptr;
     runs.pickup("b@x.org"); // free again once the first run has ended
     EXPECT_EQ(runs.done.last(), "pickup b@x.org");
 }
@@ -112,7 +116,7 @@ TEST(RunGuard, WhatTheHolderStartsRunsUnderItsGuard) {
     // A Send Now clicked during the pass is refused; the pass itself goes on to its end.
     runs.done.clear();
     bool clicked = false;
-    runs.host.onPump = [&] {
+    runs.pump.onPump = [&](int) {
         if (std::exchange(clicked, true)) return;
         runs.send("a@x.org");
         EXPECT_EQ(runs.guard.holder(), RunKind::CollectAll);
