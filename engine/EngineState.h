@@ -3,7 +3,10 @@
 // window; the engine reads and writes it during runs, the Stop button and the progress window's
 // Abort set StopMail, list reloads and deletions read bBusy.
 
+#include "platform/pop3/Pop3Session.h"
+
 #include <QString>
+#include <memory>
 
 namespace engine {
 
@@ -27,6 +30,10 @@ struct EngineState {
     bool bWelcome = false;
     bool bWelcome2 = false;
     QString sWelcomeError;
+
+    // The POP3 session of the running pickup, from its set-up to its end. Only that pickup
+    // releases it; anything else (the progress event, the shutdown) may only Abort it.
+    std::unique_ptr<platform::pop3::Pop3Session> POP3;
 
     // The outbox sender's status for the message being sent, with and without its subject.
     QString sSendStatus;

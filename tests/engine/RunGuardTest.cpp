@@ -58,19 +58,16 @@ struct Runs {
 
 TEST(RunGuard, SecondPickupDuringAPickupIsRefusedAndChangesNothing) {
     Runs runs;
-    EngineState seen;
-    int clicks = 0;
-    runs.pump.onPump = [&](int) {
-        if (clicks++ > 0) return; // the user clicks once, inside the first pump
-        seen = runs.state;
+    runs.pump.onPump = [&](int pumpNumber) {
+        if (pumpNumber > 1) return; // the user clicks once, inside the first pump
         const QStringList doneBefore = runs.done;
         const int statusesBefore = runs.host.statuses.size();
         runs.state.StopMail = true; // a stop asked for earlier must survive the refused request
-        seen.StopMail = true;
         runs.pickup("b@x.org");
         EXPECT_EQ(runs.done, doneBefore);
-        EXPECT_EQ(runs.state.StopMail, seen.StopMail);
-        EXPECT_EQ(runs.state.bBusy, seen.bBusy);
+        EXPECT_TRUE(runs.state.StopMail);
+        EXPECT_TRUE(runs.state.bBusy);
+        EXPECT_EQ(runs.pump.pumps, 1);
         EXPECT_EQ(runs.host.statuses.size(), statusesBefore + 1);
         EXPECT_EQ(runs.guard.holder(), RunKind::Pickup);
     };
