@@ -2,11 +2,19 @@
 // The state of one pickup of one mailbox: made at the start of the run with these initial
 // values, read and written by its steps, dropped at its end.
 
+#include "core/MailboxOptionsFile.h"
+#include "platform/mime/MailMessage.h"
+
 #include <QString>
+#include <memory>
 
 namespace engine {
 
-struct PickupRun {
+class EngineHost;
+
+// The mailbox's options (bScheduleOn, bUseAlternate, bFilterAddresses, nOriginalFrom,
+// sOriginalFrom, sAdvancedTo/Cc/Bcc, bCountLimit, nCollectFirst) are the run's own fields.
+struct PickupRun : core::MailboxOptions {
     // The mailbox being collected, and whether the run is one step of a collect-all pass.
     QString sMailbox;
     bool bAll = false;
@@ -16,18 +24,6 @@ struct PickupRun {
     QString sErrorText;
     // The mailbox that sends the forwards, replies and checker copies made by this run.
     QString sSendMailbox;
-
-    // From the mailbox's options file.
-    bool bScheduleOn = false;
-    bool bUseAlternate = false;
-    bool bFilterAddresses = true; // false: forwards go to the mailbox's own forward addresses
-    int nOriginalFrom = -1;       // From of forwards: 0 sender, 1 fixed address, 2 recipient
-    QString sOriginalFrom;        // the fixed From address, as stored (escaped)
-    QString sAdvancedTo;          // the mailbox's forward addresses, as stored (escaped)
-    QString sAdvancedCc;
-    QString sAdvancedBcc;
-    bool bCountLimit = false;
-    long nCollectFirst = -1; // new messages after which the run stops
 
     bool bDialled = false;      // the run dialled up and hangs up at its end
     int nToday = 0;             // DayNumber of the run's date
@@ -41,9 +37,14 @@ struct PickupRun {
     QString hOutbox;
 
     // Per message.
+    std::shared_ptr<platform::mime::MailHeader> oHeader; // its header object on the session
     QString sMessageId;
     long nIndex = 0; // the downloaded message's index; negative when the download failed
     bool bDeleteThis = false;
 };
+
+// Reads the mailbox's options into the run and settles the sending mailbox: the alternative
+// only while it is chosen and still a row of the mailbox list, else run.sMailbox.
+void ReadPickupOptions(PickupRun& run, EngineHost& host);
 
 } // namespace engine
