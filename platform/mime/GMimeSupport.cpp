@@ -1,13 +1,6 @@
 #include "platform/mime/GMimeSupport.h"
 
-#include <mutex>
-
 namespace platform::mime {
-
-void ensureGMime() {
-    static std::once_flag once;
-    std::call_once(once, [] { g_mime_init(); });
-}
 
 GMimeParserOptions* parserOptions() {
     static GMimeParserOptions* const options = [] {

@@ -93,22 +93,23 @@ QByteArray transcodeEncodedWords(const QByteArray& text) {
 QByteArray relabelExtendedValues(const QByteArray& text) {
     QByteArray out;
     qsizetype copied = 0;
-    for (qsizetype pos = text.indexOf("*="); pos > 0; pos = text.indexOf("*=", pos + 2)) {
-        const bool continued = text[pos - 1] >= '0' && text[pos - 1] <= '9';
-        if (continued && !(text[pos - 1] == '0' && pos >= 2 && text[pos - 2] == '*')) continue;
+    qsizetype end = 0;
+    for (qsizetype pos = text.indexOf("*="); pos > 0; pos = text.indexOf("*=", end)) {
         qsizetype start = pos + 2;
         while (start < text.size() && (text[start] == ' ' || text[start] == '"'))
             ++start;
-        qsizetype end = start;
+        end = start;
         while (end < text.size() && text[end] != ';' && text[end] != '"')
             ++end;
+        const bool continued = text[pos - 1] >= '0' && text[pos - 1] <= '9';
+        if (continued && !(text[pos - 1] == '0' && pos >= 2 && text[pos - 2] == '*')) continue;
         const QByteArray value = text.mid(start, end - start);
         const qsizetype quote = value.indexOf('\'');
-        if (quote <= 0 || value.indexOf('\'', quote + 1) < 0) continue;
+        const qsizetype language = quote > 0 ? value.indexOf('\'', quote + 1) : -1;
+        if (language < 0) continue;
         const QByteArray charset = value.left(quote);
         if (convertsLikeGMime(charset)) continue;
-        const qsizetype valueStart = value.indexOf('\'', quote + 1) + 1;
-        const QByteArray bytes = unescapeHex(value.mid(valueStart), '%', false);
+        const QByteArray bytes = unescapeHex(value.mid(language + 1), '%', false);
         out += text.mid(copied, start - copied);
         out += effectiveCharset(charset, bytes);
         copied = start + quote;

@@ -70,10 +70,11 @@ public:
 class MailMessage : public MailHeader {
 public:
     // For an HTML message (HTML alone, in multipart/alternative or as the root of
-    // multipart/related) the folder under the work folder that holds its HTML parts: the page as
-    // "body.htm" and the parts its page refers to, by their file names. It lives as long as the
-    // message object (and its copies). Empty for a plain-text message: this is how callers tell
-    // the two formats apart, so it is set for HTML even when the folder could not be written.
+    // multipart/related) a folder under the work folder holding its HTML parts: the page as
+    // "body.htm" and the parts the page refers to, by their file names. The files are removed
+    // with the last copy of the message object (the emptied folder serves a later message).
+    // Empty for a plain-text message: this is how callers tell the two formats apart, so it is
+    // set for HTML even when the folder could not be written.
     QString HTMLPartsDirectory;
     // HTML mail: the HTML source. Otherwise the first text/plain part. Decoded to UTF-8, with
     // CR LF line ends.

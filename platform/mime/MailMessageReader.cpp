@@ -1,6 +1,5 @@
 #include "platform/mime/MailMessage.h"
 
-#include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 #include "platform/mime/AttachmentNames.h"
 #include "platform/mime/BodyChoice.h"
@@ -85,13 +84,33 @@ qsizetype headerBlockLength(QByteArrayView raw, qsizetype* bodyStart) {
     return raw.size();
 }
 
-// Lone LF and lone CR become CR LF.
-QString withCrLf(QString text) {
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) return text;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    return text;
+// Lone LF and lone CR become CR LF (one pass; most text needs no change at all).
+QString withCrLf(const QString& text) {
+    const QChar* data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype lone = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] == u'\r') {
+            if (i + 1 < size && data[i + 1] == u'\n')
+                ++i;
+            else
+                ++lone;
+        } else if (data[i] == u'\n') {
+            ++lone;
+        }
+    }
+    if (lone == 0) return text;
+    QString out;
+    out.reserve(size + lone);
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] == u'\r' || data[i] == u'\n') {
+            out += QLatin1String("\r\n");
+            if (data[i] == u'\r' && i + 1 < size && data[i + 1] == u'\n') ++i;
+        } else {
+            out += data[i];
+        }
+    }
+    return out;
 }
 
 QString headerBlock(QByteArrayView raw) {

@@ -370,7 +370,7 @@ TEST(MimeRead, SavedAttachmentsSurviveTheMessageObject) {
     EXPECT_FALSE(MailAttachment().Save(saved.file("none")));
 }
 
-TEST(MimeRead, HtmlPartsFolderHoldsThePageAndLivesWithTheMessage) {
+TEST(MimeRead, HtmlPartsFolderHoldsThePageWhileTheMessageLives) {
     TempFolder work;
     QString folder;
     {
@@ -383,15 +383,16 @@ TEST(MimeRead, HtmlPartsFolderHoldsThePageAndLivesWithTheMessage) {
 
         const MailMessage copy = *message;
         message.reset();
-        EXPECT_TRUE(QFileInfo(folder).isDir()) << "a copy keeps the folder";
+        EXPECT_TRUE(QFileInfo::exists(folder + "/body.htm")) << "a copy keeps the files";
     }
-    EXPECT_FALSE(QFileInfo(folder).exists());
-    EXPECT_TRUE(QDir(work.path()).isEmpty());
+    EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 
-    // Two HTML messages never share a folder.
+    // Two HTML messages alive at once never share a folder.
     const auto first = readMailMessageFile(fixtureFile("alternative.eml"), work.path());
-    const auto second = readMailMessageFile(fixtureFile("alternative.eml"), work.path());
-    EXPECT_NE(first->HTMLPartsDirectory, second->HTMLPartsDirectory);
+    const auto second = readMailMessageFile(fixtureFile("inline-image.eml"), work.path());
+    ASSERT_NE(first->HTMLPartsDirectory, second->HTMLPartsDirectory);
+    EXPECT_EQ(readBytes(first->HTMLPartsDirectory + "/body.htm"), first->BodyText.toUtf8());
+    EXPECT_EQ(readBytes(second->HTMLPartsDirectory + "/body.htm"), second->BodyText.toUtf8());
 }
 
 TEST(MimeRead, HtmlMessageStaysHtmlWhenItsFolderCannotBeWritten) {

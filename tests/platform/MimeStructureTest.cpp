@@ -186,6 +186,7 @@ TEST(MimeRead, BodyCharsetsBecomeUnicode) {
         {nullptr, "caf\xc3\xa9", "café"},
         {"us-ascii", "caf\xe9", "café"},
         {"shift_jis", "\x93\xfa\x96\x7b", "日本"},
+        {"utf-16", QByteArray("\xff\xfeh\x00\n\x00i\x00", 8), "h\r\ni"},
     };
     TempFolder work;
     for (const Case& c : cases) {
