@@ -34,6 +34,13 @@ protected:
             program.write("profiles/" + name + "/" + file, readBytes(source.filePath(file)));
     }
 
+    // Loads the fixture profile "RoundTrip" into `window`.
+    void loadRoundTrip(FakeProfileWindow& window) {
+        installFixture("RoundTrip");
+        window.lProfile = "RoundTrip";
+        Initalise(window);
+    }
+
     QStringList handlersRun(const FakeProfileWindow& window) const {
         QStringList handlers;
         for (const QString& entry : window.log) {
@@ -105,10 +112,8 @@ TEST_F(ProfileLoad, DefaultPrfIsCopiedOnlyWhenTheProfileHasNoOptions) {
 }
 
 TEST_F(ProfileLoad, SecondLoadFillsEachListOnceAndRunsNoHandlerForAnUnchangedValue) {
-    installFixture("RoundTrip");
     FakeProfileWindow window;
-    window.lProfile = "RoundTrip";
-    Initalise(window);
+    loadRoundTrip(window);
     window.log.clear();
     Initalise(window);
 
@@ -166,10 +171,8 @@ TEST_F(ProfileLoad, MissingFilterListStillSetsTheListButtons) {
 }
 
 TEST_F(ProfileLoad, LoadAndSaveKeepTheListsExceptTheDocumentedDrops) {
-    installFixture("RoundTrip");
     FakeProfileWindow window;
-    window.lProfile = "RoundTrip";
-    Initalise(window);
+    loadRoundTrip(window);
 
     ASSERT_EQ(window.mailboxes.size(), 4);
     EXPECT_EQ(window.mailboxes[2], (MailboxRecord{true, "x@y.test (2)"}));
@@ -246,10 +249,8 @@ TEST_F(ProfileLoad, ProfileFolderThatCannotBeMadeLoadsAndSavesNothing) {
 }
 
 TEST_F(ProfileLoad, FailedSaveOfOneFileStillSavesTheOthers) {
-    installFixture("RoundTrip");
     FakeProfileWindow window;
-    window.lProfile = "RoundTrip";
-    Initalise(window);
+    loadRoundTrip(window);
     window.mailboxes.removeLast();
     window.control("PAct").setValueText("0");
 
