@@ -1,0 +1,270 @@
+#include "platform/smtp/CurlSmtpComponent.h"
+
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "platform/Names.h"
+#include "platform/TextFile.h"
+#include "platform/smtp/SmtpFailure.h"
+#include "platform/smtp/SmtpMessageBuilder.h"
+#include "platform/smtp/SmtpResultCode.h"
+
+#include <QElapsedTimer>
+#include <QSysInfo>
+#include <QUrl>
+#include <algorithm>
+#include <cstring>
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+#include <new>
+
+namespace platform {
+
+namespace {
+
+struct SlistFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using Slist = std::unique_ptr<curl_slist, SlistFree>;
+
+void append(Slist& list, const QByteArray& item) {
+    curl_slist* grown = curl_slist_append(list.get(), item.constData());
+    if (!grown) throw std::bad_alloc();
+    (void)list.release();
+    list.reset(grown);
+}
+
+// The name the client gives in EHLO: this machine's name when it is a plain host name.
+QByteArray helloDomain() {
+    const QString name = QSysInfo::machineHostName();
+    const QByteArray ace = isHostName(name) && !name.contains(':') ? QUrl::toAce(name) : "";
+    return ace.isEmpty() ? "localhost" : ace;
+}
+
+QByteArray serverUrl(const QString& server, int port) {
+    QString host = server.trimmed();
+    if (host.contains(':') && !host.startsWith('[')) host = '[' + host + ']';
+    const char* scheme = port == SmtpComponent::TlsPort ? "smtps://" : "smtp://";
+    return scheme + host.toUtf8() + ':' + QByteArray::number(port) + '/' + helloDomain();
+}
+
+// An address given as numbers needs no resolving.
+bool isAddressLiteral(const QString& server) {
+    const QString s = server.trimmed();
+    if (s.contains(':')) return true;
+    for (QChar c : s)
+        if (!c.isDigit() && c != '.') return false;
+    return !s.isEmpty();
+}
+
+CURL* newEasyHandle() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return curl_easy_init();
+}
+
+QString stamp() {
+    return clock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+} // namespace
+
+// The state libcurl's callbacks share during one transfer (all on the calling thread).
+struct CurlTransfer {
+    CurlSmtpComponent* component = nullptr;
+    const QByteArray* message = nullptr;
+    SmtpDialogue dialogue;
+    bool logonWanted = false;
+    bool stoppedForLogon = false;
+    qint64 sent = 0;
+    QElapsedTimer sinceEvent;
+
+    bool cancelled() const { return component->cancelRequested_; }
+
+    void progress() {
+        sinceEvent.restart();
+        emit component->Progress(sent, message->size());
+    }
+
+    static size_t read(char* buffer, size_t size, size_t count, void* user) {
+        auto* t = static_cast<CurlTransfer*>(user);
+        try {
+            if (t->cancelled()) return CURL_READFUNC_ABORT;
+            // libcurl goes on without a logon when the server offers none; the message must
+            // not go out then.
+            if (t->logonWanted && !t->dialogue.authSent()) {
+                t->stoppedForLogon = true;
+                return CURL_READFUNC_ABORT;
+            }
+            const qint64 left = t->message->size() - t->sent;
+            const qint64 n = std::min<qint64>(left, qint64(size * count));
+            std::memcpy(buffer, t->message->constData() + t->sent, size_t(n));
+            t->sent += n;
+            if (n > 0 && t->sent < t->message->size()) t->progress();
+            return t->cancelled() ? CURL_READFUNC_ABORT : size_t(n);
+        } catch (...) {
+            return CURL_READFUNC_ABORT;
+        }
+    }
+
+    // Called often by libcurl while it waits: keeps the caller's window alive.
+    static int tick(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        auto* t = static_cast<CurlTransfer*>(user);
+        try {
+            if (!t->cancelled() && t->sinceEvent.elapsed() >= 200) t->progress();
+        } catch (...) {
+            return 1;
+        }
+        return t->cancelled() ? 1 : 0;
+    }
+
+    static int debug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+        auto* t = static_cast<CurlTransfer*>(user);
+        try {
+            const QByteArray bytes(data, qsizetype(size));
+            if (type == CURLINFO_HEADER_OUT)
+                t->dialogue.clientData(bytes);
+            else if (type == CURLINFO_HEADER_IN)
+                t->dialogue.serverData(bytes);
+            else if (type == CURLINFO_TEXT)
+                t->dialogue.note(QString::fromUtf8(bytes));
+        } catch (...) {
+        }
+        return 0;
+    }
+};
+
+void CurlSmtpComponent::setTimeouts(int connectSeconds, int replySeconds) {
+    connectTimeout_ = connectSeconds;
+    replyTimeout_ = replySeconds;
+}
+
+void CurlSmtpComponent::Cancel() {
+    if (sending_) cancelRequested_ = true;
+}
+
+int CurlSmtpComponent::Send() {
+    if (sending_.exchange(true)) return smtp_code::Exception; // called from its own Progress
+    cancelRequested_ = false;
+    QStringList log{stamp() + QStringLiteral(" Send to ") + MailServer() + ':' +
+                    QString::number(effectivePort())};
+    int code;
+    try {
+        code = sendMessage(log);
+    } catch (const std::bad_alloc&) {
+        code = smtp_code::OutOfMemory;
+    } catch (...) {
+        code = smtp_code::Exception;
+    }
+    log.append(stamp() + QStringLiteral(" Result ") + QString::number(code) +
+               (code ? QStringLiteral(": ") + SmtpResultCode().value(code) : QString()));
+    writeLog(log);
+    cancelRequested_ = false;
+    sending_ = false;
+    return code;
+}
+
+int CurlSmtpComponent::sendMessage(QStringList& log) {
+    if (const int code = checkBeforeSend()) {
+        log.append(QStringLiteral("* not sent"));
+        return code;
+    }
+    OutgoingMessage m{isHtml(), From(), Subject(), BodyText(), recipients(), {}, clock().now()};
+    for (const SmtpAttachment& a : attachments()) {
+        const std::optional<QByteArray> bytes = fileSystem().readFile(a.path);
+        if (!bytes) {
+            log.append(QStringLiteral("* cannot read ") + a.path);
+            return smtp_code::FileOpenError;
+        }
+        m.attachments.append({cleanAttachmentName(a.name.isEmpty() ? a.path : a.name), *bytes,
+                              a.headerText, (a.flags & InlineImage) != 0});
+    }
+    const QByteArray message = buildSmtpMessage(m);
+    if (message.isEmpty()) return smtp_code::MessageError;
+    emit Progress(0, message.size());
+    if (cancelRequested_) return smtp_code::Cancelled;
+    return transfer(message, log);
+}
+
+int CurlSmtpComponent::transfer(const QByteArray& message, QStringList& log) {
+    CurlTransfer t;
+    t.component = this;
+    t.message = &message;
+    t.logonWanted = AuthMode() != AuthNone;
+    t.sinceEvent.start();
+    Slist recipientList, routes;
+    for (const SmtpRecipient& r : recipients())
+        append(recipientList, '<' + r.address.toUtf8() + '>');
+    for (const QString& route : connectTo_)
+        append(routes, route.toUtf8());
+    const QByteArray url = serverUrl(MailServer(), effectivePort());
+    const QByteArray from = '<' + From().toUtf8() + '>';
+    const QByteArray user = AuthUser().toUtf8(), password = AuthPassword().toUtf8();
+    const QByteArray trusted = trustedCertificates_.toUtf8();
+    char error[CURL_ERROR_SIZE] = {};
+
+    CURL* curl = newEasyHandle();
+    if (!curl) return smtp_code::NoSocket;
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // One connection per Send, closed (with QUIT) before perform returns, through this
+    // handle's callbacks so the log has the whole dialogue.
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipientList.get());
+    // Off: a refused recipient must end the transfer before DATA (all recipients or none).
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT_ALLLOWFAILS, 0L);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, &CurlTransfer::read);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
+    if (t.logonWanted) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    }
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &CurlTransfer::debug);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::tick);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(connectTimeout_));
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(replyTimeout_));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(replyTimeout_));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!trusted.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, trusted.constData());
+    if (routes) curl_easy_setopt(curl, CURLOPT_CONNECT_TO, routes.get());
+
+    TransferOutcome outcome;
+    outcome.curl = curl_easy_perform(curl);
+    curl_off_t resolveTime = 0, connectTime = 0;
+    curl_easy_getinfo(curl, CURLINFO_NAMELOOKUP_TIME_T, &resolveTime);
+    curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+    outcome.resolved = resolveTime > 0 || isAddressLiteral(MailServer());
+    outcome.connected = connectTime > 0;
+    outcome.cancelled = outcome.curl == CURLE_ABORTED_BY_CALLBACK && cancelRequested_;
+    curl_easy_cleanup(curl);
+    outcome.logonNotOffered = t.logonWanted && t.dialogue.helloAccepted() &&
+                              !t.dialogue.authOffered() && !t.dialogue.authSent();
+    if (t.stoppedForLogon && !outcome.cancelled) outcome.logonNotOffered = true;
+
+    log += t.dialogue.lines();
+    log.append(QStringLiteral("* ") + QString::number(t.sent) + QStringLiteral(" of ") +
+               QString::number(message.size()) + QStringLiteral(" message bytes sent"));
+    if (outcome.curl != CURLE_OK)
+        log.append(QStringLiteral("* ") +
+                   QString::fromUtf8(*error ? error : curl_easy_strerror(outcome.curl)));
+    const int code = smtpResultFor(outcome, t.dialogue);
+    if (code == smtp_code::Ok) emit Progress(message.size(), message.size());
+    return code;
+}
+
+void CurlSmtpComponent::writeLog(const QStringList& lines) const {
+    if (!LogFile().isEmpty()) fileSystem().appendFile(LogFile(), encodeLines(lines));
+}
+
+} // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+// The SMTP component that sends for real: the message is built with GMime and handed to
+// libcurl, one connection per Send (EHLO, AUTH when a logon is set, MAIL FROM, RCPT TO for
+// every recipient, DATA, QUIT). All recipients or none: the first refused RCPT ends the
+// transfer before DATA (code 8), so a retry never reaches anyone twice.
+//
+// Port 465 is SMTP over TLS from the first byte, with the server's certificate verified
+// against the system's authorities (or the ones handed in). Other ports speak plain SMTP.
+//
+// Send's codes beyond those of SmtpComponent.h: 4 message refused or not buildable, 5
+// greeting or EHLO refused, 7 MAIL refused, 8 RCPT refused, 9 no connection (refused, TLS or
+// certificate failure), 17 host unknown, 18 the server broke the dialogue, 20 cancelled, 21/22
+// resolve/connect timeout, 24 logon refused, 25 logon asked for but not offered (nothing is
+// sent then), 26 logon dialogue broken, 27 no answer in time, 3 out of memory, 1 anything else.
+
+#include "platform/smtp/SmtpComponent.h"
+
+#include <QStringList>
+#include <atomic>
+
+namespace platform {
+
+class CurlSmtpComponent : public SmtpComponent {
+    Q_OBJECT
+public:
+    using SmtpComponent::SmtpComponent;
+
+    int Send() override;
+    void Cancel() override;
+
+    // A PEM file of the certificates TLS trusts instead of the system's ("" = the system's).
+    void setTrustedCertificates(const QString& pemFile) { trustedCertificates_ = pemFile; }
+    // Connects elsewhere than the address MailServer resolves to, while the dialogue and the
+    // certificate check stay those of MailServer and Port. Routes read
+    // "HOST:PORT:CONNECT-TO-HOST:CONNECT-TO-PORT" (empty HOST or PORT: any).
+    void setConnectTo(const QStringList& routes) { connectTo_ = routes; }
+
+    // How long to wait for a connection and for each reply of the server, in seconds.
+    void setTimeouts(int connectSeconds, int replySeconds);
+
+private:
+    friend struct CurlTransfer;
+
+    int sendMessage(QStringList& log);
+    int transfer(const QByteArray& message, QStringList& log);
+    void writeLog(const QStringList& lines) const;
+
+    QString trustedCertificates_;
+    QStringList connectTo_;
+    int connectTimeout_ = 60;
+    int replyTimeout_ = 300;
+    std::atomic<bool> sending_{false};
+    std::atomic<bool> cancelRequested_{false};
+};
+
+} // namespace platform
