@@ -27,7 +27,12 @@ QString ProfilesFolder() {
 }
 
 QString ProfileFolder(const QString& profileName) {
-    const QString folder = platform::childPath(ProfilesFolder(), profileName);
+    return ProfileFolder(programFolder(), profileName);
+}
+
+QString ProfileFolder(const QString& programFolder, const QString& profileName) {
+    const QString folder =
+        platform::childPath(programFolder + QStringLiteral("/profiles"), profileName);
     return folder.isEmpty() ? folder : folder + u'/';
 }
 

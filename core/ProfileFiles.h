@@ -17,6 +17,8 @@ namespace core {
 QString ProfilesFolder();
 // <program folder>/profiles/<profileName>/ (with the trailing "/"); empty for a refused name.
 QString ProfileFolder(const QString& profileName);
+// The same below the program folder `programFolder`.
+QString ProfileFolder(const QString& programFolder, const QString& profileName);
 
 // The profile that is loaded. The main window's profile label names it; the profile load makes
 // it current, and every part of the program that needs a path of the profile asks here.

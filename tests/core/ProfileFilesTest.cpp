@@ -22,6 +22,7 @@ TEST(ProfileFiles, FoldersLieBelowTheProgramFolder) {
     ProgramAt program("/opt/vantro");
     EXPECT_EQ(ProfilesFolder(), "/opt/vantro/profiles");
     EXPECT_EQ(ProfileFolder("Work"), "/opt/vantro/profiles/Work/");
+    EXPECT_EQ(ProfileFolder("/elsewhere", "Work"), "/elsewhere/profiles/Work/");
     EXPECT_EQ(DefaultOptionsFile(), "/opt/vantro/Default.prf");
 
     EXPECT_EQ(ProfileName(), "Default");
