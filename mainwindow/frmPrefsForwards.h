@@ -15,6 +15,7 @@
 //   frmPrefsForwards_Running.cpp  the single-instance check
 //   frmPrefsForwards_Pending.cpp  entry points whose work other parts of the program bring
 
+#include "core/OptionLists.h"
 #include "core/SingleInstance.h"
 #include "platform/TextBrowserView.h"
 #include "platform/controls/Controls.h"
@@ -45,6 +46,9 @@ public:
     // This copy's claim on its program folder and profile (Timer3_Timer; the profile switch
     // claims anew, the shutdown releases it).
     core::SingleInstance RunningCopy;
+    // The minutes of each PCboRun entry by its position, which the scheduler reads; filled anew
+    // at every profile load.
+    core::PickupMinutesTable PickupMinutes;
 
     // ---- Controls, in control order
 
@@ -257,6 +261,21 @@ public:
     void lFilters_KeyDown(int& KeyCode, int Shift);
     void ListView1_KeyDown(int& KeyCode, int Shift);
     void ListView2_KeyDown(int& KeyCode, int Shift);
+
+    // ---- Profile load and save (frmPrefsForwards_Profile.cpp)
+
+    // Loads the profile `lProfile` names into the lists and option controls (core/ProfileLoad.h).
+    void Initalise();
+    // Reloads Mailboxes and lFilters from the profile's list files.
+    void Initalise2();
+    // Writes the lists and the options to the profile's files.
+    void Apply();
+    // The mailbox buttons, and the filter buttons with the filter-list export, enabled while
+    // their list has rows.
+    void Mailboxes_Click();
+    void lFilters_Click();
+    // The Send / Recieve and View > Accounts items, one per row of Mailboxes.
+    void RebuildMailboxMenus();
 
     // ---- Single-instance check (frmPrefsForwards_Running.cpp)
 
