@@ -67,6 +67,14 @@ bool RealFileSystem::sync(const QString& path) {
     return ok;
 }
 
+bool RealFileSystem::syncFileSystem(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 bool RealFileSystem::fileExists(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
