@@ -4,9 +4,6 @@
 
 namespace mainwindow {
 
-// Shutdown.
-void frmPrefsForwards::Form_Unload() {}
-
 // Pane layout.
 void frmPrefsForwards::ArrangePanes() {}
 
@@ -42,11 +39,8 @@ void frmPrefsForwards::Command14_Click() {}
 void frmPrefsForwards::mnuFiltersLoadSave_Click() {}
 void frmPrefsForwards::mnuFiltersLoadLOad_Click() {}
 
-// Tray and start with the desktop.
-void frmPrefsForwards::Command10_Click() {}
-void frmPrefsForwards::PShowInTray_Click(int) {}
+// Tray menu and start with the desktop.
 void frmPrefsForwards::PStartWin_Click(int) {}
-void frmPrefsForwards::mnuIconHide_Click() {}
 void frmPrefsForwards::mnuIconScheduleOnOff_Click() {}
 
 // Pickup and scheduler.
