@@ -447,6 +447,8 @@ private:
 
     // Hides the window to the tray at its design size, with the tray icon.
     void HideToTray();
+    // The "Account" column of Mailboxes widened to the list's width.
+    void FillMailboxesWidth();
     // Restore and save of the stored layout: window size, columns, tab and splitters.
     void RestoreWindowSize();
     void RestoreColumnWidths();

@@ -60,9 +60,7 @@ void frmPrefsForwards::Form_Load() {
     bLoading = true;
     bBusy = false;
     nPickupCount = -1;
-    const int accountWidth =
-        platform::pixelsToTwips(Mailboxes.widget()->width()) - Mailboxes.columnWidth(1);
-    if (accountWidth > 0) Mailboxes.setColumnWidth(2, accountWidth);
+    FillMailboxesWidth();
     ensureFolder(QStringLiteral("profiles"));
     ensureFolder(QStringLiteral("temp"));
     Initalise();
@@ -83,6 +81,16 @@ void frmPrefsForwards::Form_Load() {
     Timer3.setEnabled(true);
     Timer4.setEnabled(true);
     frmSplash::ShowSplash();
+}
+
+void frmPrefsForwards::FillMailboxesWidth() {
+    // A list that no layout has placed yet has no width of its own, only the toolkit's
+    // placeholder; its "Account" column then keeps its designed width until the panes are laid
+    // out.
+    QWidget* list = Mailboxes.widget();
+    if (!list->testAttribute(Qt::WA_Resized)) return;
+    const int accountWidth = platform::pixelsToTwips(list->width()) - Mailboxes.columnWidth(1);
+    if (accountWidth > 0) Mailboxes.setColumnWidth(2, accountWidth);
 }
 
 void frmPrefsForwards::RestoreWindowSize() {

@@ -174,3 +174,15 @@ TEST_F(Startup, AProgramFolderThatHoldsFilesNamedLikeItsFoldersStillLoads) {
     EXPECT_TRUE(QDir(program.file("profiles/Default")).exists());
     EXPECT_TRUE(w.isVisible());
 }
+
+TEST_F(Startup, TheAccountColumnFillsAListThatHasAWidth) {
+    const int designed = w.Mailboxes.columnWidth(2);
+    w.Form_Load();
+    EXPECT_EQ(w.Mailboxes.columnWidth(2), designed) << "no layout has placed the list yet";
+
+    auto placed = makeWindow();
+    placed->Mailboxes.widget()->setGeometry(0, 0, 400, 200);
+    placed->Form_Load();
+    EXPECT_EQ(placed->Mailboxes.columnWidth(2),
+              platform::pixelsToTwips(400) - placed->Mailboxes.columnWidth(1));
+}
