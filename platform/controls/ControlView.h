@@ -9,7 +9,21 @@
 
 namespace platform::controls {
 
-enum class ControlKind { TextBox, ComboBox, ListBox, Label, CheckBox, OptionButton, CommandButton };
+enum class ControlKind {
+    TextBox,
+    ComboBox,
+    ListBox,
+    Label,
+    CheckBox,
+    OptionButton,
+    CommandButton,
+    ListView,
+    Frame,
+    TabStrip,
+    Toolbar,
+    StatusBar,
+    Image
+};
 
 class ControlView {
 public:
@@ -24,14 +38,16 @@ public:
     // The value as text: a text box's text; a combo box's text (a drop-down list's selected
     // entry, "" when none is selected); a list box's selected entry ("" when none); a label's
     // or button's caption; a check box's "0" (unticked), "1" (ticked) or "2" (greyed); an
-    // option button's "True" or "False".
+    // option button's "True" or "False"; a frame's caption. The other kinds (list view, tab
+    // strip, toolbar, status bar, image) keep no value of their own and give "".
     virtual QString valueText() const = 0;
 
     // Sets the value as code would, so the control's handler runs when the value changes and
     // only then. A combo box or list box selects its first entry equal to `text`
     // (case-sensitive) and keeps its selection when none is; a check box takes "0", "1" or "2";
     // an option button "True" (selected, the rest of its group cleared) or "False" (cleared).
-    // A text the control cannot take changes nothing. A button ignores it.
+    // A text the control cannot take changes nothing. A button, and the kinds without a value,
+    // ignore it.
     virtual void setValueText(const QString& text) = 0;
 
     // The entries of a list box or combo box, first to last; empty for other kinds.

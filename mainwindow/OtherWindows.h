@@ -1,0 +1,36 @@
+#pragma once
+// The other windows of the program as the main window opens them. Each opener does nothing
+// until its window is part of the program; the main window's buttons already call them.
+
+#include <QString>
+
+class QWidget;
+
+namespace mainwindow {
+
+// The squasher settings: Initalise, then shown modeless without owner (shown again, and
+// reloaded, when already open).
+void ShowSquasherWindow();
+// The profile dialog: Initalise(profile, exclude), then shown modal over `owner`.
+void ShowProfileDialog(QWidget* owner, const QString& profile, const QString& exclude);
+// The forwarded-message extras: Initalise, then shown modal over `owner`.
+void ShowFormatAdvancedDialog(QWidget* owner);
+// The log viewer: Initalise, then shown modal over `owner`.
+void ShowLogDialog(QWidget* owner);
+// The attachment screening settings: Initalise, then shown modeless without owner.
+void ShowAttachmentsWindow();
+// The forwarded-attachment size limit: Initalise, then shown modeless without owner.
+void ShowAttachmentsSizeWindow();
+// The account wizard, modeless.
+void ShowAccountWizard();
+// The server settings of `mailbox` in `profile`: Initalise(profile, mailbox), then modeless.
+void ShowCommsWindow(const QString& profile, const QString& mailbox);
+// The filter wizard, modeless without owner.
+void ShowFilterWizard();
+// Puts `text` into the progress window's status label while that window is open and shown;
+// never opens it.
+void ShowProgressStatus(const QString& text);
+// Closes the start-up splash window; nothing when it is closed already.
+void CloseSplash();
+
+} // namespace mainwindow

@@ -1,0 +1,361 @@
+#pragma once
+// The program's one main window. It lives for the whole run and owns the profile's option
+// controls, the mailbox and filter lists and the two message lists; every other window and the
+// engine hang on it.
+//
+// Its controls are declared here in the window's control order, which is the order of the lines
+// of the profile's option file: the option controls first. Each concern keeps its handlers in a
+// file of its own:
+//   frmPrefsForwards.cpp          the controls' design state and the wiring of their events
+//   frmPrefsForwards_Layout.cpp   which frame holds which control, and a plain layout of them
+//   frmPrefsForwards_Frame.cpp    tabs, toolbar, status line, help, timers, window openers
+//   frmPrefsForwards_Options.cpp  the handlers of the option controls
+//   frmPrefsForwards_Menus.cpp    the pop-up menus' handlers
+//   frmPrefsForwards_Running.cpp  the single-instance check
+//   frmPrefsForwards_Pending.cpp  entry points whose work other parts of the program bring
+
+#include "core/SingleInstance.h"
+#include "platform/TextBrowserView.h"
+#include "platform/controls/Controls.h"
+
+#include <QTextBrowser>
+#include <QWidget>
+
+namespace mainwindow {
+
+using namespace platform::controls;
+
+class frmPrefsForwards : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmPrefsForwards(QWidget* parent = nullptr);
+    ~frmPrefsForwards() override;
+
+    // ---- Window state
+
+    // Stop request for a running pickup or send, set by the toolbar's Stop.
+    bool StopMail = false;
+    // The window's outer size before and right after the stored size is applied at start, in
+    // twips; written by the start-up, read when hiding to and returning from the tray.
+    float DesignWidth = 0;
+    float DesignHeight = 0;
+    int StartupWidth = 0;
+    float StartupHeight = 0;
+    // This copy's claim on its program folder and profile (Timer3_Timer; the profile switch
+    // claims anew, the shutdown releases it).
+    core::SingleInstance RunningCopy;
+
+    // ---- Controls, in control order
+
+    ControlCollection Controls{this};
+
+    // Option controls (the profile's option file).
+    ControlArray<CheckBox> PViewDetails{Controls, "PViewDetails", {0}};
+    ControlArray<CheckBox> PViewMessage{Controls, "PViewMessage", {0}};
+    ControlArray<ComboBox> PCboRDeleteDays{
+        Controls, "PCboRDeleteDays", {0}, ComboStyle::DropdownCombo};
+    ControlArray<OptionButton> PRDelete{Controls, "PRDelete", {1, 2}};
+    ControlArray<ComboBox> PCboDeleteDays{
+        Controls, "PCboDeleteDays", {0}, ComboStyle::DropdownCombo};
+    ControlArray<OptionButton> PDelete{Controls, "PDelete", {1, 2}};
+    ControlArray<OptionButton> PUndelivered{Controls, "PUndelivered", {0, 1}};
+    ControlArray<ComboBox> PCboKeepTrying{Controls, "PCboKeepTrying", {0}};
+    ControlArray<CheckBox> PShowProgress{Controls, "PShowProgress", {0}};
+    ControlArray<CheckBox> PShowInTray{Controls, "PShowInTray", {0}};
+    ControlArray<CheckBox> PStartWin{Controls, "PStartWin", {0}};
+    ControlArray<CheckBox> PAct{Controls, "PAct", {0}};
+    ControlArray<ComboBox> PCboRun{Controls, "PCboRun", {0}};
+    ControlArray<OptionButton> PTopOfMessage{Controls, "PTopOfMessage", {0, 1}};
+    ControlArray<CheckBox> PAddInfo{Controls, "PAddInfo", {0}};
+    ControlArray<OptionButton> PMime{Controls, "PMime", {0, 1, 2}};
+    ControlArray<CheckBox> PAddHeaders{Controls, "PAddHeaders", {0}};
+    ControlArray<CheckBox> PAddDescription{Controls, "PAddDescription", {0}};
+    ControlArray<CheckBox> PSquash{Controls, "PSquash", {0}};
+    ControlArray<CheckBox> PAttachments{Controls, "PAttachments", {0}};
+
+    // Tabs and their pages; page i belongs to tab i + 1.
+    TabStrip TabStrip1{Controls, "TabStrip1"};
+    ControlArray<Frame> Frame1{Controls, "Frame1", {0, 1, 2, 3, 4, 5, 6}, FrameStyle::Borderless};
+
+    // "Mailboxes"
+    Frame Frame5{Controls, "Frame5"};
+    ListView Mailboxes{Controls, "Mailboxes"};
+    CommandButton Command5{Controls, "Command5"};
+    CommandButton Command6{Controls, "Command6"};
+    CommandButton Command7{Controls, "Command7"};
+    CommandButton Advanced{Controls, "Advanced"};
+
+    // "Format"
+    Frame FMime{Controls, "FMime"};
+    CommandButton Command9{Controls, "Command9"};
+    Frame FSquash{Controls, "FSquash"};
+    CommandButton Command3{Controls, "Command3"};
+    Frame FAttachments{Controls, "FAttachments"};
+    CommandButton Quarantine{Controls, "Quarantine"};
+    CommandButton Options{Controls, "Options"};
+
+    // "Logging"
+    Frame Frame8{Controls, "Frame8"};
+    Label Label5{Controls, "Label5"};
+    Frame Frame4{Controls, "Frame4"};
+    Label Label1{Controls, "Label1"};
+    Frame Frame2{Controls, "Frame2"};
+    Label Label2{Controls, "Label2"};
+    Label Label3{Controls, "Label3"};
+    Label Label4{Controls, "Label4"};
+
+    // "Filters"
+    Frame Frame12{Controls, "Frame12"};
+    ListView lFilters{Controls, "lFilters"};
+    CommandButton Command15{Controls, "Command15"};
+    CommandButton Command13{Controls, "Command13"};
+    CommandButton Command14{Controls, "Command14"};
+    CommandButton Command11{Controls, "Command11"};
+
+    // "Misc"
+    Frame Frame10{Controls, "Frame10"};
+    Label Label11{Controls, "Label11"};
+    Label lProfile{Controls, "lProfile"};
+    CommandButton Command8{Controls, "Command8"};
+    Frame Frame9{Controls, "Frame9"};
+    Frame Frame7{Controls, "Frame7"};
+    Label Label9{Controls, "Label9"};
+
+    // "Mail In"
+    ListView ListView2{Controls, "ListView2"};
+    Image imgSplitter2{Controls, "imgSplitter2"};
+    Image picSplitter2{Controls, "picSplitter2"};
+    Image mPrint{Controls, "mPrint"};
+    Image mView{Controls, "mView"};
+
+    // "Mail Out"
+    ListView ListView1{Controls, "ListView1"};
+    Image imgSplitter1{Controls, "imgSplitter1"};
+    Image picSplitter1{Controls, "picSplitter1"};
+    Image mPrint1{Controls, "mPrint1"};
+    Image mView1{Controls, "mView1"};
+
+    // Outside the pages.
+    Frame Frame3{Controls, "Frame3", 0, FrameStyle::Borderless};
+    Toolbar Toolbar1{Controls, "Toolbar1"};
+    StatusBar sbStatusBar{Controls, "sbStatusBar"};
+    StatusBarPanel& StatusPanel{sbStatusBar.addPanel("StatusPanel", 3000, true)};
+    StatusBarPanel& SchedulerPanel{sbStatusBar.addPanel("SchedulerPanel", 3000, false)};
+    CommandButton Command12{Controls, "Command12"};
+    CommandButton Command10{Controls, "Command10"};
+    CommandButton Command2{Controls, "Command2"};
+    CommandButton Command4{Controls, "Command4"};
+    Image schedon{Controls, "schedon"};
+    Image schedoff{Controls, "schedoff"};
+
+    // The message previews and the hidden page-to-text converters; owned by the window.
+    platform::TextBrowserView* Viewer2 = nullptr;
+    platform::TextBrowserView* Viewer1 = nullptr;
+    platform::TextBrowserView* HTMLConvert = nullptr;
+    platform::TextBrowserView* HB = nullptr;
+
+    // Pictures: the toolbar's by number, the message rows' by key.
+    ImageList ImageList10;
+    ImageList ImageList2;
+
+    // Timers (milliseconds): the scheduler, the status line, the single-instance check and the
+    // first-run guide's steps.
+    Timer Timer1{"Timer1", 1, true};
+    Timer Timer2{"Timer2", 5000, false};
+    Timer Timer3{"Timer3", 1000, false};
+    Timer Timer4{"Timer4", 2000, false};
+
+    // Pop-up menus (never on a menu bar).
+    MenuItem mnuFileCollectMail{this, "mnuFileCollectMail", "Send / Recieve"};
+    MenuItem mnuFileCollectAll{mnuFileCollectMail, "mnuFileCollectAll", "&All"};
+    MenuItem s1{mnuFileCollectMail, "s1", "-"};
+    MenuItemArray mnuFileCollect{mnuFileCollectMail, "mnuFileCollect"};
+
+    MenuItem mnuIcon{this, "mnuIcon", "Icon Menu"};
+    MenuItem mnuIconHide{mnuIcon, "mnuIconHide", "Show Postwick"};
+    MenuItem s23{mnuIcon, "s23", "-"};
+    MenuItem mnuIconSendRecieve{mnuIcon, "mnuIconSendRecieve", "Send / Recieve"};
+    MenuItem mnuIconScheduleOnOff{mnuIcon, "mnuIconScheduleOnOff", "Turn Scheduler On"};
+    MenuItem s26{mnuIcon, "s26", "-"};
+    MenuItem mnuIconExit{mnuIcon, "mnuIconExit", "Exit"};
+
+    MenuItem mnuAccounts{this, "mnuAccounts", "Accounts"};
+    MenuItem mnuAccountsSuspend{mnuAccounts, "mnuAccountsSuspend", "Make In-Active"};
+    MenuItem mnuAccountsRelease{mnuAccounts, "mnuAccountsRelease", "Make Active"};
+    MenuItem mnuAccountsSetup{mnuAccounts, "mnuAccountsSetup", "Setup"};
+    MenuItem s14{mnuAccounts, "s14", "-"};
+    MenuItem mnuAccountsMoveUp{mnuAccounts, "mnuAccountsMoveUp", "Move Up"};
+    MenuItem mnuAccountsMoveDown{mnuAccounts, "mnuAccountsMoveDown", "Move Down"};
+    MenuItem s15{mnuAccounts, "s15", "-"};
+    MenuItem mnuAccountsDelete{mnuAccounts, "mnuAccountsDelete", "Delete"};
+
+    MenuItem mnuFilters{this, "mnuFilters", "Filters"};
+    MenuItem mnuFiltersSuspend{mnuFilters, "mnuFiltersSuspend", "Make In-Active"};
+    MenuItem mnuFiltersRelease{mnuFilters, "mnuFiltersRelease", "Make Active"};
+    MenuItem mnuFiltersSetup{mnuFilters, "mnuFiltersSetup", "Edit"};
+    MenuItem s27{mnuFilters, "s27", "-"};
+    MenuItem mnuFiltersMoveUp{mnuFilters, "mnuFiltersMoveUp", "Move Up"};
+    MenuItem mnuFiltersMoveDown{mnuFilters, "mnuFiltersMoveDown", "Move Down"};
+    MenuItem s25{mnuFilters, "s25", "-"};
+    MenuItem mnuFiltersDelete{mnuFilters, "mnuFiltersDelete", "Delete"};
+
+    MenuItem mnuMessage{this, "mnuMessage", "Message"};
+    MenuItem mnuMessageReply{mnuMessage, "mnuMessageReply", "Reply"};
+    MenuItem mnuMessageForward{mnuMessage, "mnuMessageForward", "Forward"};
+    MenuItem mnuMessageEdit{mnuMessage, "mnuMessageEdit", "Edit"};
+    MenuItem s22{mnuMessage, "s22", "-"};
+    MenuItem mnuMessageViewHeaders{mnuMessage, "mnuMessageViewHeaders",
+                                   "View Original Message Headers"};
+    MenuItem mnuMessageDelete{mnuMessage, "mnuMessageDelete", "Delete"};
+    MenuItem s24{mnuMessage, "s24", "-"};
+    MenuItem mnuMessageRefresh{mnuMessage, "mnuMessageRefresh", "Refresh List"};
+
+    MenuItem mnuAttachments{this, "mnuAttachments", "Attachments"};
+    MenuItemArray mnuAttachmentsTop{mnuAttachments, "mnuAttachmentsTop"};
+
+    MenuItem mnuView{this, "mnuView", "View"};
+    MenuItem mnuViewSub{mnuView, "mnuViewSub", "View Messages"};
+    MenuItem mnuViewHeld{mnuViewSub, "mnuViewHeld", "Unmatched"};
+    MenuItem mnuViewForwarded{mnuViewSub, "mnuViewForwarded", "Forwarded / Responded"};
+    MenuItem mnuViewSent{mnuViewSub, "mnuViewSent", "Sent"};
+    MenuItem mnuViewOutbox{mnuViewSub, "mnuViewOutbox", "Outbox"};
+    MenuItem mnuViewDrafts{mnuViewSub, "mnuViewDrafts", "Drafts"};
+    MenuItem s28{mnuViewSub, "s28", "-"};
+    MenuItem mnuViewAccounts{mnuViewSub, "mnuViewAccounts", "Accounts"};
+    MenuItemArray mnuViewAccountsSub{mnuViewAccounts, "mnuViewAccountsSub"};
+
+    MenuItem mnuFiltersLoad{this, "mnuFiltersLoad", "Load Save Filters"};
+    MenuItem mnuFiltersLoadSave{mnuFiltersLoad, "mnuFiltersLoadSave", "Save Filter List As..."};
+    MenuItem mnuFiltersLoadLOad{mnuFiltersLoad, "mnuFiltersLoadLOad", "Load Filter List"};
+
+    // ---- Frame (frmPrefsForwards_Frame.cpp)
+
+    void TabStrip1_Click();
+    void Toolbar1_ButtonClick(ToolbarButton& Button);
+    // Enables toolbar button `number` with its tag as caption, or disables it and empties its
+    // caption: the one way buttons 3 to 7 change state.
+    void EnableToolbarButton(int number, bool enabled);
+    // Shows a transient status text, gone 5 seconds after the last call.
+    void UpdateStatus(const QString& sText);
+    void Timer2_Timer();
+    void Timer1_Timer();
+    void Command4_Click();
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void Command2_Click();
+    void Command3_Click();
+    void Command5_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void Command9_Click();
+    void Command11_Click();
+    void Command12_Click();
+    void Command15_Click();
+    void Options_Click();
+    void Quarantine_Click();
+    void Mailboxes_KeyDown(int& KeyCode, int Shift);
+    void lFilters_KeyDown(int& KeyCode, int Shift);
+    void ListView1_KeyDown(int& KeyCode, int Shift);
+    void ListView2_KeyDown(int& KeyCode, int Shift);
+
+    // ---- Single-instance check (frmPrefsForwards_Running.cpp)
+
+    void Timer3_Timer();
+
+    // ---- Option controls (frmPrefsForwards_Options.cpp)
+
+    void PAttachments_Click(int Index);
+    void PSquash_Click(int Index);
+    void PDelete_Click(int Index);
+    void PRDelete_Click(int Index);
+    void PCboDeleteDays_Click(int Index);
+    void PCboDeleteDays_Validate(int Index, bool& Cancel);
+    void PCboRDeleteDays_Click(int Index);
+    void PCboRDeleteDays_Validate(int Index, bool& Cancel);
+    void UpdateDeleteDaysLabels();
+    void PViewMessage_Click(int Index);
+    void PViewDetails_Click(int Index);
+
+    // ---- Menus (frmPrefsForwards_Menus.cpp)
+
+    void mnuIconExit_Click();
+    void mnuAccountsSuspend_Click();
+    void mnuAccountsRelease_Click();
+    void mnuAccountsSetup_Click();
+    void mnuAccountsDelete_Click();
+    void mnuAccountsMoveUp_Click();
+    void mnuAccountsMoveDown_Click();
+    void mnuFiltersSuspend_Click();
+    void mnuFiltersRelease_Click();
+    void mnuFiltersSetup_Click();
+    void mnuFiltersDelete_Click();
+    void mnuFiltersMoveUp_Click();
+    void mnuFiltersMoveDown_Click();
+    void mnuMessageReply_Click();
+    void mnuMessageForward_Click();
+    void mnuMessageEdit_Click();
+    void mnuMessageDelete_Click();
+    void mnuMessageRefresh_Click();
+
+    // ---- Entry points that do nothing yet (frmPrefsForwards_Pending.cpp)
+
+    void Form_Unload();
+    void ArrangePanes();
+    void ShowList(const QString& sList);
+    void DeleteMessages(const QString& sList);
+    void ReplyToMessage();
+    void ForwardMessage();
+    void EditMessage();
+    void ListView2_ItemClick(ListItem* Item);
+    void MoveMailbox(int delta);
+    void MoveFilter(int delta);
+    void Command6_Click();
+    void Advanced_Click();
+    void Command10_Click();
+    void Command13_Click();
+    void Command14_Click();
+    void PShowInTray_Click(int Index);
+    void PStartWin_Click(int Index);
+    void PAct_Click(int Index);
+    void PCboRun_Click(int Index);
+    void Timer4_Timer();
+    void SchedulerTick();
+    void sbStatusBar_PanelDblClick(StatusBarPanel& Panel);
+    void mnuFileCollectAll_Click();
+    void mnuFileCollect_Click(int Index);
+    void mnuIconHide_Click();
+    void mnuIconSendRecieve_Click();
+    void mnuIconScheduleOnOff_Click();
+    void mnuMessageViewHeaders_Click();
+    void mnuAttachmentsTop_Click(int Index);
+    void mnuViewHeld_Click();
+    void mnuViewForwarded_Click();
+    void mnuViewSent_Click();
+    void mnuViewOutbox_Click();
+    void mnuViewDrafts_Click();
+    void mnuViewAccountsSub_Click(int Index);
+    void mnuFiltersLoadSave_Click();
+    void mnuFiltersLoadLOad_Click();
+    void mPrint_Click();
+    void mPrint1_Click();
+    void mView_Click();
+    void mView1_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void SetDesignState();
+    void FillImageLists();
+    void FillTabsAndToolbar();
+    void ConnectHandlers();
+    void ConnectKeys();
+    void ConnectMenus();
+    void PlaceControls();
+    void ArrangeSimply();
+
+    bool shownBefore_ = false;
+};
+
+} // namespace mainwindow

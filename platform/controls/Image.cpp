@@ -1,0 +1,35 @@
+#include "platform/controls/Image.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace platform::controls {
+
+namespace {
+class ImageWidget : public QLabel {
+public:
+    Image* control = nullptr;
+
+protected:
+    // Taken, so the release that makes the click comes here too.
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QLabel::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            control->click();
+    }
+};
+} // namespace
+
+Image::Image(ControlCollection& owner, const QString& name, int index)
+    : Control(owner, name, index, new ImageWidget), label_(static_cast<QLabel*>(widget())) {
+    static_cast<ImageWidget*>(label_)->control = this;
+}
+
+void Image::setPicture(const QIcon& picture, QSize size) {
+    picture_ = picture;
+    label_->setPixmap(picture.isNull() ? QPixmap() : picture.pixmap(size));
+    label_->setFixedSize(size);
+}
+
+} // namespace platform::controls

@@ -1,0 +1,352 @@
+#include "platform/controls/ListView.h"
+
+#include "platform/Twips.h"
+#include "platform/controls/ImageList.h"
+#include "platform/controls/KeyDown.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+namespace platform::controls {
+
+namespace {
+
+constexpr int TagRole = Qt::UserRole;
+constexpr int IconKeyRole = Qt::UserRole + 1;
+
+int buttonOf(Qt::MouseButtons buttons) {
+    int button = 0;
+    if (buttons & Qt::LeftButton) button |= 1;
+    if (buttons & Qt::RightButton) button |= 2;
+    if (buttons & Qt::MiddleButton) button |= 4;
+    return button;
+}
+
+// Rows compare as text in the sort column, letter case ignored.
+bool textLess(const QTreeWidgetItem& a, const QTreeWidgetItem& b, int column) {
+    return a.text(column).compare(b.text(column), Qt::CaseInsensitive) < 0;
+}
+
+} // namespace
+
+// The widget: turns Qt's mouse, key and focus events into the list's events.
+class ListView::Tree : public QTreeWidget {
+public:
+    explicit Tree(ListView* owner) : owner_(owner) {}
+    ListView* owner() const { return owner_; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        QTreeWidget::mousePressEvent(event);
+        report(&ListView::mouseDown, buttonOf(event->button()), event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QTreeWidget::mouseReleaseEvent(event);
+        report(&ListView::mouseUp, buttonOf(event->button()), event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        QTreeWidget::mouseMoveEvent(event);
+        report(&ListView::mouseMove, buttonOf(event->buttons()), event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        QTreeWidget::mouseDoubleClickEvent(event);
+        emit owner_->dblClick();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        QTreeWidgetItem* before = currentItem();
+        QTreeWidget::keyPressEvent(event);
+        QTreeWidgetItem* after = currentItem();
+        if (after && after != before) emit owner_->itemClick(static_cast<ListItem*>(after));
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QTreeWidget::focusOutEvent(event);
+        emit owner_->lostFocus();
+    }
+
+private:
+    using MouseSignal = void (ListView::*)(int, int, double, double);
+    void report(MouseSignal signal, int button, QMouseEvent* event) {
+        const QPointF at = event->position();
+        emit(owner_->*signal)(button, shiftStateOf(event->modifiers()), pixelsToTwips(at.x()),
+                              pixelsToTwips(at.y()));
+    }
+
+    ListView* owner_;
+};
+
+// ---- ListItem
+
+ListView* ListItem::view() const {
+    // Rows are made by ListView::add only, so their tree is always the list's own.
+    const auto* tree = static_cast<const ListView::Tree*>(treeWidget());
+    return tree ? tree->owner() : nullptr;
+}
+
+QString ListItem::tag() const {
+    return data(0, TagRole).toString();
+}
+
+void ListItem::setTag(const QString& tag) {
+    setData(0, TagRole, tag);
+}
+
+void ListItem::setColumnIcon(int column, const QString& key) {
+    setData(column, IconKeyRole, key);
+    const ListView* list = view();
+    const ImageList* icons = list ? list->smallIcons() : nullptr;
+    setIcon(column, icons ? icons->icon(key) : QIcon());
+}
+
+QString ListItem::smallIcon() const {
+    return data(0, IconKeyRole).toString();
+}
+
+void ListItem::setSmallIcon(const QString& key) {
+    setColumnIcon(0, key);
+}
+
+QString ListItem::subItem(int n) const {
+    return n >= 1 ? QTreeWidgetItem::text(n) : QString();
+}
+
+void ListItem::setSubItem(int n, const QString& text) {
+    if (n >= 1 && n < columnCount()) QTreeWidgetItem::setText(n, text);
+}
+
+QString ListItem::subItemTag(int n) const {
+    return n >= 1 ? data(n, TagRole).toString() : QString();
+}
+
+void ListItem::setSubItemTag(int n, const QString& tag) {
+    if (n >= 1 && n < columnCount()) setData(n, TagRole, tag);
+}
+
+QString ListItem::subItemIcon(int n) const {
+    return n >= 1 ? data(n, IconKeyRole).toString() : QString();
+}
+
+void ListItem::setSubItemIcon(int n, const QString& key) {
+    if (n >= 1 && n < columnCount()) setColumnIcon(n, key);
+}
+
+QColor ListItem::foreColor() const {
+    const QBrush brush = foreground(0);
+    return brush.style() == Qt::NoBrush ? QColor() : brush.color();
+}
+
+void ListItem::setForeColor(const QColor& colour) {
+    for (int column = 0; column < columnCount(); ++column)
+        setForeground(column, colour.isValid() ? QBrush(colour) : QBrush());
+}
+
+bool ListItem::checked() const {
+    return checkState(0) == Qt::Checked;
+}
+
+void ListItem::setChecked(bool on) {
+    setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+}
+
+int ListItem::index() const {
+    const QTreeWidget* tree = treeWidget();
+    return tree ? tree->indexOfTopLevelItem(const_cast<ListItem*>(this)) + 1 : 0;
+}
+
+void ListItem::ensureVisible() {
+    if (QTreeWidget* tree = treeWidget()) tree->scrollToItem(this);
+}
+
+bool ListItem::operator<(const QTreeWidgetItem& other) const {
+    const ListView* list = view();
+    return textLess(*this, other, list ? list->sortKey() : 0);
+}
+
+// ---- ListView
+
+ListView::ListView(ControlCollection& owner, const QString& name, int index)
+    : Control(owner, name, index, new Tree(this)), tree_(static_cast<QTreeWidget*>(widget())) {
+    tree_->setColumnCount(0);
+    tree_->setRootIsDecorated(false);
+    tree_->setUniformRowHeights(true);
+    tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree_->setAllColumnsShowFocus(true);
+    tree_->setSortingEnabled(false);
+    tree_->viewport()->setMouseTracking(true);
+    QHeaderView* header = tree_->header();
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(0);
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(false);
+    header->setSectionsMovable(false);
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int logical) { emit columnClick(logical + 1); });
+    connect(tree_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { emit itemClick(static_cast<ListItem*>(item)); });
+}
+
+void ListView::addColumn(const QString& header, int widthTwips) {
+    const int column = tree_->columnCount();
+    tree_->setColumnCount(column + 1);
+    tree_->headerItem()->setText(column, header);
+    headerIconNumbers_.append(0);
+    setColumnWidth(column + 1, widthTwips);
+}
+
+int ListView::columnCount() const {
+    return tree_->columnCount();
+}
+
+QString ListView::columnHeader(int column) const {
+    return column >= 1 && column <= columnCount() ? tree_->headerItem()->text(column - 1)
+                                                  : QString();
+}
+
+int ListView::columnWidth(int column) const {
+    if (column < 1 || column > columnCount()) return 0;
+    return pixelsToTwips(tree_->header()->sectionSize(column - 1));
+}
+
+void ListView::setColumnWidth(int column, int widthTwips) {
+    if (column < 1 || column > columnCount()) return;
+    tree_->header()->resizeSection(column - 1, twipsToPixels(std::max(widthTwips, 0)));
+}
+
+int ListView::columnLeft(int column) const {
+    if (column < 1 || column > columnCount()) return 0;
+    return pixelsToTwips(tree_->header()->sectionViewportPosition(column - 1));
+}
+
+int ListView::columnIcon(int column) const {
+    return headerIconNumbers_.value(column - 1);
+}
+
+void ListView::setColumnIcon(int column, int number) {
+    if (column < 1 || column > columnCount()) return;
+    headerIconNumbers_[column - 1] = number;
+    tree_->headerItem()->setIcon(column - 1, headerIcons_ ? headerIcons_->icon(number) : QIcon());
+}
+
+void ListView::setSmallIcons(const ImageList* images) {
+    smallIcons_ = images;
+}
+
+void ListView::setColumnHeaderIcons(const ImageList* images) {
+    headerIcons_ = images;
+}
+
+void ListView::setCheckboxes(bool on) {
+    checkboxes_ = on;
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = tree_->topLevelItem(i);
+        row->setFlags(on ? row->flags() | Qt::ItemIsUserCheckable
+                         : row->flags() & ~Qt::ItemIsUserCheckable);
+        if (on)
+            row->setCheckState(0, row->checkState(0));
+        else
+            row->setData(0, Qt::CheckStateRole, QVariant());
+    }
+}
+
+void ListView::setMultiSelect(bool on) {
+    tree_->setSelectionMode(on ? QAbstractItemView::ExtendedSelection
+                               : QAbstractItemView::SingleSelection);
+}
+
+int ListView::sortedPosition(const ListItem* row) const {
+    // The first row the new one goes before, after any rows it ties with.
+    int low = 0;
+    int high = tree_->topLevelItemCount();
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        const QTreeWidgetItem& other = *tree_->topLevelItem(middle);
+        const bool before =
+            ascending_ ? textLess(*row, other, sortKey_) : textLess(other, *row, sortKey_);
+        if (before)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+ListItem* ListView::add(const QString& text) {
+    auto* row = new ListItem;
+    row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled |
+                  (checkboxes_ ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
+    if (checkboxes_) row->setCheckState(0, Qt::Unchecked);
+    row->QTreeWidgetItem::setText(0, text);
+    if (sorted_) {
+        tree_->insertTopLevelItem(sortedPosition(row), row);
+    } else {
+        tree_->addTopLevelItem(row);
+    }
+    return row;
+}
+
+int ListView::count() const {
+    return tree_->topLevelItemCount();
+}
+
+ListItem* ListView::item(int index) const {
+    if (index < 1 || index > count()) return nullptr;
+    return static_cast<ListItem*>(tree_->topLevelItem(index - 1));
+}
+
+void ListView::remove(ListItem* row) {
+    if (row && row->treeWidget() == tree_) delete row;
+}
+
+void ListView::clear() {
+    tree_->clear();
+}
+
+ListItem* ListView::selectedItem() const {
+    QTreeWidgetItem* current = tree_->currentItem();
+    if (current && current->isSelected()) return static_cast<ListItem*>(current);
+    const QList<ListItem*> chosen = selectedItems();
+    return chosen.isEmpty() ? nullptr : chosen.first();
+}
+
+void ListView::setSelectedItem(ListItem* row) {
+    if (!row) {
+        tree_->clearSelection();
+        tree_->setCurrentItem(nullptr);
+        return;
+    }
+    tree_->setCurrentItem(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QList<ListItem*> ListView::selectedItems() const {
+    QList<ListItem*> chosen;
+    for (int i = 0; i < count(); ++i) {
+        QTreeWidgetItem* row = tree_->topLevelItem(i);
+        if (row->isSelected()) chosen.append(static_cast<ListItem*>(row));
+    }
+    return chosen;
+}
+
+void ListView::resort() {
+    if (sorted_ && columnCount() > 0)
+        tree_->sortItems(std::min(sortKey_, columnCount() - 1),
+                         ascending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void ListView::setSortKey(int key) {
+    sortKey_ = std::max(key, 0);
+    resort();
+}
+
+void ListView::setSortAscending(bool ascending) {
+    ascending_ = ascending;
+    resort();
+}
+
+void ListView::setSorted(bool on) {
+    sorted_ = on;
+    resort();
+}
+
+} // namespace platform::controls

@@ -1,0 +1,83 @@
+#include "platform/controls/StatusBar.h"
+
+#include "platform/Twips.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace platform::controls {
+
+namespace {
+constexpr int kPictureSize = 16;
+}
+
+StatusBarPanel::StatusBarPanel(int index, const QString& key, QWidget* box, QLabel* icon,
+                               QLabel* text)
+    : index_(index), key_(key), box_(box), icon_(icon), text_(text) {}
+
+QString StatusBarPanel::text() const {
+    return text_->text();
+}
+
+void StatusBarPanel::setText(const QString& text) {
+    text_->setText(text);
+}
+
+void StatusBarPanel::setPicture(const QIcon& picture) {
+    picture_ = picture;
+    icon_->setPixmap(picture.isNull() ? QPixmap() : picture.pixmap(kPictureSize, kPictureSize));
+    icon_->setVisible(!picture.isNull());
+}
+
+StatusBar::StatusBar(ControlCollection& owner, const QString& name, int index)
+    : Control(owner, name, index, new QWidget) {
+    auto* row = new QHBoxLayout(widget());
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+}
+
+StatusBar::~StatusBar() = default;
+
+StatusBarPanel& StatusBar::addPanel(const QString& key, int widthTwips, bool stretch) {
+    auto* box = new QFrame;
+    box->setFrameShape(QFrame::Panel);
+    box->setFrameShadow(QFrame::Sunken);
+    box->setMinimumWidth(twipsToPixels(widthTwips));
+    auto* inner = new QHBoxLayout(box);
+    inner->setContentsMargins(3, 1, 3, 1);
+    auto* icon = new QLabel;
+    icon->setVisible(false);
+    auto* text = new QLabel;
+    text->setTextFormat(Qt::PlainText);
+    inner->addWidget(icon);
+    inner->addWidget(text, 1);
+    static_cast<QHBoxLayout*>(widget()->layout())->addWidget(box, stretch ? 1 : 0);
+    box->installEventFilter(this);
+    panels_.push_back(std::unique_ptr<StatusBarPanel>(
+        new StatusBarPanel(int(panels_.size()) + 1, key, box, icon, text)));
+    return *panels_.back();
+}
+
+StatusBarPanel* StatusBar::panel(int index) const {
+    return index >= 1 && index <= panelCount() ? panels_[size_t(index - 1)].get() : nullptr;
+}
+
+StatusBarPanel* StatusBar::panel(const QString& key) const {
+    for (const auto& panel : panels_) {
+        if (panel->key() == key) return panel.get();
+    }
+    return nullptr;
+}
+
+bool StatusBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (const auto& panel : panels_) {
+            if (panel->widget() == watched) emit panelDblClick(panel.get());
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace platform::controls

@@ -1,0 +1,89 @@
+#include "platform/Dialogs.h"
+#include "tests/mainwindow/MainWindowFixture.h"
+
+#include <QDir>
+
+using testing_support::MainWindowFixture;
+
+namespace {
+
+class SingleInstanceCheck : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        QDir().mkpath(program.file("profiles/Default"));
+        program.write("profiles/Default/Default.prf", "PAct,0,1\r\n");
+        program.write("temp0.htm", "<p>being written</p>");
+        program.write("temp1.htm", "<p>being written</p>");
+    }
+
+    // Start-up arms the check; it runs a second later.
+    static void start(mainwindow::frmPrefsForwards& copy) { copy.Timer3.setEnabled(true); }
+
+    QString marker() { return store.value("Running", "Runpath"); }
+};
+
+} // namespace
+
+TEST_F(SingleInstanceCheck, RunsOnceASecondAfterItIsArmed) {
+    start(w);
+    timers.advance(999);
+    EXPECT_EQ(marker(), "");
+    timers.advance(1);
+    EXPECT_EQ(marker(), program.path() + "Default");
+    EXPECT_FALSE(w.Timer3.enabled());
+    EXPECT_TRUE(w.RunningCopy.locked());
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(end.calls, 0);
+}
+
+TEST_F(SingleInstanceCheck, ASecondCopyIsToldAndEndsLeavingTheFirstCopyAlone) {
+    start(w);
+    timers.advance(1000);
+    const auto before = store.values;
+
+    auto second = makeWindow();
+    start(*second);
+    timers.advance(1000);
+
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "Vantro is already running! (under profile 'Default')\r\n\r\nTo run several "
+              "copies simulteniously, please use the 'Misc > Change Profile' option on the "
+              "running copy.");
+    EXPECT_EQ(dialogs.shown[0].title, "Vantro");
+    EXPECT_EQ(dialogs.shown[0].style, platform::vbCritical | platform::vbOKOnly);
+    EXPECT_EQ(end.calls, 1);
+
+    // Nothing of the first copy's is touched: settings, marker, working copies, profile.
+    EXPECT_EQ(store.values, before);
+    EXPECT_EQ(marker(), program.path() + "Default");
+    EXPECT_EQ(program.read("temp0.htm"), "<p>being written</p>");
+    EXPECT_EQ(program.read("temp1.htm"), "<p>being written</p>");
+    EXPECT_EQ(program.read("profiles/Default/Default.prf"), "PAct,0,1\r\n");
+    EXPECT_TRUE(w.RunningCopy.locked());
+    EXPECT_FALSE(second->RunningCopy.locked());
+}
+
+TEST_F(SingleInstanceCheck, AStaleMarkerLetsTheProgramStart) {
+    store.setValue("Running", "Runpath", program.path() + "Default");
+    start(w);
+    timers.advance(1000);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(end.calls, 0);
+    EXPECT_TRUE(w.RunningCopy.locked());
+    EXPECT_EQ(marker(), program.path() + "Default");
+    EXPECT_FALSE(w.Timer3.enabled());
+}
+
+TEST_F(SingleInstanceCheck, ACopyUnderAnotherProfileStarts) {
+    QDir().mkpath(program.file("profiles/Work"));
+    start(w);
+    timers.advance(1000);
+    auto second = makeWindow();
+    second->lProfile.setCaption("Work");
+    start(*second);
+    timers.advance(1000);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(end.calls, 0);
+    EXPECT_EQ(marker(), program.path() + "Work");
+}
