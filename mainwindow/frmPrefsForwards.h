@@ -12,11 +12,15 @@
 //   frmPrefsForwards_Options.cpp  the handlers of the option controls
 //   frmPrefsForwards_Menus.cpp    the pop-up menus' handlers
 //   frmPrefsForwards_Running.cpp  the single-instance check
+//   frmPrefsForwards_Lists.cpp    the message lists: filling, deletion and purge
 //   frmPrefsForwards_Pending.cpp  entry points whose work other parts of the program bring
 
 #include "core/SingleInstance.h"
+#include "mainwindow/MainWindowListHost.h"
+#include "mainwindow/MessageListAdapter.h"
 #include "platform/TextBrowserView.h"
 #include "platform/controls/Controls.h"
+#include "store/MessageLists.h"
 
 #include <QTextBrowser>
 #include <QWidget>
@@ -35,6 +39,11 @@ public:
 
     // Stop request for a running pickup or send, set by the toolbar's Stop.
     bool StopMail = false;
+    // A pickup or send is running and holds the index files: list refills leave them alone and
+    // deletions only mark rows.
+    bool bBusy = false;
+    // Start-up is in progress.
+    bool bLoading = false;
     // The window's outer size before and right after the stored size is applied at start, in
     // twips; written by the start-up, read when hiding to and returning from the tray.
     float DesignWidth = 0;
@@ -296,12 +305,25 @@ public:
     void mnuMessageDelete_Click();
     void mnuMessageRefresh_Click();
 
+    // ---- Message lists (frmPrefsForwards_Lists.cpp)
+
+    // Refills "Mail In" (ListView2) or "Mail Out" (ListView1) from its index file.
+    void ShowList(const QString& sList);
+    // Adds the row of one index line to the list named sTab.
+    void AddToList(const QString& strData, const QString& sTab);
+    // Keeps the arrival-key column of ListView1 or ListView2 hidden.
+    void HideKeyColumn(ListView& lv);
+    // "": deletes the selected rows of the list on screen (only marks them during a run);
+    // "Mail In" / "Mail Out": purges that list.
+    void DeleteMessages(const QString& sList);
+    // True while rows of the list carry deletion marks made during a run that no deletion or
+    // purge has carried out yet. A pickup purges "Mail In" at its end when this holds for it.
+    bool HasPendingDeletions(const QString& sList) const;
+
     // ---- Entry points that do nothing yet (frmPrefsForwards_Pending.cpp)
 
     void Form_Unload();
     void ArrangePanes();
-    void ShowList(const QString& sList);
-    void DeleteMessages(const QString& sList);
     void ReplyToMessage();
     void ForwardMessage();
     void EditMessage();
@@ -356,6 +378,12 @@ private:
     void ArrangeSimply();
 
     bool shownBefore_ = false;
+
+    // The message lists' rows, their window and their state.
+    MessageListAdapter ListView2Rows{ListView2};
+    MessageListAdapter ListView1Rows{ListView1};
+    MainWindowListHost listHost_{*this};
+    store::MessageLists messageLists_{listHost_, ListView2Rows, ListView1Rows};
 };
 
 } // namespace mainwindow

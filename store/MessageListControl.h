@@ -18,8 +18,9 @@ public:
     virtual int rowCount() const = 0;
     virtual void removeAllRows() = 0;
 
-    // Brackets the adding of many rows: in between, the control may hold back sorting, layout
-    // and painting; at endFill it shows the rows in their order (sorted, when the user sorted).
+    // Brackets the adding of many rows: in between, the control may hold the rows back and show
+    // them all at endFill, in their order (sorted, when the user sorted); no row query is made
+    // in between.
     virtual void beginFill() = 0;
     virtual void endFill() = 0;
     // Adds a row at the end, or at its sorted place while the user has sorted the list.

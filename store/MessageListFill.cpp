@@ -1,5 +1,6 @@
 #include "platform/EventPump.h"
 #include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 #include "store/MessageListState.h"
 #include "store/MessagePaths.h"
@@ -62,12 +63,14 @@ void MessageLists::AddToList(const QString& strData, const QString& sTab) {
 void MessageLists::fill(ListState& list, const QString& indexPath) {
     const MessageViewFilter filter = host_.viewFilter();
     pendingMarks(list);
-    const QStringList lines = platform::readLines(indexPath);
+    const std::optional<QByteArray> bytes = platform::fileSystem().readFile(indexPath);
+    if (!bytes) return;
+    const QString text = platform::decodeText(*bytes);
     list.control.beginFill();
-    for (const QString& line : lines) {
+    platform::forEachLine(text, [&](QStringView line) {
         if (const std::optional<MessageRecord> record = MessageRecord::parse(line))
             addRecord(list, *record, filter);
-    }
+    });
     list.control.endFill();
 }
 

@@ -23,8 +23,16 @@ int buttonOf(Qt::MouseButtons buttons) {
     return button;
 }
 
-// Rows compare as text in the sort column, letter case ignored.
-bool textLess(const QTreeWidgetItem& a, const QTreeWidgetItem& b, int column) {
+// Rows compare as text in the sort column, letter case ignored; in a numeric column two texts
+// that both read as numbers compare by value.
+bool textLess(const QTreeWidgetItem& a, const QTreeWidgetItem& b, int column, bool numeric) {
+    if (numeric) {
+        bool aIsNumber = false;
+        bool bIsNumber = false;
+        const double x = a.text(column).toDouble(&aIsNumber);
+        const double y = b.text(column).toDouble(&bIsNumber);
+        if (aIsNumber && bIsNumber) return x < y;
+    }
     return a.text(column).compare(b.text(column), Qt::CaseInsensitive) < 0;
 }
 
@@ -77,10 +85,8 @@ private:
 
 // ---- ListItem
 
-ListView* ListItem::view() const {
-    // Rows are made by ListView::add only, so their tree is always the list's own.
-    const auto* tree = static_cast<const ListView::Tree*>(treeWidget());
-    return tree ? tree->owner() : nullptr;
+bool ListItem::hasColumn(int column) const {
+    return list_ && column >= 0 && column < list_->columnCount();
 }
 
 QString ListItem::tag() const {
@@ -111,7 +117,7 @@ QString ListItem::subItem(int n) const {
 }
 
 void ListItem::setSubItem(int n, const QString& text) {
-    if (n >= 1 && n < columnCount()) QTreeWidgetItem::setText(n, text);
+    if (n >= 1 && hasColumn(n)) QTreeWidgetItem::setText(n, text);
 }
 
 QString ListItem::subItemTag(int n) const {
@@ -119,7 +125,7 @@ QString ListItem::subItemTag(int n) const {
 }
 
 void ListItem::setSubItemTag(int n, const QString& tag) {
-    if (n >= 1 && n < columnCount()) setData(n, TagRole, tag);
+    if (n >= 1 && hasColumn(n)) setData(n, TagRole, tag);
 }
 
 QString ListItem::subItemIcon(int n) const {
@@ -127,7 +133,7 @@ QString ListItem::subItemIcon(int n) const {
 }
 
 void ListItem::setSubItemIcon(int n, const QString& key) {
-    if (n >= 1 && n < columnCount()) setColumnIcon(n, key);
+    if (n >= 1 && hasColumn(n)) setColumnIcon(n, key);
 }
 
 QColor ListItem::foreColor() const {
@@ -136,7 +142,7 @@ QColor ListItem::foreColor() const {
 }
 
 void ListItem::setForeColor(const QColor& colour) {
-    for (int column = 0; column < columnCount(); ++column)
+    for (int column = 0; list_ && column < list_->columnCount(); ++column)
         setForeground(column, colour.isValid() ? QBrush(colour) : QBrush());
 }
 
@@ -159,7 +165,8 @@ void ListItem::ensureVisible() {
 
 bool ListItem::operator<(const QTreeWidgetItem& other) const {
     const ListView* list = view();
-    return textLess(*this, other, list ? list->sortKey() : 0);
+    const int key = list ? list->sortKey() : 0;
+    return textLess(*this, other, key, list && list->numericSort(key + 1));
 }
 
 // ---- ListView
@@ -262,8 +269,9 @@ int ListView::sortedPosition(const ListItem* row) const {
     while (low < high) {
         const int middle = (low + high) / 2;
         const QTreeWidgetItem& other = *tree_->topLevelItem(middle);
-        const bool before =
-            ascending_ ? textLess(*row, other, sortKey_) : textLess(other, *row, sortKey_);
+        const bool numeric = numericSort(sortKey_ + 1);
+        const bool before = ascending_ ? textLess(*row, other, sortKey_, numeric)
+                                       : textLess(other, *row, sortKey_, numeric);
         if (before)
             high = middle;
         else
@@ -272,18 +280,36 @@ int ListView::sortedPosition(const ListItem* row) const {
     return low;
 }
 
-ListItem* ListView::add(const QString& text) {
+ListItem* ListView::newRow(const QString& text) {
     auto* row = new ListItem;
+    row->list_ = this;
     row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled |
                   (checkboxes_ ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
     if (checkboxes_) row->setCheckState(0, Qt::Unchecked);
     row->QTreeWidgetItem::setText(0, text);
+    return row;
+}
+
+ListItem* ListView::add(const QString& text) {
+    ListItem* row = newRow(text);
     if (sorted_) {
         tree_->insertTopLevelItem(sortedPosition(row), row);
     } else {
         tree_->addTopLevelItem(row);
     }
     return row;
+}
+
+void ListView::addRows(int count, const std::function<void(ListItem& row, int i)>& fill) {
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        ListItem* row = newRow({});
+        fill(*row, i);
+        rows.append(row);
+    }
+    tree_->addTopLevelItems(rows);
+    resort();
 }
 
 int ListView::count() const {
@@ -342,6 +368,13 @@ void ListView::setSortKey(int key) {
 void ListView::setSortAscending(bool ascending) {
     ascending_ = ascending;
     resort();
+}
+
+void ListView::setNumericSort(int column, bool numeric) {
+    if (numeric)
+        numericColumns_.insert(column);
+    else
+        numericColumns_.remove(column);
 }
 
 void ListView::setSorted(bool on) {

@@ -35,6 +35,7 @@ QString TempFolder::copyFolder(const QString& folder, const QString& name) const
         const QString source = it.next();
         const QString copy = target + u'/' + QDir(folder).relativeFilePath(source);
         QDir().mkpath(QFileInfo(copy).path());
+        QFile::remove(copy);
         QFile::copy(source, copy);
     }
     return target;
