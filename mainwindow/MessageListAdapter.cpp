@@ -29,7 +29,8 @@ void MessageListAdapter::beginFill() {
 void MessageListAdapter::endFill() {
     filling_ = false;
     // One step for the whole fill: no row is laid out, signalled or sorted on its own.
-    list_.addRows(pending_.size(), [this](ListItem& row, int i) { fillItem(row, pending_[i]); });
+    list_.addRows(int(pending_.size()),
+                  [this](ListItem& row, int i) { fillItem(row, pending_[size_t(i)]); });
     pending_.clear();
 }
 
@@ -56,7 +57,7 @@ void MessageListAdapter::fillItem(ListItem& row, const store::MessageListRow& da
 
 void MessageListAdapter::addRow(const store::MessageListRow& row) {
     if (filling_) {
-        pending_.append(row);
+        pending_.push_back(row);
         return;
     }
     list_.addRows(1, [&](ListItem& added, int) { fillItem(added, row); });

@@ -5,6 +5,8 @@
 #include "platform/controls/ListView.h"
 #include "store/MessageListControl.h"
 
+#include <vector>
+
 namespace mainwindow {
 
 class MessageListAdapter : public store::MessageListControl {
@@ -38,7 +40,7 @@ private:
 
     platform::controls::ListView& list_;
     bool filling_ = false;
-    QList<store::MessageListRow> pending_; // the rows of a fill, shown at its end
+    std::vector<store::MessageListRow> pending_; // the rows of a fill, shown at its end
 };
 
 } // namespace mainwindow

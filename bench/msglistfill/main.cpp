@@ -1,7 +1,11 @@
 // Fills the main window's two message lists from generated index files of 10,000 and 100,000
-// records and prints the time of each refill: the index read, the rows made and shown, the
+// records and prints the time of each fill: the index read, the rows made and shown, the
 // selection restored, and the window's own layout and paint that follow (the events waiting once
-// the refill has returned are handled inside the timed span).
+// the fill has returned are handled inside the timed span). The first fill of a list runs once,
+// on memory the process has not used yet; refills, which find the list full, run five times and
+// the fastest counts. The last columns fill a list that keeps no rows: the cost of the index
+// read and the rows made without the list view. Processor time is given beside the time on the
+// clock, which grows when other programs share the processor.
 //
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
 
@@ -17,6 +21,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -102,13 +107,31 @@ struct Timing {
     double cpuMs;
 };
 
-Timing timedRefill(mainwindow::frmPrefsForwards& w, const QString& list) {
+Timing timed(const std::function<void()>& work) {
     QElapsedTimer timer;
     const double cpuBefore = cpuMs();
     timer.start();
-    w.ShowList(list);
-    QApplication::processEvents();
+    work();
+    QApplication::processEvents(); // the layout and paint the refill left to the window
     return {timer.nsecsElapsed() / 1e6, cpuMs() - cpuBefore};
+}
+
+// The best of `runs` timings: the one least disturbed by other programs.
+Timing best(int runs, const std::function<void()>& work) {
+    Timing fastest = timed(work);
+    for (int i = 1; i < runs; ++i) {
+        const Timing t = timed(work);
+        if (t.wallMs < fastest.wallMs) fastest = t;
+    }
+    return fastest;
+}
+
+// Resident memory of the process in megabytes.
+double residentMb() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 / 1e6 : 0;
 }
 
 } // namespace
@@ -128,10 +151,13 @@ int main(int argc, char** argv) {
     mainwindow::MainWindowListHost host(w);
     store::MessageLists bare(host, countIn, countOut);
 
-    std::printf("%-8s %-9s %21s %21s %21s\n", "records", "list", "first fill",
-                "refill of a full list", "without a list view");
-    std::printf("%-8s %-9s %10s %10s %10s %10s %10s %10s\n", "", "", "wall ms", "cpu ms", "wall ms",
-                "cpu ms", "wall ms", "cpu ms");
+    QFile load(QStringLiteral("/proc/loadavg"));
+    if (load.open(QIODevice::ReadOnly))
+        std::printf("load average: %s\n", load.readAll().trimmed().constData());
+    std::printf("%-8s %-9s %21s %8s %21s %21s\n", "records", "list", "first fill", "memory",
+                "refill, best of 5", "no list view, best 5");
+    std::printf("%-8s %-9s %10s %10s %8s %10s %10s %10s %10s\n", "", "", "wall ms", "cpu ms", "MB",
+                "wall ms", "cpu ms", "wall ms", "cpu ms");
     const QList<int> sizes =
         argc > 1 ? QList<int>{QString(argv[1]).toInt()} : QList<int>{10000, 100000};
     for (int records : sizes) {
@@ -142,16 +168,14 @@ int main(int argc, char** argv) {
         writeIndex(folder + u'/' + name + QStringLiteral(".mhe"), records, false);
         w.lProfile.setCaption(name);
         for (const QString& list : {QStringLiteral("Mail In"), QStringLiteral("Mail Out")}) {
-            const Timing first = timedRefill(w, list);
-            const Timing again = timedRefill(w, list);
-            QElapsedTimer timer;
-            const double cpuBefore = cpuMs();
-            timer.start();
-            bare.ShowList(list);
-            const Timing bareFill{timer.nsecsElapsed() / 1e6, cpuMs() - cpuBefore};
-            std::printf("%-8d %-9s %10.0f %10.0f %10.0f %10.0f %10.0f %10.0f\n", records,
-                        qPrintable(list), first.wallMs, first.cpuMs, again.wallMs, again.cpuMs,
-                        bareFill.wallMs, bareFill.cpuMs);
+            const double memoryBefore = residentMb();
+            const Timing first = timed([&] { w.ShowList(list); });
+            const double memory = residentMb() - memoryBefore;
+            const Timing again = best(5, [&] { w.ShowList(list); });
+            const Timing bareFill = best(5, [&] { bare.ShowList(list); });
+            std::printf("%-8d %-9s %10.0f %10.0f %8.0f %10.0f %10.0f %10.0f %10.0f\n", records,
+                        qPrintable(list), first.wallMs, first.cpuMs, memory, again.wallMs,
+                        again.cpuMs, bareFill.wallMs, bareFill.cpuMs);
         }
     }
     return 0;

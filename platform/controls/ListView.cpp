@@ -99,9 +99,50 @@ void ListItem::setTag(const QString& tag) {
 
 void ListItem::setColumnIcon(int column, const QString& key) {
     setData(column, IconKeyRole, key);
-    const ListView* list = view();
-    const ImageList* icons = list ? list->smallIcons() : nullptr;
-    setIcon(column, icons ? icons->icon(key) : QIcon());
+}
+
+namespace {
+// The roles a row keeps as text in its own table.
+bool isTextRole(int role) {
+    return role == Qt::DisplayRole || role == TagRole || role == IconKeyRole;
+}
+} // namespace
+
+QVariant ListItem::data(int column, int role) const {
+    if (role == Qt::EditRole) role = Qt::DisplayRole;
+    if (isTextRole(role)) {
+        for (const Text& text : texts_)
+            if (text.column == column && text.role == role) return text.value;
+        return {};
+    }
+    // A row keeps its icons' keys; the pictures come from the list's image list when shown.
+    if (role != Qt::DecorationRole) return QTreeWidgetItem::data(column, role);
+    const QString key = data(column, IconKeyRole).toString();
+    const ImageList* icons = list_ ? list_->smallIcons() : nullptr;
+    if (key.isEmpty() || !icons) return {};
+    return icons->icon(key);
+}
+
+void ListItem::setData(int column, int role, const QVariant& value) {
+    if (role == Qt::EditRole) role = Qt::DisplayRole;
+    if (!isTextRole(role) || column < 0) {
+        QTreeWidgetItem::setData(column, role, value);
+        return;
+    }
+    const QString text = value.toString();
+    auto it = std::find_if(texts_.begin(), texts_.end(),
+                           [&](const Text& t) { return t.column == column && t.role == role; });
+    if (it == texts_.end()) {
+        if (text.isEmpty()) return;
+        texts_.append({quint16(column), quint16(role), text});
+    } else if (text.isEmpty()) {
+        texts_.erase(it);
+    } else if (it->value != text) {
+        it->value = text;
+    } else {
+        return;
+    }
+    emitDataChanged();
 }
 
 QString ListItem::smallIcon() const {

@@ -66,6 +66,12 @@ public:
     // Scrolls the list so that the row is in sight.
     void ensureVisible();
 
+    // The row's values as the list shows them; its icons come from its icon keys. Texts, tags
+    // and icon keys are kept in one small table per row rather than in the tree's per-column
+    // storage: a list of 100,000 rows takes half the memory and fills the faster for it.
+    QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant& value) override;
+
     // Rows compare as text by the sort key of their list, letter case ignored (numeric columns:
     // by value).
     bool operator<(const QTreeWidgetItem& other) const override;
@@ -78,6 +84,12 @@ private:
     bool hasColumn(int column) const;
 
     ListView* list_ = nullptr; // the list that made the row
+    struct Text {
+        quint16 column;
+        quint16 role; // Qt::DisplayRole, or the tag or icon-key role
+        QString value;
+    };
+    QList<Text> texts_; // only the texts that are not empty
 };
 
 class ListView : public QObject, public Control {
