@@ -1,6 +1,6 @@
 #include "core/SingleInstance.h"
 
-#include "platform/Names.h"
+#include "core/ProfileFiles.h"
 #include "platform/SettingsStore.h"
 
 namespace core {
@@ -15,9 +15,8 @@ QString RunpathValue(const QString& programFolder, const QString& profileName) {
 }
 
 QString RunningLockPath(const QString& programFolder, const QString& profileName) {
-    const QString folder =
-        platform::childPath(programFolder + QStringLiteral("/profiles"), profileName);
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("/.running.lock");
+    const QString folder = ProfileFolder(programFolder, profileName);
+    return folder.isEmpty() ? QString() : folder + QStringLiteral(".running.lock");
 }
 
 SingleInstance::Claim SingleInstance::claim(const QString& programFolder,

@@ -1,10 +1,10 @@
 #include "mainwindow/MainWindowListHost.h"
 
 #include "core/Module1.h"
+#include "core/ProfileFiles.h"
 #include "core/ProgramFolder.h"
 #include "mainwindow/frmPrefsForwards.h"
 #include "platform/BrowserView.h"
-#include "platform/Names.h"
 #include "platform/TextBrowserView.h"
 #include "store/MessagePaths.h"
 
@@ -23,12 +23,11 @@ MainWindowListHost::~MainWindowListHost() {
 }
 
 QString MainWindowListHost::profileFolder() const {
-    const QString profiles = platform::childPath(core::programFolder(), QStringLiteral("profiles"));
-    return platform::childPath(profiles, profileName());
+    return core::ProfileFolder();
 }
 
 QString MainWindowListHost::profileName() const {
-    return w_.lProfile.caption();
+    return core::ProfileName();
 }
 
 bool MainWindowListHost::runInProgress() const {

@@ -7,6 +7,7 @@
 // of the profile's option file: the option controls first. Each concern keeps its handlers in a
 // file of its own:
 //   frmPrefsForwards.cpp          the controls' design state and the wiring of their events
+//   frmPrefsForwards_Images.cpp   the pictures of the toolbar, the message rows and the pages
 //   frmPrefsForwards_Layout.cpp   which frame holds which control, and a plain layout of them
 //   frmPrefsForwards_Frame.cpp    tabs, toolbar, status line, help, timers, window openers
 //   frmPrefsForwards_Options.cpp  the handlers of the option controls
@@ -15,6 +16,7 @@
 //   frmPrefsForwards_Lists.cpp    the message lists: filling, deletion and purge
 //   frmPrefsForwards_Pending.cpp  entry points whose work other parts of the program bring
 
+#include "core/OptionLists.h"
 #include "core/SingleInstance.h"
 #include "mainwindow/MainWindowListHost.h"
 #include "mainwindow/MessageListAdapter.h"
@@ -53,6 +55,9 @@ public:
     // This copy's claim on its program folder and profile (Timer3_Timer; the profile switch
     // claims anew, the shutdown releases it).
     core::SingleInstance RunningCopy;
+    // The minutes of each PCboRun entry by its position, which the scheduler reads; filled anew
+    // at every profile load.
+    core::PickupMinutesTable PickupMinutes;
 
     // ---- Controls, in control order
 
@@ -266,6 +271,21 @@ public:
     void ListView1_KeyDown(int& KeyCode, int Shift);
     void ListView2_KeyDown(int& KeyCode, int Shift);
 
+    // ---- Profile load and save (frmPrefsForwards_Profile.cpp)
+
+    // Loads the profile `lProfile` names into the lists and option controls (core/ProfileLoad.h).
+    void Initalise();
+    // Reloads Mailboxes and lFilters from the profile's list files.
+    void Initalise2();
+    // Writes the lists and the options to the profile's files.
+    void Apply();
+    // The mailbox buttons, and the filter buttons with the filter-list export, enabled while
+    // their list has rows.
+    void Mailboxes_Click();
+    void lFilters_Click();
+    // The Send / Recieve and View > Accounts items, one per row of Mailboxes.
+    void RebuildMailboxMenus();
+
     // ---- Single-instance check (frmPrefsForwards_Running.cpp)
 
     void Timer3_Timer();
@@ -374,6 +394,8 @@ private:
     void ConnectHandlers();
     void ConnectKeys();
     void ConnectMenus();
+    void ListKeyDown(const ListView& list, const CommandButton& deleteButton,
+                     void (frmPrefsForwards::*deleteRow)(), int& KeyCode);
     void PlaceControls();
     void ArrangeSimply();
 

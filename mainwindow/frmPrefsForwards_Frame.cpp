@@ -87,22 +87,22 @@ void frmPrefsForwards::Form_KeyDown(int& KeyCode, int) {
 }
 
 void frmPrefsForwards::Mailboxes_KeyDown(int& KeyCode, int) {
-    if (!Mailboxes.selectedItem()) return;
-    if (KeyCode == vbKeyF1) {
-        KeyCode = 0;
-        Command4_Click();
-    } else if (KeyCode == vbKeyDelete && Command6.enabled()) {
-        Command6_Click();
-    }
+    ListKeyDown(Mailboxes, Command6, &frmPrefsForwards::Command6_Click, KeyCode);
 }
 
 void frmPrefsForwards::lFilters_KeyDown(int& KeyCode, int) {
-    if (!lFilters.selectedItem()) return;
+    ListKeyDown(lFilters, Command14, &frmPrefsForwards::Command14_Click, KeyCode);
+}
+
+void frmPrefsForwards::ListKeyDown(const ListView& list, const CommandButton& deleteButton,
+                                   void (frmPrefsForwards::*deleteRow)(), int& KeyCode) {
+    // The mailbox and filter lists answer keys only while a row is selected.
+    if (!list.selectedItem()) return;
     if (KeyCode == vbKeyF1) {
         KeyCode = 0;
         Command4_Click();
-    } else if (KeyCode == vbKeyDelete && Command14.enabled()) {
-        Command14_Click();
+    } else if (KeyCode == vbKeyDelete && deleteButton.enabled()) {
+        (this->*deleteRow)();
     }
 }
 

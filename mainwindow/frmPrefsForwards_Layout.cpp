@@ -56,6 +56,10 @@ void fixWidth(Control& control, int twips) {
     control.widget()->setFixedWidth(twipsToPixels(twips));
 }
 
+void leastWidth(Control& control, int twips) {
+    control.widget()->setMinimumWidth(twipsToPixels(twips));
+}
+
 } // namespace
 
 void frmPrefsForwards::PlaceControls() {
@@ -128,9 +132,9 @@ void frmPrefsForwards::ArrangeSimply() {
          Command4);
     fill(window, sbStatusBar);
     fill(column(Frame3.container()), Toolbar1, stretch);
-    for (Control* button :
-         std::initializer_list<Control*>{&Command12, &Command10, &Command2, &Command4})
-        fixWidth(*button, 975);
+    for (Control* button : std::initializer_list<Control*>{&Command10, &Command2, &Command4})
+        leastWidth(*button, 975);
+    leastWidth(Command12, 1335);
 
     // "Mailboxes"
     fill(column(Frame1[0].container()), Frame5);

@@ -1,6 +1,7 @@
 #include "store/LogFileName.h"
 
 #include "core/Module1.h"
+#include "core/ProfileFiles.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/Names.h"
@@ -25,7 +26,7 @@ bool wantsDailyLogs(const QStringList& lines) {
 
 QString GetLogFileName(const QString& profileFolder, const QString& logName) {
     const QString single = platform::childPath(profileFolder, logName);
-    const QString options = platform::childPath(profileFolder, QStringLiteral("logfile.prf"));
+    const QString options = core::LogOptionsFile(profileFolder);
     if (!core::FileExists(options)) return single;
 
     if (wantsDailyLogs(core::ReadFileLines(options))) {

@@ -1,5 +1,6 @@
 #include "store/MessagePaths.h"
 
+#include "core/ProfileFiles.h"
 #include "platform/Names.h"
 
 namespace store {
@@ -18,13 +19,11 @@ QString messageFile(const QString& profileFolder, const QString& account, const 
 } // namespace
 
 QString InboxIndex(const QString& profileFolder, const QString& profileName) {
-    if (!platform::isSafeName(profileName)) return {};
-    return platform::childPath(profileFolder, profileName + QStringLiteral(".mhd"));
+    return core::ProfileFiles{profileFolder, profileName}.InboxIndex();
 }
 
 QString OutboxIndex(const QString& profileFolder, const QString& profileName) {
-    if (!platform::isSafeName(profileName)) return {};
-    return platform::childPath(profileFolder, profileName + QStringLiteral(".mhe"));
+    return core::ProfileFiles{profileFolder, profileName}.OutboxIndex();
 }
 
 QString IndexOfList(const QString& profileFolder, const QString& profileName,

@@ -9,6 +9,7 @@
 //
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
 
+#include "core/ProfileFiles.h"
 #include "core/ProgramFolder.h"
 #include "mainwindow/MainWindowListHost.h"
 #include "mainwindow/frmPrefsForwards.h"
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
         writeIndex(folder + u'/' + name + QStringLiteral(".mhd"), records, true);
         writeIndex(folder + u'/' + name + QStringLiteral(".mhe"), records, false);
         w.lProfile.setCaption(name);
+        core::setProfileName(name);
         for (const QString& list : {QStringLiteral("Mail In"), QStringLiteral("Mail Out")}) {
             const double memoryBefore = residentMb();
             const Timing first = timed([&] { w.ShowList(list); });

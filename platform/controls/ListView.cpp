@@ -125,6 +125,7 @@ QVariant ListItem::data(int column, int role) const {
 
 void ListItem::setData(int column, int role, const QVariant& value) {
     if (role == Qt::EditRole) role = Qt::DisplayRole;
+    if (column >= 1) subItemsGiven_ = true;
     if (!isTextRole(role) || column < 0) {
         QTreeWidgetItem::setData(column, role, value);
         return;

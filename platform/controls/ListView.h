@@ -49,6 +49,8 @@ public:
     void setSubItemTag(int n, const QString& tag);
     QString subItemIcon(int n) const;
     void setSubItemIcon(int n, const QString& key);
+    // True once the row has been given a sub-item (a text, tag or icon, even an empty one).
+    bool hasSubItems() const { return subItemsGiven_; }
 
     // The text colour of the row and all its sub-items; invalid until set (the list's own).
     QColor foreColor() const;
@@ -90,6 +92,7 @@ private:
         QString value;
     };
     QList<Text> texts_; // only the texts that are not empty
+    bool subItemsGiven_ = false;
 };
 
 class ListView : public QObject, public Control {

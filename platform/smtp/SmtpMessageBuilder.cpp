@@ -1,18 +1,12 @@
 #include "platform/smtp/SmtpMessageBuilder.h"
 
+#include "platform/GObjectPtr.h"
 #include "platform/Names.h"
-#include "platform/smtp/GObjectPtr.h"
 
 #include <QMimeDatabase>
 #include <QTimeZone>
-#include <mutex>
 
 namespace platform {
-
-void ensureGMime() {
-    static std::once_flag once;
-    std::call_once(once, [] { g_mime_init(); });
-}
 
 QString oneHeaderLine(const QString& text) {
     QString out;

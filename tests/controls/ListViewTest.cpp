@@ -1,61 +1,254 @@
-#include "platform/controls/ListView.h"
-#include "platform/controls/ControlCollection.h"
+#include "platform/Twips.h"
+#include "platform/controls/Controls.h"
 #include "tests/support/QtPrint.h"
 
-#include <QWidget>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace platform::controls;
 
 namespace {
 
-struct ListWindow : QWidget {
+class ListWindow : public QWidget {
+public:
     ControlCollection Controls{this};
     ListView List{Controls, "List"};
+    ImageList Icons;
+
     ListWindow() {
-        for (const char* header : {"", "Name", "Key"})
-            List.addColumn(QString::fromLatin1(header), 600);
+        Icons.add(QIcon(QPixmap(16, 16)), "clip");
+        List.setSmallIcons(&Icons);
+        List.addColumn("Status", 700);
+        List.addColumn("To", 1500);
+        List.addColumn("Key", 0);
+        resize(400, 300);
     }
-    QStringList column(int subItem) const {
-        QStringList out;
+
+    ListItem* row(const QString& text, const QString& to = {}, const QString& key = {}) {
+        ListItem* item = List.add(text);
+        item->setSubItem(1, to);
+        item->setSubItem(2, key);
+        return item;
+    }
+
+    QStringList texts() const {
+        QStringList all;
         for (int i = 1; i <= List.count(); ++i)
-            out.append(List.item(i)->subItem(subItem));
-        return out;
+            all.append(List.item(i)->text());
+        return all;
     }
+
+    QPoint centreOf(ListItem* item) const { return List.tree()->visualItemRect(item).center(); }
 };
 
 } // namespace
 
-TEST(ListView, RowsTakeSubItemsUpToTheListsColumns) {
+TEST(ListView, RowsKeepTextTagsSubItemsAndIcons) {
     ListWindow w;
-    ListItem* row = w.List.add("first");
-    row->setSubItem(1, "one");
-    row->setSubItemTag(2, "tag");
-    row->setSubItem(3, "beyond the columns");
-    EXPECT_EQ(row->subItem(1), "one");
-    EXPECT_EQ(row->subItemTag(2), "tag");
-    EXPECT_EQ(row->subItem(3), "");
+    ListItem* first = w.row(" (sent)", "bob@example.com", "10001");
+    first->setTag("id1");
+    first->setSmallIcon("clip");
+    first->setSubItemTag(1, "Home");
+    first->setSubItemIcon(1, "clip");
+    first->setSubItem(3, "beyond the columns");
+    ListItem* second = w.row(" (outbox)");
+
+    EXPECT_EQ(w.List.count(), 2);
+    EXPECT_EQ(w.List.item(1), first);
+    EXPECT_EQ(w.List.item(3), nullptr);
+    EXPECT_EQ(first->text(), " (sent)");
+    EXPECT_EQ(first->tag(), "id1");
+    EXPECT_EQ(first->smallIcon(), "clip");
+    EXPECT_FALSE(first->icon(0).isNull());
+    EXPECT_EQ(first->subItem(1), "bob@example.com");
+    EXPECT_EQ(first->subItemTag(1), "Home");
+    EXPECT_EQ(first->subItemIcon(1), "clip");
+    EXPECT_EQ(first->subItem(2), "10001");
+    EXPECT_EQ(first->subItem(3), "");
+    EXPECT_EQ(second->index(), 2);
+
+    first->setForeColor(Qt::gray);
+    EXPECT_EQ(first->foreColor(), QColor(Qt::gray));
+    EXPECT_EQ(first->foreground(2).color(), QColor(Qt::gray));
+
+    w.List.remove(first);
+    EXPECT_EQ(w.List.count(), 1);
+    EXPECT_EQ(second->index(), 1);
+    w.List.clear();
+    EXPECT_EQ(w.List.count(), 0);
+}
+
+TEST(ListView, ColumnWidthsAreInTwipsAndZeroHidesAColumn) {
+    ListWindow w;
+    EXPECT_EQ(w.List.columnCount(), 3);
+    EXPECT_EQ(w.List.columnHeader(2), "To");
+    EXPECT_EQ(w.List.columnWidth(2), platform::pixelsToTwips(platform::twipsToPixels(1500)));
+    EXPECT_EQ(w.List.columnWidth(3), 0);
+    EXPECT_EQ(w.List.columnLeft(1), 0);
+    EXPECT_EQ(w.List.columnLeft(2), w.List.columnWidth(1));
+    w.List.setColumnWidth(3, 900);
+    EXPECT_GT(w.List.columnWidth(3), 0);
+    w.List.setColumnWidth(3, 0);
+    EXPECT_EQ(w.List.columnWidth(3), 0);
+    EXPECT_FALSE(w.List.tree()->header()->stretchLastSection());
+}
+
+TEST(ListView, SortsAsTextWithLetterCaseIgnored) {
+    ListWindow w;
+    w.row("b", "x", "10002");
+    w.row("A", "z", "10003");
+    w.row("c", "y", "10001");
+    EXPECT_EQ(w.texts(), QStringList({"b", "A", "c"})) << "unsorted until asked";
+
+    w.List.setSorted(true);
+    EXPECT_EQ(w.texts(), QStringList({"A", "b", "c"}));
+    w.List.setSortAscending(false);
+    EXPECT_EQ(w.texts(), QStringList({"c", "b", "A"}));
+    w.List.setSortAscending(true);
+    w.List.setSortKey(2);
+    EXPECT_EQ(w.texts(), QStringList({"c", "b", "A"})) << "by the hidden key";
+
+    // A new row goes to its place by the text it has; a sub-item key needs a resort.
+    w.List.setSortKey(0);
+    w.List.add("B")->setSubItem(1, "w");
+    EXPECT_EQ(w.texts(), QStringList({"A", "b", "B", "c"}));
+    w.List.setSortKey(1);
+    ListItem* late = w.List.add("d");
+    late->setSubItem(1, "a");
+    w.List.resort();
+    EXPECT_EQ(w.List.item(1), late);
+}
+
+TEST(ListView, CodeSelectsSilentlyAndTheUserRaisesItemClick) {
+    ListWindow w;
+    ListItem* first = w.row("one");
+    ListItem* second = w.row("two");
+    QList<ListItem*> clicked;
+    QObject::connect(&w.List, &ListView::itemClick,
+                     [&clicked](ListItem* item) { clicked.append(item); });
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    w.List.setSelectedItem(second);
+    EXPECT_EQ(w.List.selectedItem(), second);
+    EXPECT_TRUE(clicked.isEmpty());
+    w.List.setSelectedItem(nullptr);
+    EXPECT_EQ(w.List.selectedItem(), nullptr);
+
+    QTest::mouseClick(w.List.tree()->viewport(), Qt::LeftButton, {}, w.centreOf(first));
+    EXPECT_EQ(clicked, QList<ListItem*>({first}));
+    EXPECT_EQ(w.List.selectedItem(), first);
+    QTest::keyClick(w.List.tree(), Qt::Key_Down);
+    EXPECT_EQ(clicked, QList<ListItem*>({first, second}));
+    EXPECT_EQ(w.List.selectedItem(), second);
+}
+
+TEST(ListView, SeveralRowsCanBeSelectedInRowOrder) {
+    ListWindow w;
+    w.List.setMultiSelect(true);
+    ListItem* first = w.row("one");
+    w.row("two");
+    ListItem* third = w.row("three");
+    third->setSelected(true);
+    first->setSelected(true);
+    EXPECT_EQ(w.List.selectedItems(), QList<ListItem*>({first, third}));
+}
+
+TEST(ListView, AHeaderClickIsReportedAndSortsNothing) {
+    ListWindow w;
+    w.row("b");
+    w.row("a");
+    QSignalSpy columns(&w.List, &ListView::columnClick);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QHeaderView* header = w.List.tree()->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    ASSERT_EQ(columns.count(), 1);
+    EXPECT_EQ(columns[0][0].toInt(), 2);
+    EXPECT_EQ(w.texts(), QStringList({"b", "a"}));
+}
+
+TEST(ListView, MouseEventsComeInTwipsWithTheirButton) {
+    ListWindow w;
+    ListItem* row = w.row("one");
+    QSignalSpy downs(&w.List, &ListView::mouseDown);
+    QSignalSpy ups(&w.List, &ListView::mouseUp);
+    QSignalSpy doubles(&w.List, &ListView::dblClick);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QPoint at = w.centreOf(row);
+    QTest::mouseClick(w.List.tree()->viewport(), Qt::RightButton, Qt::ShiftModifier, at);
+    ASSERT_EQ(downs.count(), 1);
+    EXPECT_EQ(downs[0][0].toInt(), 2);
+    EXPECT_EQ(downs[0][1].toInt(), vbShiftMask);
+    EXPECT_EQ(downs[0][2].toDouble(), platform::pixelsToTwips(at.x()));
+    EXPECT_EQ(downs[0][3].toDouble(), platform::pixelsToTwips(at.y()));
+    EXPECT_EQ(ups.count(), 1);
+    QTest::mouseDClick(w.List.tree()->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(doubles.count(), 1);
+}
+
+TEST(ListView, CheckBoxesHoldTheRowsTicks) {
+    ListWindow w;
+    ListItem* before = w.row("before");
+    w.List.setCheckboxes(true);
+    ListItem* after = w.row("after");
+    EXPECT_FALSE(before->checked());
+    EXPECT_FALSE(after->checked());
+    EXPECT_TRUE(after->flags() & Qt::ItemIsUserCheckable);
+    after->setChecked(true);
+    EXPECT_TRUE(after->checked());
+    EXPECT_FALSE(after->flags() & Qt::ItemIsEditable) << "no row is renamed in place";
 }
 
 TEST(ListView, RowsAddedTogetherHoldTheirValuesAndTakeTheirSortedPlaces) {
     ListWindow w;
-    w.List.add("kept")->setSubItem(2, "5");
+    w.row("kept", "", "5");
     w.List.setNumericSort(3, true);
     w.List.addRows(3, [](ListItem& row, int i) {
         static const char* keys[] = {"100000", "99999", "10001"};
         row.setText(QStringLiteral("row %1").arg(i));
         row.setTag(QStringLiteral("t%1").arg(i));
+        row.setSmallIcon("clip");
         row.setSubItem(2, QString::fromLatin1(keys[i]));
+        row.setSubItem(3, "beyond the columns");
     });
-    EXPECT_EQ(w.column(2), QStringList({"5", "100000", "99999", "10001"}));
+    const auto keys = [&] {
+        QStringList all;
+        for (int i = 1; i <= w.List.count(); ++i)
+            all.append(w.List.item(i)->subItem(2));
+        return all;
+    };
+    EXPECT_EQ(keys(), QStringList({"5", "100000", "99999", "10001"}));
     EXPECT_EQ(w.List.item(4)->tag(), "t2");
+    EXPECT_FALSE(w.List.item(4)->icon(0).isNull()) << "the icon comes from the row's key";
+    EXPECT_EQ(w.List.item(4)->subItem(3), "");
 
     w.List.setSortKey(2);
     w.List.setSorted(true);
-    EXPECT_EQ(w.column(2), QStringList({"5", "10001", "99999", "100000"})) << "numbers by value";
+    EXPECT_EQ(keys(), QStringList({"5", "10001", "99999", "100000"})) << "numbers by value";
     w.List.addRows(1, [](ListItem& row, int) { row.setSubItem(2, "20000"); });
-    EXPECT_EQ(w.column(2), QStringList({"5", "10001", "20000", "99999", "100000"}));
+    EXPECT_EQ(keys(), QStringList({"5", "10001", "20000", "99999", "100000"}));
     w.List.setNumericSort(3, false);
     w.List.resort();
-    EXPECT_EQ(w.column(2), QStringList({"100000", "10001", "20000", "5", "99999"})) << "as text";
+    EXPECT_EQ(keys(), QStringList({"100000", "10001", "20000", "5", "99999"})) << "as text";
+}
+
+TEST(ListView, ATextSetAgainOrClearedIsShownAsItIsNow) {
+    ListWindow w;
+    ListItem* row = w.row("first", "to");
+    QSignalSpy changed(w.List.tree()->model(), &QAbstractItemModel::dataChanged);
+    row->setSubItem(1, "to");
+    EXPECT_EQ(changed.count(), 0) << "an unchanged text raises nothing";
+    row->setSubItem(1, "other");
+    row->setTag("id");
+    row->setText("");
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(row->subItem(1), "other");
+    EXPECT_EQ(row->tag(), "id");
+    EXPECT_EQ(row->text(), "");
 }

@@ -1,7 +1,6 @@
 // The message lists in the main window: ListView2 (Mail In) and ListView1 (Mail Out) filled from
 // the fixture profile "MessageLists", deleted from and purged, on the offscreen platform.
-#include "store/DayNumber.h"
-#include "store/MessagePaths.h"
+#include "core/ProfileFiles.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeEventPump.h"
@@ -23,7 +22,9 @@ protected:
     MessageListWindow() {
         folder = program.copyFolder(fixturePath("profiles/MessageLists"), "profiles/MessageLists");
         w.lProfile.setCaption("MessageLists");
+        core::setProfileName("MessageLists");
     }
+    ~MessageListWindow() override { core::setProfileName("Default"); }
 
     QByteArray inbox() const { return readBytes(folder + "/MessageLists.mhd"); }
     QStringList annaFiles() const {

@@ -1,6 +1,6 @@
 #include "tests/platform/smtp/ParsedMail.h"
 
-#include "platform/smtp/GObjectPtr.h"
+#include "platform/GObjectPtr.h"
 
 using platform::GObjectPtr;
 

@@ -1,0 +1,106 @@
+#include "platform/mime/AttachmentNames.h"
+
+#include "platform/Names.h"
+#include "platform/TextCodec.h"
+#include "platform/mime/GMimeSupport.h"
+#include "platform/mime/HeaderFields.h"
+#include "platform/mime/HeaderValue.h"
+
+#include <QByteArray>
+
+namespace platform::mime {
+
+namespace {
+
+QString cleanName(const char* decoded) {
+    const QString name = cleanHeaderText(QString::fromUtf8(decoded));
+    return name.isEmpty() ? QString() : cleanAttachmentName(name);
+}
+
+QString dispositionFileName(GMimeObject* part) {
+    const QByteArray raw = rawHeader(part, "Content-Disposition");
+    if (raw.isEmpty()) return {};
+    const QByteArray value = prepareHeaderValue(raw);
+    GObjectPtr<GMimeContentDisposition> disposition(
+        g_mime_content_disposition_parse(parserOptions(), value.constData()));
+    return disposition
+               ? cleanName(g_mime_content_disposition_get_parameter(disposition.get(), "filename"))
+               : QString();
+}
+
+QString typeName(GMimeObject* part) {
+    const QByteArray raw = rawHeader(part, "Content-Type");
+    if (raw.isEmpty()) return {};
+    const QByteArray value = prepareHeaderValue(raw);
+    GObjectPtr<GMimeContentType> type(
+        g_mime_content_type_parse(parserOptions(), value.constData()));
+    return type ? cleanName(g_mime_content_type_get_parameter(type.get(), "name")) : QString();
+}
+
+QString extensionFor(GMimeObject* part) {
+    struct Known {
+        const char* type;
+        const char* extension;
+    };
+    static const Known known[] = {
+        {"image/jpeg", "jpg"},
+        {"image/pjpeg", "jpg"},
+        {"image/png", "png"},
+        {"image/gif", "gif"},
+        {"image/bmp", "bmp"},
+        {"image/tiff", "tif"},
+        {"image/webp", "webp"},
+        {"image/svg+xml", "svg"},
+        {"text/plain", "txt"},
+        {"text/html", "htm"},
+        {"text/calendar", "ics"},
+        {"text/csv", "csv"},
+        {"message/rfc822", "eml"},
+        {"application/pdf", "pdf"},
+        {"application/zip", "zip"},
+        {"application/msword", "doc"},
+        {"application/pgp-signature", "asc"},
+        {"application/pkcs7-signature", "p7s"},
+        {"audio/mpeg", "mp3"},
+        {"video/mp4", "mp4"},
+    };
+    GMimeContentType* type = g_mime_object_get_content_type(part);
+    if (type) {
+        for (const Known& entry : known) {
+            const QByteArray full(entry.type);
+            const qsizetype slash = full.indexOf('/');
+            if (g_mime_content_type_is_type(type, full.left(slash).constData(),
+                                            full.mid(slash + 1).constData()))
+                return QString::fromLatin1(entry.extension);
+        }
+    }
+    return QStringLiteral("dat");
+}
+
+} // namespace
+
+QString declaredFileName(GMimeObject* part) {
+    const QString fromDisposition = dispositionFileName(part);
+    return fromDisposition.isEmpty() ? typeName(part) : fromDisposition;
+}
+
+QString madeUpFileName(GMimeObject* part, int number) {
+    return QStringLiteral("part%1.%2").arg(number).arg(extensionFor(part));
+}
+
+QString uniqueFileName(const QString& name, QSet<QString>& taken) {
+    QString candidate = name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    for (int copy = 2; taken.contains(candidate.toLower()); ++copy)
+        candidate = QStringLiteral("%1(%2)%3").arg(stem).arg(copy).arg(extension);
+    taken.insert(candidate.toLower());
+    return candidate;
+}
+
+QString contentId(GMimeObject* part) {
+    return cleanHeaderText(decodeText(withoutAngles(unfold(rawHeader(part, "Content-ID")))));
+}
+
+} // namespace platform::mime

@@ -1,0 +1,26 @@
+#pragma once
+// File names and content ids of attachments.
+
+#include <QSet>
+#include <QString>
+
+#include "platform/mime/GMimeSupport.h"
+
+namespace platform::mime {
+
+// The name the part gives itself: Content-Disposition's filename (RFC 2231, continuations and
+// charset), else Content-Type's name (RFC 2047); decoded, cleaned to one safe path component.
+// Empty when the part names itself nowhere.
+QString declaredFileName(GMimeObject* part);
+
+// A name for a part without one, made from its type: "part<number>.<extension>".
+QString madeUpFileName(GMimeObject* part, int number);
+
+// `name`, or when another attachment of the message already has it (letter case aside) the
+// first free "stem(2).ext", "stem(3).ext", ...: every attachment is stored under its own name.
+QString uniqueFileName(const QString& name, QSet<QString>& taken);
+
+// The part's Content-ID without its angle brackets; empty when it has none.
+QString contentId(GMimeObject* part);
+
+} // namespace platform::mime

@@ -1,0 +1,119 @@
+#include "platform/mime/HeaderFields.h"
+
+#include "platform/TextCodec.h"
+#include "platform/mime/GMimeSupport.h"
+#include "platform/mime/HeaderValue.h"
+
+#include <functional>
+
+namespace platform::mime {
+
+namespace {
+
+struct Mailbox {
+    QString address;
+    QString name;
+};
+
+void forEachField(GMimeObject* object, const char* name,
+                  const std::function<void(const QByteArray&)>& visit) {
+    if (!object) return;
+    GMimeHeaderList* list = g_mime_object_get_header_list(object);
+    const int count = list ? g_mime_header_list_get_count(list) : 0;
+    for (int i = 0; i < count; ++i) {
+        GMimeHeader* field = g_mime_header_list_get_header_at(list, i);
+        const char* fieldName = g_mime_header_get_name(field);
+        if (fieldName && g_ascii_strcasecmp(fieldName, name) == 0)
+            visit(QByteArray(g_mime_header_get_raw_value(field)));
+    }
+}
+
+void flatten(InternetAddressList* list, QList<Mailbox>& out) {
+    const int count = list ? internet_address_list_length(list) : 0;
+    for (int i = 0; i < count; ++i) {
+        InternetAddress* address = internet_address_list_get_address(list, i);
+        if (INTERNET_ADDRESS_IS_GROUP(address)) {
+            flatten(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(address)), out);
+        } else if (INTERNET_ADDRESS_IS_MAILBOX(address)) {
+            const char* addr = internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address));
+            const char* name = internet_address_get_name(address);
+            out.append({cleanHeaderText(QString::fromUtf8(addr)),
+                        cleanHeaderText(QString::fromUtf8(name))});
+        }
+    }
+}
+
+// Every mailbox of every field `name`, in order.
+QList<Mailbox> mailboxes(GMimeObject* object, const char* name) {
+    QList<Mailbox> found;
+    forEachField(object, name, [&](const QByteArray& raw) {
+        const QByteArray value = prepareHeaderValue(raw);
+        GObjectPtr<InternetAddressList> list(
+            internet_address_list_parse(parserOptions(), value.constData()));
+        flatten(list.get(), found);
+    });
+    return found;
+}
+
+QString decodedText(const QByteArray& raw) {
+    const QByteArray value = prepareHeaderValue(raw);
+    const GCharPtr decoded(g_mime_utils_header_decode_text(parserOptions(), value.constData()));
+    return cleanHeaderText(QString::fromUtf8(decoded.get()));
+}
+
+int priorityWord(const QByteArray& raw) {
+    const QByteArray word = unfold(raw).trimmed().toLower();
+    if (word == "high") return 1;
+    if (word == "normal") return 3;
+    if (word == "low") return 5;
+    return 0;
+}
+
+// "1 (Highest)" gives 1; values outside 1-5 say nothing.
+int priorityNumber(const QByteArray& raw) {
+    const QByteArray text = unfold(raw).trimmed();
+    qsizetype digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits > 2) return 0;
+    const int value = text.left(digits).toInt();
+    return value >= 1 && value <= 5 ? value : 0;
+}
+
+} // namespace
+
+QByteArray rawHeader(GMimeObject* object, const char* name) {
+    if (!object) return {};
+    GMimeHeaderList* list = g_mime_object_get_header_list(object);
+    GMimeHeader* field = list ? g_mime_header_list_get_header(list, name) : nullptr;
+    return field ? QByteArray(g_mime_header_get_raw_value(field)) : QByteArray();
+}
+
+void readHeaderTexts(GMimeObject* message, MailHeader& header) {
+    const QList<Mailbox> from = mailboxes(message, "From");
+    header.FromAddr = from.isEmpty() ? QString() : from.first().address;
+    header.From = from.isEmpty() ? QString() : from.first().name;
+    const QList<Mailbox> replyTo = mailboxes(message, "Reply-To");
+    header.ReplyToAddr = replyTo.isEmpty() ? QString() : replyTo.first().address;
+    header.ReplyTo = replyTo.isEmpty() ? QString() : replyTo.first().name;
+    header.Subject = decodedText(rawHeader(message, "Subject"));
+    header.Date = cleanHeaderText(decodeText(unfold(rawHeader(message, "Date"))));
+}
+
+QList<MailRecipient> readRecipients(GMimeObject* message) {
+    QList<MailRecipient> recipients;
+    const std::pair<const char*, int> kinds[] = {{"To", 1}, {"Cc", 2}, {"Bcc", 3}};
+    for (const auto& [field, type] : kinds) {
+        for (const Mailbox& box : mailboxes(message, field))
+            if (!box.address.isEmpty()) recipients.append({type, box.address, box.name});
+    }
+    return recipients;
+}
+
+int readPriority(GMimeObject* message) {
+    if (const int number = priorityNumber(rawHeader(message, "X-Priority"))) return number;
+    if (const int word = priorityWord(rawHeader(message, "X-MSMail-Priority"))) return word;
+    return priorityWord(rawHeader(message, "Importance"));
+}
+
+} // namespace platform::mime

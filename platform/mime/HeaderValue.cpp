@@ -1,0 +1,157 @@
+#include "platform/mime/HeaderValue.h"
+
+#include "platform/TextCodec.h"
+#include "platform/mime/Charsets.h"
+
+#include <QUtf8StringView>
+
+namespace platform::mime {
+
+namespace {
+
+bool hasHighBytes(const QByteArray& bytes) {
+    for (char byte : bytes)
+        if (static_cast<unsigned char>(byte) >= 0x80) return true;
+    return false;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "=XX" (Q encoding) or "%XX" (RFC 2231) escapes; `underscoreIsBlank` for Q.
+QByteArray unescapeHex(const QByteArray& text, char escape, bool underscoreIsBlank) {
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == escape && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+            hexValue(text[i + 2]) >= 0) {
+            bytes += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            bytes += (underscoreIsBlank && c == '_') ? ' ' : c;
+        }
+    }
+    return bytes;
+}
+
+struct EncodedWord {
+    qsizetype begin = 0, end = 0; // [begin, end) in the text, "=?" to "?="
+    QByteArray charset;           // without an RFC 2231 language suffix
+    char encoding = 0;            // 'Q' or 'B'
+    QByteArray payload;
+};
+
+// The next encoded word at or after `from`; false when there is none.
+bool nextEncodedWord(const QByteArray& text, qsizetype from, EncodedWord& word) {
+    for (qsizetype start = text.indexOf("=?", from); start >= 0;
+         start = text.indexOf("=?", start + 2)) {
+        const qsizetype mark = text.indexOf('?', start + 2);
+        if (mark < 0 || mark + 2 >= text.size() || text[mark + 2] != '?') continue;
+        char encoding = text[mark + 1];
+        if (encoding == 'q' || encoding == 'b') encoding = static_cast<char>(encoding - 'a' + 'A');
+        if (encoding != 'Q' && encoding != 'B') continue;
+        const qsizetype close = text.indexOf("?=", mark + 3);
+        if (close < 0) return false;
+        QByteArray charset = text.mid(start + 2, mark - start - 2);
+        if (charset.isEmpty() || charset.contains(' ')) continue;
+        if (const qsizetype star = charset.indexOf('*'); star >= 0) charset.truncate(star);
+        word = {start, close + 2, charset, encoding, text.mid(mark + 3, close - mark - 3)};
+        return true;
+    }
+    return false;
+}
+
+QByteArray decodedPayload(const EncodedWord& word) {
+    if (word.encoding == 'B') return QByteArray::fromBase64(word.payload);
+    return unescapeHex(word.payload, '=', true);
+}
+
+// Encoded words GMime would misread become UTF-8 words holding the text as this reader reads it.
+QByteArray transcodeEncodedWords(const QByteArray& text) {
+    QByteArray out;
+    qsizetype copied = 0;
+    EncodedWord word;
+    for (qsizetype pos = 0; nextEncodedWord(text, pos, word); pos = word.end) {
+        if (convertsLikeGMime(word.charset)) continue;
+        const QString decoded = decodeCharset(decodedPayload(word), word.charset);
+        out += text.mid(copied, word.begin - copied);
+        out += "=?utf-8?B?" + decoded.toUtf8().toBase64() + "?=";
+        copied = word.end;
+    }
+    if (copied == 0) return text;
+    out += text.mid(copied);
+    return out;
+}
+
+// In "name*=charset'lang'%XX" (or "name*0*=" of a continued value) a charset the converter would
+// misread is replaced by the one the first piece's bytes are read with.
+QByteArray relabelExtendedValues(const QByteArray& text) {
+    QByteArray out;
+    qsizetype copied = 0;
+    qsizetype end = 0;
+    for (qsizetype pos = text.indexOf("*="); pos > 0; pos = text.indexOf("*=", end)) {
+        qsizetype start = pos + 2;
+        while (start < text.size() && (text[start] == ' ' || text[start] == '"'))
+            ++start;
+        end = start;
+        while (end < text.size() && text[end] != ';' && text[end] != '"')
+            ++end;
+        const bool continued = text[pos - 1] >= '0' && text[pos - 1] <= '9';
+        if (continued && !(text[pos - 1] == '0' && pos >= 2 && text[pos - 2] == '*')) continue;
+        const QByteArray value = text.mid(start, end - start);
+        const qsizetype quote = value.indexOf('\'');
+        const qsizetype language = quote > 0 ? value.indexOf('\'', quote + 1) : -1;
+        if (language < 0) continue;
+        const QByteArray charset = value.left(quote);
+        if (convertsLikeGMime(charset)) continue;
+        const QByteArray bytes = unescapeHex(value.mid(language + 1), '%', false);
+        out += text.mid(copied, start - copied);
+        out += effectiveCharset(charset, bytes);
+        copied = start + quote;
+    }
+    if (copied == 0) return text;
+    out += text.mid(copied);
+    return out;
+}
+
+} // namespace
+
+QByteArray unfold(const QByteArray& raw) {
+    QByteArray text = raw;
+    text.removeIf([](char c) { return c == '\r' || c == '\n'; });
+    return text;
+}
+
+QByteArray prepareHeaderValue(const QByteArray& raw) {
+    QByteArray text = unfold(raw);
+    if (hasHighBytes(text) && !QUtf8StringView(text).isValidUtf8())
+        text = decodeText(text).toUtf8();
+    return relabelExtendedValues(transcodeEncodedWords(text));
+}
+
+QByteArray withoutAngles(QByteArray id) {
+    id = id.trimmed();
+    if (id.startsWith('<')) id.remove(0, 1);
+    if (id.endsWith('>')) id.chop(1);
+    return id.trimmed();
+}
+
+QString cleanHeaderText(const QString& text) {
+    QString clean;
+    clean.reserve(text.size());
+    for (QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == '\r' || c == '\n' || c == '\t')
+            clean += QLatin1Char(' ');
+        else if (c >= 0x20 && !(c >= 0x7F && c <= 0x9F))
+            clean += ch;
+    }
+    return clean.trimmed();
+}
+
+} // namespace platform::mime

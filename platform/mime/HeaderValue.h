@@ -1,0 +1,25 @@
+#pragma once
+// Raw header values on their way to GMime's decoders, and decoded texts on their way out.
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform::mime {
+
+// The raw value without its line breaks (folding undone).
+QByteArray unfold(const QByteArray& raw);
+
+// A raw header value made ready for GMime's decoders: unfolded; 8-bit text that is not UTF-8
+// read as Windows-1252 and turned into UTF-8; encoded words (RFC 2047) in a loose, unknown or
+// Latin-1 charset turned into UTF-8 encoded words; the charset of an RFC 2231 value that the
+// converter would misread replaced by the one its bytes are read with.
+QByteArray prepareHeaderValue(const QByteArray& raw);
+
+// A message id or content id without its angle brackets (and blanks around).
+QByteArray withoutAngles(QByteArray id);
+
+// A decoded header text fit for one line of a record: CR, LF and TAB become blanks, other
+// control characters are dropped, blanks at both ends are trimmed.
+QString cleanHeaderText(const QString& text);
+
+} // namespace platform::mime

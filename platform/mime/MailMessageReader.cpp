@@ -1,0 +1,218 @@
+#include "platform/mime/MailMessage.h"
+
+#include "platform/TextCodec.h"
+#include "platform/mime/AttachmentNames.h"
+#include "platform/mime/BodyChoice.h"
+#include "platform/mime/Charsets.h"
+#include "platform/mime/GMimeSupport.h"
+#include "platform/mime/HeaderFields.h"
+#include "platform/mime/HtmlPartsFolder.h"
+#include "platform/mime/PartContent.h"
+
+#include <QFile>
+
+namespace platform::mime {
+
+namespace detail {
+
+// A parsed message. Its parts read their content from the raw bytes its stream keeps.
+struct ParsedMessage {
+    GObjectPtr<GMimeStream> stream;
+    GObjectPtr<GMimeMessage> message; // null when GMime found no message
+};
+
+struct AttachmentSource {
+    std::shared_ptr<const ParsedMessage> parsed;
+    GMimeObject* part; // owned by parsed->message
+};
+
+struct MessageBuilder {
+    static void setSource(MailAttachment& attachment,
+                          std::shared_ptr<const AttachmentSource> source) {
+        attachment.source_ = std::move(source);
+    }
+    static void keepPartsFolder(MailMessage& message, std::shared_ptr<void> folder) {
+        message.partsFolder_ = std::move(folder);
+    }
+    static const AttachmentSource* source(const MailAttachment& attachment) {
+        return attachment.source_.get();
+    }
+};
+
+} // namespace detail
+
+using detail::AttachmentSource;
+using detail::MessageBuilder;
+using detail::ParsedMessage;
+
+namespace {
+
+// Parses raw message bytes; the stream takes `bytes` over. A null message when GMime finds none.
+std::shared_ptr<ParsedMessage> parse(GByteArray* bytes) {
+    ensureGMime();
+    auto parsed = std::make_shared<ParsedMessage>();
+    parsed->stream.reset(g_mime_stream_mem_new_with_byte_array(bytes));
+    GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(parsed->stream.get()));
+    g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MESSAGE);
+    // Parts keep windows into the raw bytes instead of copies of their content.
+    g_mime_parser_set_persist_stream(parser.get(), TRUE);
+    parsed->message.reset(g_mime_parser_construct_message(parser.get(), parserOptions()));
+    return parsed;
+}
+
+GByteArray* copyToGBytes(const char* data, qsizetype size) {
+    GByteArray* bytes = g_byte_array_sized_new(static_cast<guint>(size));
+    g_byte_array_append(bytes, reinterpret_cast<const guint8*>(data), static_cast<guint>(size));
+    return bytes;
+}
+
+// Where the header block ends: at its blank line, or at the end when there is none.
+qsizetype headerBlockLength(QByteArrayView raw, qsizetype* bodyStart) {
+    qsizetype pos = 0;
+    while (pos < raw.size()) {
+        qsizetype lineEnd = raw.indexOf('\n', pos);
+        const qsizetype next = lineEnd < 0 ? raw.size() : lineEnd + 1;
+        if (lineEnd < 0) lineEnd = raw.size();
+        const qsizetype length = lineEnd - pos - (lineEnd > pos && raw[lineEnd - 1] == '\r');
+        if (length == 0) {
+            *bodyStart = next;
+            return pos;
+        }
+        pos = next;
+    }
+    *bodyStart = raw.size();
+    return raw.size();
+}
+
+// Lone LF and lone CR become CR LF (one pass; most text needs no change at all).
+QString withCrLf(const QString& text) {
+    const QChar* data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype lone = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] == u'\r') {
+            if (i + 1 < size && data[i + 1] == u'\n')
+                ++i;
+            else
+                ++lone;
+        } else if (data[i] == u'\n') {
+            ++lone;
+        }
+    }
+    if (lone == 0) return text;
+    QString out;
+    out.reserve(size + lone);
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] == u'\r' || data[i] == u'\n') {
+            out += QLatin1String("\r\n");
+            if (data[i] == u'\r' && i + 1 < size && data[i + 1] == u'\n') ++i;
+        } else {
+            out += data[i];
+        }
+    }
+    return out;
+}
+
+QString headerBlock(QByteArrayView raw) {
+    qsizetype bodyStart = 0;
+    QString block =
+        withCrLf(decodeText(raw.first(headerBlockLength(raw, &bodyStart)).toByteArray()));
+    if (!block.isEmpty() && !block.endsWith(QLatin1String("\r\n"))) block += QLatin1String("\r\n");
+    return block;
+}
+
+QString bodyText(GMimeObject* body) {
+    const char* charset = g_mime_object_get_content_type_parameter(body, "charset");
+    return withCrLf(decodeCharset(decodedBytes(body), QByteArray(charset)));
+}
+
+// Text a multipart without a usable boundary leaves in its prologue.
+QString unsplitText(GMimeObject* root) {
+    if (!root || !GMIME_IS_MULTIPART(root)) return {};
+    GMimeMultipart* multipart = GMIME_MULTIPART(root);
+    if (g_mime_multipart_get_count(multipart) > 0) return {};
+    return withCrLf(decodeText(QByteArray(g_mime_multipart_get_prologue(multipart))));
+}
+
+void readAttachments(const std::shared_ptr<const ParsedMessage>& parsed, GMimeObject* root,
+                     const BodyChoice& choice, MailMessage& message,
+                     QList<RelatedFile>& relatedFiles) {
+    QSet<QString> taken;
+    int number = 0;
+    for (GMimeObject* leaf : leafParts(root)) {
+        if (leaf == choice.body || choice.alternatives.contains(leaf)) continue;
+        ++number;
+        MailAttachment attachment;
+        QString name = declaredFileName(leaf);
+        if (name.isEmpty()) name = madeUpFileName(leaf, number);
+        attachment.FileName = uniqueFileName(name, taken);
+        attachment.ContentID = contentId(leaf);
+        attachment.Size = decodedSize(leaf);
+        MessageBuilder::setSource(
+            attachment, std::make_shared<const AttachmentSource>(AttachmentSource{parsed, leaf}));
+        if (choice.related.contains(leaf)) relatedFiles.append({leaf, attachment.FileName});
+        message.Attachments.append(attachment);
+    }
+}
+
+std::shared_ptr<MailMessage> readMessage(GByteArray* bytes, const QString& workFolder) {
+    auto message = std::make_shared<MailMessage>();
+    const QByteArrayView raw(reinterpret_cast<const char*>(bytes->data), bytes->len);
+    message->Headers = headerBlock(raw);
+    const std::shared_ptr<const ParsedMessage> parsed = parse(bytes); // `raw` stays valid with it
+    GMimeObject* top = GMIME_OBJECT(parsed->message.get());
+    if (!top) {
+        qsizetype bodyStart = 0;
+        headerBlockLength(raw, &bodyStart);
+        message->BodyText = withCrLf(decodeText(raw.sliced(bodyStart).toByteArray()));
+        return message;
+    }
+    readHeaderTexts(top, *message);
+    message->Priority = readPriority(top);
+    message->Recipients = readRecipients(top);
+
+    GMimeObject* root = g_mime_message_get_mime_part(parsed->message.get());
+    const BodyChoice choice = chooseBody(root);
+    message->BodyText = choice.body ? bodyText(choice.body) : unsplitText(root);
+    QList<RelatedFile> relatedFiles;
+    readAttachments(parsed, root, choice, *message, relatedFiles);
+    if (choice.html) {
+        HtmlPartsFolder folder = writeHtmlParts(workFolder, message->BodyText, relatedFiles);
+        message->HTMLPartsDirectory = folder.path;
+        MessageBuilder::keepPartsFolder(*message, std::move(folder.keeper));
+    }
+    return message;
+}
+
+} // namespace
+
+bool MailAttachment::Save(const QString& path, int /*flags*/) const {
+    const AttachmentSource* source = MessageBuilder::source(*this);
+    return source && saveDecoded(source->part, path);
+}
+
+MailHeader readMailHeader(const QByteArray& raw) {
+    MailHeader header;
+    const std::shared_ptr<const ParsedMessage> parsed =
+        parse(copyToGBytes(raw.constData(), raw.size()));
+    readHeaderTexts(GMIME_OBJECT(parsed->message.get()), header);
+    return header;
+}
+
+std::shared_ptr<MailMessage> readMailMessage(const QByteArray& raw, const QString& workFolder) {
+    return readMessage(copyToGBytes(raw.constData(), raw.size()), workFolder);
+}
+
+std::shared_ptr<MailMessage> readMailMessageFile(const QString& path, const QString& workFolder) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::make_shared<MailMessage>();
+    // Read straight into the buffer the parser keeps: one copy of the message in memory.
+    const qint64 size = qMin<qint64>(file.size(), G_MAXINT);
+    GByteArray* bytes = g_byte_array_sized_new(static_cast<guint>(size));
+    g_byte_array_set_size(bytes, static_cast<guint>(size));
+    const qint64 read = size > 0 ? file.read(reinterpret_cast<char*>(bytes->data), size) : 0;
+    g_byte_array_set_size(bytes, static_cast<guint>(qMax<qint64>(read, 0)));
+    return readMessage(bytes, workFolder);
+}
+
+} // namespace platform::mime

@@ -1,0 +1,155 @@
+#include "platform/mime/PartContent.h"
+
+#include "platform/FileSystem.h"
+#include "platform/mime/GMimeSupport.h"
+
+namespace platform::mime {
+
+namespace {
+
+// Collects written bytes and hands them to the file-system seam a piece at a time.
+class SeamSink {
+public:
+    explicit SeamSink(const QString& path) : path_(path) { buffer_.reserve(kPiece); }
+
+    void write(const char* data, size_t length) {
+        buffer_.append(data, static_cast<qsizetype>(length));
+        if (buffer_.size() >= kPiece) flushPiece();
+    }
+    // Writes what is left; an empty content still creates the file. True when all went well.
+    bool finish() {
+        if (!started_ || !buffer_.isEmpty()) flushPiece();
+        return !failed_;
+    }
+
+private:
+    static constexpr qsizetype kPiece = 256 * 1024;
+
+    void flushPiece() {
+        if (failed_) return;
+        FileSystem& fs = fileSystem();
+        const bool ok = started_ ? fs.appendFile(path_, buffer_) : fs.writeFile(path_, buffer_);
+        started_ = true;
+        failed_ = !ok;
+        buffer_.clear();
+    }
+
+    QString path_;
+    QByteArray buffer_;
+    bool started_ = false;
+    bool failed_ = false;
+};
+
+} // namespace
+} // namespace platform::mime
+
+// A GMime stream that writes into a SeamSink, so GMime's own decoders can stream a part to disk
+// through the seam.
+struct VantroSeamStream {
+    GMimeStream parent;
+    platform::mime::SeamSink* sink;
+};
+struct VantroSeamStreamClass {
+    GMimeStreamClass parent_class;
+};
+
+G_DEFINE_TYPE(VantroSeamStream, vantro_seam_stream, GMIME_TYPE_STREAM)
+
+namespace {
+
+ssize_t seamWrite(GMimeStream* stream, const char* buffer, size_t length) {
+    reinterpret_cast<VantroSeamStream*>(stream)->sink->write(buffer, length);
+    return static_cast<ssize_t>(length);
+}
+ssize_t seamRead(GMimeStream*, char*, size_t) {
+    return -1;
+}
+int seamNothing(GMimeStream*) {
+    return 0;
+}
+gboolean seamEos(GMimeStream*) {
+    return TRUE;
+}
+gint64 seamSeek(GMimeStream*, gint64, GMimeSeekWhence) {
+    return -1;
+}
+gint64 seamNoPosition(GMimeStream*) {
+    return -1;
+}
+GMimeStream* seamSubstream(GMimeStream*, gint64, gint64) {
+    return nullptr;
+}
+
+} // namespace
+
+static void vantro_seam_stream_class_init(VantroSeamStreamClass* klass) {
+    GMimeStreamClass* stream = GMIME_STREAM_CLASS(klass);
+    stream->read = seamRead;
+    stream->write = seamWrite;
+    stream->flush = seamNothing;
+    stream->close = seamNothing;
+    stream->eos = seamEos;
+    stream->reset = seamNothing;
+    stream->seek = seamSeek;
+    stream->tell = seamNoPosition;
+    stream->length = seamNoPosition;
+    stream->substream = seamSubstream;
+}
+
+static void vantro_seam_stream_init(VantroSeamStream* stream) {
+    stream->sink = nullptr;
+}
+
+namespace platform::mime {
+
+namespace {
+
+// Writes the part's decoded content to `stream`; false when GMime reports a failure.
+// A message/rfc822 part is written as a message file with CR LF line ends (GMime keeps its
+// header lines with bare LF).
+bool writeDecoded(GMimeObject* part, GMimeStream* stream) {
+    if (GMIME_IS_MESSAGE_PART(part)) {
+        GMimeMessage* message = g_mime_message_part_get_message(GMIME_MESSAGE_PART(part));
+        if (!message) return true;
+        GObjectPtr<GMimeStream> filtered(g_mime_stream_filter_new(stream));
+        GObjectPtr<GMimeFilter> crlf(g_mime_filter_unix2dos_new(FALSE));
+        g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered.get()), crlf.get());
+        const bool ok =
+            g_mime_object_write_to_stream(GMIME_OBJECT(message), nullptr, filtered.get()) >= 0;
+        return g_mime_stream_flush(filtered.get()) == 0 && ok;
+    }
+    if (!GMIME_IS_PART(part)) return true;
+    GMimeDataWrapper* content = g_mime_part_get_content(GMIME_PART(part));
+    return !content || g_mime_data_wrapper_write_to_stream(content, stream) >= 0;
+}
+
+} // namespace
+
+qint64 decodedSize(GMimeObject* part) {
+    GObjectPtr<GMimeStream> counter(g_mime_stream_null_new());
+    writeDecoded(part, counter.get());
+    return static_cast<qint64>(GMIME_STREAM_NULL(counter.get())->written);
+}
+
+QByteArray decodedBytes(GMimeObject* part) {
+    GObjectPtr<GMimeStream> memory(g_mime_stream_mem_new());
+    writeDecoded(part, memory.get());
+    GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory.get()));
+    return QByteArray(reinterpret_cast<const char*>(bytes->data),
+                      static_cast<qsizetype>(bytes->len));
+}
+
+bool saveDecoded(GMimeObject* part, const QString& path) {
+    ensureGMime();
+    SeamSink sink(path);
+    GObjectPtr<VantroSeamStream> stream(
+        static_cast<VantroSeamStream*>(g_object_new(vantro_seam_stream_get_type(), nullptr)));
+    g_mime_stream_construct(GMIME_STREAM(stream.get()), 0, -1);
+    stream->sink = &sink;
+    const bool written = writeDecoded(part, GMIME_STREAM(stream.get()));
+    const bool ok = sink.finish() && written;
+    if (!ok) fileSystem().remove(path);
+    return ok;
+}
+
+} // namespace platform::mime

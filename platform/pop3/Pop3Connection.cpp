@@ -1,0 +1,222 @@
+#include "platform/pop3/Pop3Connection.h"
+
+#include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace platform::pop3 {
+
+namespace {
+
+constexpr int kWaitMs = 50;
+
+void initLibcurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+QByteArray wordOf(const QByteArray& line) {
+    const qsizetype blank = line.indexOf(' ');
+    QByteArray word = (blank < 0 ? line : line.left(blank)).trimmed().toUpper();
+    return word;
+}
+
+// The URL of the session's mailbox root, built part by part so that no character of the server
+// name can add a path, a user or a query.
+QByteArray mailboxUrl(const Pop3Endpoint& endpoint) {
+    CURLU* url = curl_url();
+    const QByteArray host = endpoint.server.trimmed().toUtf8();
+    const QByteArray port = QByteArray::number(endpoint.port);
+    QByteArray result;
+    char* text = nullptr;
+    if (curl_url_set(url, CURLUPART_SCHEME, endpoint.tls ? "pop3s" : "pop3", 0) == CURLUE_OK &&
+        !host.isEmpty() && curl_url_set(url, CURLUPART_HOST, host.constData(), 0) == CURLUE_OK &&
+        curl_url_set(url, CURLUPART_PORT, port.constData(), 0) == CURLUE_OK &&
+        curl_url_set(url, CURLUPART_PATH, "/", 0) == CURLUE_OK &&
+        curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK) {
+        result = text;
+    }
+    curl_free(text);
+    curl_url_cleanup(url);
+    return result;
+}
+
+} // namespace
+
+Pop3Connection::Pop3Connection(Pop3Log& log) : log_(log) {
+    initLibcurlOnce();
+}
+
+Pop3Connection::~Pop3Connection() {
+    release();
+}
+
+void Pop3Connection::release() {
+    cut();
+    if (easy_) curl_easy_cleanup(easy_);
+    if (multi_) curl_multi_cleanup(multi_); // closes the cut connection: its QUIT cannot leave
+    curl_slist_free_all(connectTo_);
+    easy_ = nullptr;
+    multi_ = nullptr;
+    connectTo_ = nullptr;
+    sockets_.clear();
+}
+
+bool Pop3Connection::setUp(const Pop3Endpoint& endpoint) {
+    release();
+    made_ = false;
+    abortRequested_ = false;
+    trace_ = {};
+    const QByteArray url = mailboxUrl(endpoint);
+    if (url.isEmpty()) return false;
+
+    easy_ = curl_easy_init();
+    multi_ = curl_multi_init();
+    if (!easy_ || !multi_) return false;
+    const auto set = [this](CURLoption option, auto value) {
+        curl_easy_setopt(easy_, option, value);
+    };
+    set(CURLOPT_URL, url.constData());
+    set(CURLOPT_PROTOCOLS_STR, "pop3,pop3s");
+    set(CURLOPT_USERNAME, endpoint.user.toUtf8().constData());
+    set(CURLOPT_PASSWORD, endpoint.password.toUtf8().constData());
+    if (endpoint.apop) set(CURLOPT_LOGIN_OPTIONS, "AUTH=+APOP");
+    set(CURLOPT_CONNECTTIMEOUT_MS, long(endpoint.connectTimeoutMs));
+    set(CURLOPT_SERVER_RESPONSE_TIMEOUT, long((endpoint.responseTimeoutMs + 999) / 1000));
+    set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+    set(CURLOPT_LOW_SPEED_TIME, long((endpoint.responseTimeoutMs + 999) / 1000));
+    set(CURLOPT_MAXAGE_CONN, 7L * 24 * 3600); // a slow pickup must keep its session
+    set(CURLOPT_NOSIGNAL, 1L);
+    if (!endpoint.caFile.isEmpty()) set(CURLOPT_CAINFO, endpoint.caFile.toUtf8().constData());
+    if (!endpoint.connectTo.isEmpty()) {
+        connectTo_ = curl_slist_append(nullptr, endpoint.connectTo.toUtf8().constData());
+        set(CURLOPT_CONNECT_TO, connectTo_);
+    }
+    set(CURLOPT_WRITEFUNCTION, &Pop3Connection::onBody);
+    set(CURLOPT_WRITEDATA, this);
+    set(CURLOPT_HEADERFUNCTION, &Pop3Connection::onHeader);
+    set(CURLOPT_HEADERDATA, this);
+    set(CURLOPT_VERBOSE, 1L); // the debug function is the only view of the commands sent
+    set(CURLOPT_DEBUGFUNCTION, &Pop3Connection::onDebug);
+    set(CURLOPT_DEBUGDATA, this);
+    set(CURLOPT_NOPROGRESS, 0L);
+    set(CURLOPT_XFERINFOFUNCTION, &Pop3Connection::onProgress);
+    set(CURLOPT_XFERINFODATA, this);
+    set(CURLOPT_OPENSOCKETFUNCTION, &Pop3Connection::onOpenSocket);
+    set(CURLOPT_OPENSOCKETDATA, this);
+    set(CURLOPT_CLOSESOCKETFUNCTION, &Pop3Connection::onCloseSocket);
+    set(CURLOPT_CLOSESOCKETDATA, this);
+    return true;
+}
+
+CURLcode Pop3Connection::run(const QByteArray& command, const BodySink& sink) {
+    if (!easy_) return CURLE_FAILED_INIT;
+    if (abortRequested_) return CURLE_ABORTED_BY_CALLBACK;
+    statusLine_.clear();
+    sink_ = sink;
+    curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, command.constData());
+    curl_easy_setopt(easy_, CURLOPT_NOBODY, sink ? 0L : 1L);
+    curl_multi_add_handle(multi_, easy_);
+    CURLcode result = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi_, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        int queued = 0;
+        const CURLMsg* message = curl_multi_info_read(multi_, &queued);
+        if (message && message->msg == CURLMSG_DONE) {
+            result = message->data.result;
+            break;
+        }
+        if (running == 0) break;
+        if (abortRequested_) {
+            // Removing the handle mid-command closes the connection without a QUIT.
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi_, nullptr, 0, kWaitMs, nullptr);
+        if (onWait) onWait();
+    }
+    curl_multi_remove_handle(multi_, easy_);
+    sink_ = nullptr;
+    made_ = true;
+    return result;
+}
+
+bool Pop3Connection::peerClosed() const {
+    for (curl_socket_t socket : sockets_) {
+        pollfd p{socket, POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0) continue;
+        if (p.revents & (POLLERR | POLLHUP | POLLNVAL | POLLIN)) return true;
+    }
+    return false;
+}
+
+void Pop3Connection::cut() {
+    for (curl_socket_t socket : sockets_)
+        ::shutdown(socket, SHUT_RDWR);
+}
+
+size_t Pop3Connection::onBody(char* data, size_t size, size_t count, void* self) {
+    auto* c = static_cast<Pop3Connection*>(self);
+    if (c->sink_) c->sink_(data, size * count);
+    return size * count;
+}
+
+size_t Pop3Connection::onHeader(char* data, size_t size, size_t count, void* self) {
+    auto* c = static_cast<Pop3Connection*>(self);
+    const QByteArray line(data, qsizetype(size * count));
+    if (line.startsWith("+OK") || line.startsWith("-ERR")) c->statusLine_ = line.trimmed();
+    return size * count;
+}
+
+int Pop3Connection::onDebug(CURL*, curl_infotype type, char* data, size_t size, void* self) {
+    auto* c = static_cast<Pop3Connection*>(self);
+    if (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT) return 0;
+    const QByteArray line(data, qsizetype(size));
+    if (type == CURLINFO_HEADER_IN) {
+        c->trace_.greeted = true;
+        c->log_.received(line);
+        if (c->trace_.lastCommand == "CAPA") c->noteCapability(line.trimmed());
+        return 0;
+    }
+    const QByteArray word = wordOf(line);
+    c->trace_.lastCommand = word;
+    if (word == "USER" || word == "PASS" || word == "APOP" || word == "AUTH")
+        c->trace_.loginSent = true;
+    c->log_.sent(line);
+    return 0;
+}
+
+void Pop3Connection::noteCapability(const QByteArray& line) {
+    if (line.startsWith("+OK") && !trace_.capaAnswered) {
+        trace_.capaAnswered = true;
+    } else if (trace_.capaAnswered && line != ".") {
+        trace_.capabilities.append(line.toUpper());
+    }
+}
+
+int Pop3Connection::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Pop3Connection*>(self)->abortRequested_ ? 1 : 0;
+}
+
+curl_socket_t Pop3Connection::onOpenSocket(void* self, curlsocktype, curl_sockaddr* address) {
+    auto* c = static_cast<Pop3Connection*>(self);
+    if (c->made_) return CURL_SOCKET_BAD;
+    const curl_socket_t socket =
+        ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (socket == CURL_SOCKET_BAD) return socket;
+    c->trace_.socketOpened = true;
+    c->sockets_.insert(socket);
+    return socket;
+}
+
+int Pop3Connection::onCloseSocket(void* self, curl_socket_t socket) {
+    static_cast<Pop3Connection*>(self)->sockets_.erase(socket);
+    return ::close(socket);
+}
+
+} // namespace platform::pop3

@@ -1,0 +1,225 @@
+// The window parts beside the value controls: tab strip, toolbar, status bar, menus, timers,
+// pictures and key handlers.
+#include "platform/Service.h"
+#include "platform/controls/Controls.h"
+#include "tests/support/FakeMenuPopup.h"
+#include "tests/support/FakeTimers.h"
+#include "tests/support/QtPrint.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace platform::controls;
+
+namespace {
+
+class PartsWindow : public QWidget {
+public:
+    ControlCollection Controls{this};
+    TabStrip Tabs{Controls, "Tabs"};
+    Toolbar Bar{Controls, "Bar"};
+    StatusBar Status{Controls, "Status"};
+    Image Picture{Controls, "Picture"};
+    TextBox Typed{Controls, "Typed"};
+    MenuItem mnuTop{this, "mnuTop", "Top"};
+    MenuItem mnuPlain{mnuTop, "mnuPlain", "Plain"};
+    MenuItem s1{mnuTop, "s1", "-"};
+    MenuItem mnuSub{mnuTop, "mnuSub", "Sub"};
+    MenuItem mnuInner{mnuSub, "mnuInner", "Inner"};
+    MenuItemArray mnuMany{mnuTop, "mnuMany"};
+
+    PartsWindow() {
+        for (const char* caption : {"One", "Two", "Three"})
+            Tabs.addTab(QString::fromLatin1(caption));
+        Bar.addButton("tbGo", "Go", "", 1);
+        Bar.addButton("tbTagged", "", "Later", 2);
+    }
+};
+
+} // namespace
+
+TEST(WindowParts, ATabStripRaisesClickForEverySelection) {
+    PartsWindow w;
+    QSignalSpy clicks(&w.Tabs, &TabStrip::clicked);
+    EXPECT_EQ(w.Tabs.selectedIndex(), 1);
+    EXPECT_EQ(clicks.count(), 0) << "adding tabs raises nothing";
+    w.Tabs.select(1);
+    w.Tabs.select(3);
+    w.Tabs.select(3);
+    w.Tabs.select(4);
+    w.Tabs.select(0);
+    EXPECT_EQ(clicks.count(), 3);
+    EXPECT_EQ(w.Tabs.selectedIndex(), 3);
+    EXPECT_EQ(w.Tabs.selectedCaption(), "Three");
+
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* bar = static_cast<QTabBar*>(w.Tabs.widget());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    EXPECT_EQ(clicks.count(), 4);
+    EXPECT_EQ(w.Tabs.selectedIndex(), 2);
+}
+
+TEST(WindowParts, AToolbarButtonClicksOnlyWhileEnabledAndShown) {
+    PartsWindow w;
+    QList<QString> keys;
+    QObject::connect(&w.Bar, &Toolbar::buttonClick,
+                     [&keys](ToolbarButton* button) { keys.append(button->key()); });
+    ToolbarButton& go = *w.Bar.button("tbGo");
+    w.Bar.click(go);
+    go.setEnabled(false);
+    w.Bar.click(go);
+    go.setEnabled(true);
+    go.setVisible(false);
+    w.Bar.click(go);
+    EXPECT_EQ(keys, QList<QString>({"tbGo"}));
+    EXPECT_EQ(w.Bar.button(2)->tag(), "Later");
+    EXPECT_EQ(w.Bar.button(3), nullptr);
+    EXPECT_EQ(w.Bar.button("tbNone"), nullptr);
+}
+
+TEST(WindowParts, AStatusPanelReportsItsDoubleClick) {
+    PartsWindow w;
+    StatusBarPanel& left = w.Status.addPanel("Left", 1500, true);
+    StatusBarPanel& right = w.Status.addPanel("Right", 1500, false);
+    left.setText("ready");
+    EXPECT_EQ(w.Status.panel("Left")->text(), "ready");
+    QList<StatusBarPanel*> doubled;
+    QObject::connect(&w.Status, &StatusBar::panelDblClick,
+                     [&doubled](StatusBarPanel* panel) { doubled.append(panel); });
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseDClick(right.widget(), Qt::LeftButton);
+    EXPECT_EQ(doubled, QList<StatusBarPanel*>({&right}));
+}
+
+TEST(WindowParts, MenuItemsClickOnlyWhenTheUserCouldChooseThem) {
+    PartsWindow w;
+    QStringList chosen;
+    for (MenuItem* item : {&w.mnuPlain, &w.s1, &w.mnuSub, &w.mnuInner})
+        QObject::connect(item, &MenuItem::clicked,
+                         [&chosen, item] { chosen.append(item->name()); });
+    w.mnuPlain.click();
+    w.s1.click();
+    w.mnuSub.click();
+    w.mnuInner.click();
+    w.mnuPlain.setEnabled(false);
+    w.mnuPlain.click();
+    w.mnuPlain.setEnabled(true);
+    w.mnuPlain.setVisible(false);
+    w.mnuPlain.click();
+    EXPECT_EQ(chosen, QStringList({"mnuPlain", "mnuInner"}));
+    EXPECT_TRUE(w.s1.action()->isSeparator());
+    EXPECT_NE(w.mnuSub.menu(), nullptr);
+}
+
+TEST(WindowParts, ChoosingAnItemLeavesItsTickToItsHandler) {
+    PartsWindow w;
+    w.mnuPlain.setChecked(true);
+    w.mnuPlain.action()->trigger();
+    EXPECT_TRUE(w.mnuPlain.checked());
+    EXPECT_TRUE(w.mnuPlain.action()->isChecked());
+    w.mnuPlain.setChecked(false);
+    w.mnuPlain.action()->trigger();
+    EXPECT_FALSE(w.mnuPlain.action()->isChecked());
+}
+
+TEST(WindowParts, AMenuItemArrayGrowsAtTheEndAndPassesTheIndex) {
+    PartsWindow w;
+    QList<int> chosen;
+    w.mnuMany.setHandler([&chosen](int Index) { chosen.append(Index); });
+    w.mnuMany.load(3, "Three");
+    w.mnuMany.load(1, "One");
+    w.mnuMany.load(3, "Three again");
+    EXPECT_EQ(w.mnuMany.indexes(), QList<int>({1, 3}));
+    EXPECT_EQ(w.mnuMany[3].caption(), "Three again");
+    QStringList texts;
+    for (const QAction* action : w.mnuTop.menu()->actions())
+        texts.append(action->text());
+    EXPECT_EQ(texts, QStringList({"Plain", "-", "Sub", "Three again", "One"}));
+    w.mnuMany[1].click();
+    w.mnuMany[3].action()->trigger();
+    EXPECT_EQ(chosen, QList<int>({1, 3}));
+    w.mnuMany.unload(3);
+    EXPECT_EQ(w.mnuTop.menu()->actions().size(), 4);
+    w.mnuMany.clear();
+    EXPECT_EQ(w.mnuMany.count(), 0);
+}
+
+TEST(WindowParts, PopUpsGoThroughTheMenuService) {
+    testing_support::FakeMenuPopup popups;
+    platform::ScopedService<MenuPopup> installed{popups};
+    PartsWindow w;
+    w.mnuTop.popup();
+    EXPECT_EQ(popups.shown, QStringList({"mnuTop"}));
+}
+
+TEST(WindowParts, ATimerTicksEveryIntervalWhileEnabled) {
+    testing_support::FakeTimers timers;
+    platform::ScopedService<platform::TimerService> installed{timers};
+    Timer t("Timer1", 1000, false);
+    int ticks = 0;
+    QObject::connect(&t, &Timer::timer, [&ticks] { ++ticks; });
+
+    timers.advance(5000);
+    EXPECT_EQ(ticks, 0) << "disabled";
+    t.setEnabled(true);
+    timers.advance(2500);
+    EXPECT_EQ(ticks, 2);
+    t.setEnabled(true); // already enabled: the count runs on
+    timers.advance(500);
+    EXPECT_EQ(ticks, 3);
+    timers.advance(900);
+    t.setInterval(1000); // a new interval starts the count anew
+    timers.advance(999);
+    EXPECT_EQ(ticks, 3);
+    timers.advance(1);
+    EXPECT_EQ(ticks, 4);
+    t.setInterval(0);
+    timers.advance(5000);
+    EXPECT_EQ(ticks, 4) << "an interval of 0 never ticks";
+    EXPECT_TRUE(t.enabled());
+    t.setEnabled(false);
+    EXPECT_EQ(timers.running(), 0);
+}
+
+TEST(WindowParts, APictureReportsTheUsersClick) {
+    PartsWindow w;
+    w.Picture.setPicture(QIcon(QPixmap(16, 16)));
+    QSignalSpy clicks(&w.Picture, &Image::clicked);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.Picture.widget(), Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST(WindowParts, KeyCodesAreTheOnesHandlersTestFor) {
+    const struct {
+        int qtKey;
+        int code;
+    } keys[] = {{Qt::Key_F1, 112},    {Qt::Key_F12, 123},     {Qt::Key_Delete, 46},
+                {Qt::Key_Return, 13}, {Qt::Key_Enter, 13},    {Qt::Key_A, 65},
+                {Qt::Key_5, 53},      {Qt::Key_Escape, 27},   {Qt::Key_Down, 40},
+                {Qt::Key_Tab, 9},     {Qt::Key_Backspace, 8}, {Qt::Key_Eacute, 0}};
+    for (const auto& k : keys)
+        EXPECT_EQ(keyCodeOf(k.qtKey), k.code) << k.qtKey;
+    EXPECT_EQ(shiftStateOf(Qt::ShiftModifier | Qt::AltModifier), vbShiftMask | vbAltMask);
+}
+
+TEST(WindowParts, AKeyHandlerSeesKeysFirstAndMayTakeThem) {
+    PartsWindow w;
+    QList<int> seen;
+    onKeyDown(w.Typed, [&seen](int& KeyCode, int) {
+        seen.append(KeyCode);
+        if (KeyCode == vbKeyF1 || KeyCode == 'X') KeyCode = 0;
+    });
+    QTest::keyClicks(w.Typed.widget(), "aXb");
+    QTest::keyClick(w.Typed.widget(), Qt::Key_F1);
+    EXPECT_EQ(seen, QList<int>({'A', 'X', 'B', vbKeyF1}));
+    EXPECT_EQ(w.Typed.text(), "ab");
+}

@@ -1,0 +1,415 @@
+// The message objects read from the fixture messages under tests/fixtures/mime.
+#include "platform/mime/MailMessage.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace platform::mime;
+using testing_support::fixturePath;
+using testing_support::readBytes;
+using testing_support::TempFolder;
+
+namespace {
+
+struct ExpectedAttachment {
+    const char* fileName;
+    const char* contentId;
+    qint64 size;          // -1: the size of `original`
+    const char* original; // file under mime/originals the saved bytes must equal, or nullptr
+};
+
+struct ExpectedRecipient {
+    int type;
+    const char* address;
+    const char* name;
+};
+
+struct FixtureCase {
+    const char* file;
+    const char* fromAddr;
+    const char* from;
+    const char* replyToAddr;
+    const char* replyTo;
+    const char* subject;
+    const char* date;
+    bool html;
+    const char* body;
+    int priority;
+    std::vector<ExpectedRecipient> recipients;
+    std::vector<ExpectedAttachment> attachments;
+};
+
+QString u8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+QString originalPath(const char* name) {
+    return fixturePath(QStringLiteral("mime/originals/") + u8(name));
+}
+
+const std::vector<FixtureCase>& fixtureCases() {
+    static const std::vector<FixtureCase> cases = {
+        {"alternative.eml",
+         "anna@example.org",
+         "Anna Berg",
+         "sales@example.org",
+         "Sales Desk",
+         "Quarterly figures",
+         "Mon, 4 Mar 2024 10:00:00 +0100",
+         true,
+         "<html><body><p>Figures – café</p>\r\n<p>Second line</p></body></html>",
+         0,
+         {{1, "bob@example.net", "Bob"},
+          {1, "carol@example.net", ""},
+          {2, "dave@example.com", "Dave D."}},
+         {}},
+        {"plain-lf.eml",
+         "bob@example.net",
+         "",
+         "",
+         "",
+         "Plain note",
+         "Tue, 5 Mar 2024 08:30:00 +0000",
+         false,
+         "Line one\r\nLine two\r\n\r\nLast line\r\n",
+         0,
+         {{1, "anna@example.org", ""}},
+         {}},
+        {"encoded-words.eml",
+         "andre@example.org",
+         "André Bülow",
+         "",
+         "",
+         "Grüße aus € Land €",
+         "Wed, 6 Mar 2024 12:00:00 +0100",
+         false,
+         "Grüße\r\n",
+         0,
+         {{1, "privet@example.ru", "Привет"}, {1, "hedvika@example.cz", "Hedvika Šimková"}},
+         {}},
+        {"names.eml",
+         "carl@example.org",
+         "Carl",
+         "",
+         "",
+         "Files with long names",
+         "Thu, 7 Mar 2024 09:00:00 +0100",
+         false,
+         "Three files.",
+         0,
+         {{1, "anna@example.org", ""}},
+         {{"Übersicht der Kosten€.txt", "", 3, nullptr},
+          {"résumé.pdf", "", 4, nullptr},
+          {"café.txt", "", 20, nullptr},
+          {"passwd", "", 12, nullptr}}},
+        {"inline-image.eml",
+         "dora@example.org",
+         "Dora",
+         "",
+         "",
+         "Logo",
+         "Fri, 8 Mar 2024 11:00:00 +0100",
+         true,
+         "<html><body><img src=\"cid:logo123@example.org\"></body></html>",
+         0,
+         {{1, "anna@example.org", ""}},
+         {{"part1.png", "logo123@example.org", -1, "dot.png"}}},
+        {"attachments.eml",
+         "erik@example.org",
+         "Erik",
+         "",
+         "",
+         "Two attachments",
+         "Sat, 9 Mar 2024 14:00:00 +0100",
+         true,
+         "<p>See the attached table and notes.</p>",
+         0,
+         {{1, "anna@example.org", ""}},
+         {{"table.bin", "", -1, "table.bin"}, {"notes.txt", "", -1, "notes.txt"}}},
+        {"forwarded.eml",
+         "erik@example.org",
+         "Erik",
+         "",
+         "",
+         "Fwd: Original",
+         "Sun, 10 Mar 2024 10:00:00 +0100",
+         false,
+         "See below.",
+         0,
+         {{1, "anna@example.org", ""}},
+         {{"part1.eml", "", -1, "forwarded-inner.eml"}}},
+        {"priority-highest.eml",
+         "gus@example.org",
+         "Gus",
+         "",
+         "",
+         "Urgent",
+         "Mon, 11 Mar 2024 07:00:00 +0100",
+         false,
+         "Now.\r\n",
+         1,
+         {{1, "anna@example.org", ""}},
+         {}},
+        {"group.eml",
+         "hana@example.org",
+         "Hana",
+         "",
+         "",
+         "Group",
+         "Tue, 12 Mar 2024 07:00:00 +0100",
+         false,
+         "Hello team.\r\n",
+         0,
+         {{2, "ann@example.org", ""},
+          {2, "bc@example.org", "B, C"},
+          {2, "solo@example.org", ""},
+          {3, "hidden@example.org", ""}},
+         {}},
+        {"subject-crlf.eml",
+         "eve@example.org",
+         "Eve  Bcc: victim@example.org",
+         "",
+         "",
+         "first  second tab",
+         "Wed, 13 Mar 2024 07:00:00 +0100",
+         false,
+         "Body.\r\n",
+         0,
+         {{1, "anna@example.org", ""}},
+         {}},
+        {"truncated.eml",
+         "ivo@example.org",
+         "Ivo",
+         "",
+         "",
+         "Cut short",
+         "Thu, 14 Mar 2024 07:00:00 +0100",
+         false,
+         "Text before the cut.",
+         0,
+         {{1, "anna@example.org", ""}},
+         {{"cut.bin", "", 9, nullptr}}},
+        {"missing-boundary.eml",
+         "jan@example.org",
+         "Jan",
+         "",
+         "",
+         "No boundary",
+         "",
+         false,
+         "Text with nowhere to go.\r\n",
+         0,
+         {},
+         {}},
+        {"bad-base64.eml",
+         "kim@example.org",
+         "Kim",
+         "",
+         "",
+         "Bad base64",
+         "",
+         false,
+         "Hello world",
+         0,
+         {},
+         {}},
+        {"unknown-charset.eml",
+         "lea@example.org",
+         "Lea",
+         "",
+         "",
+         "café and café",
+         "",
+         false,
+         "café “quoted”",
+         0,
+         {},
+         {{"utf8.txt", "", 5, nullptr}}},
+        {"eightbit-headers.eml",
+         "jm@example.org",
+         "Jürgen Müller",
+         "",
+         "",
+         "café “raw” and naïve",
+         "Fri, 15 Mar 2024 07:00:00 +0100",
+         false,
+         "Body.\r\n",
+         0,
+         {{1, "rene@example.org", "René"}},
+         {}},
+        {"no-blank-line.eml",
+         "max@example.org",
+         "Max",
+         "",
+         "",
+         "Only headers",
+         "Sat, 16 Mar 2024 07:00:00 +0100",
+         false,
+         "",
+         0,
+         {},
+         {}},
+    };
+    return cases;
+}
+
+QString fixtureFile(const char* name) {
+    return fixturePath(QStringLiteral("mime/") + u8(name));
+}
+
+// The header bytes as a header download gives them: up to and including the blank line.
+QByteArray headerBytes(const QByteArray& raw) {
+    qsizetype end = raw.indexOf("\r\n\r\n");
+    if (end >= 0) return raw.left(end + 4);
+    end = raw.indexOf("\n\n");
+    return end >= 0 ? raw.left(end + 2) : raw;
+}
+
+void expectHeaderTexts(const MailHeader& header, const FixtureCase& c) {
+    EXPECT_EQ(header.FromAddr, u8(c.fromAddr));
+    EXPECT_EQ(header.From, u8(c.from));
+    EXPECT_EQ(header.ReplyToAddr, u8(c.replyToAddr));
+    EXPECT_EQ(header.ReplyTo, u8(c.replyTo));
+    EXPECT_EQ(header.Subject, u8(c.subject));
+    EXPECT_EQ(header.Date, u8(c.date));
+}
+
+} // namespace
+
+TEST(MimeRead, FixtureMessages) {
+    TempFolder work;
+    TempFolder saved;
+    for (const FixtureCase& c : fixtureCases()) {
+        SCOPED_TRACE(c.file);
+        const auto message = readMailMessageFile(fixtureFile(c.file), work.path());
+        ASSERT_TRUE(message);
+        expectHeaderTexts(*message, c);
+        EXPECT_EQ(!message->HTMLPartsDirectory.isEmpty(), c.html);
+        EXPECT_EQ(message->BodyText, u8(c.body));
+        EXPECT_EQ(message->Priority, c.priority);
+        EXPECT_FALSE(message->DeleteFromServer);
+
+        ASSERT_EQ(message->Recipients.size(), qsizetype(c.recipients.size()));
+        for (size_t i = 0; i < c.recipients.size(); ++i) {
+            EXPECT_EQ(message->Recipients[i].Type, c.recipients[i].type);
+            EXPECT_EQ(message->Recipients[i].Address, u8(c.recipients[i].address));
+            EXPECT_EQ(message->Recipients[i].Name, u8(c.recipients[i].name));
+        }
+
+        ASSERT_EQ(message->Attachments.size(), qsizetype(c.attachments.size()));
+        for (size_t i = 0; i < c.attachments.size(); ++i) {
+            const ExpectedAttachment& expected = c.attachments[i];
+            const MailAttachment& attachment = message->Attachments[i];
+            SCOPED_TRACE(expected.fileName);
+            EXPECT_EQ(attachment.FileName, u8(expected.fileName));
+            EXPECT_EQ(attachment.ContentID, u8(expected.contentId));
+            const QByteArray original =
+                expected.original ? readBytes(originalPath(expected.original)) : QByteArray();
+            EXPECT_EQ(attachment.Size, expected.size >= 0 ? expected.size : original.size());
+            const QString target = saved.file(QString::number(i) + attachment.FileName);
+            ASSERT_TRUE(attachment.Save(target, 1));
+            EXPECT_EQ(QFileInfo(target).size(), attachment.Size);
+            if (expected.original) {
+                EXPECT_EQ(readBytes(target), original);
+            }
+        }
+    }
+}
+
+TEST(MimeRead, HeaderObjectAgreesWithDownloadedMessage) {
+    TempFolder work;
+    for (const FixtureCase& c : fixtureCases()) {
+        SCOPED_TRACE(c.file);
+        const QByteArray raw = readBytes(fixtureFile(c.file));
+        const MailHeader fromTop = readMailHeader(headerBytes(raw));
+        expectHeaderTexts(fromTop, c);
+        expectHeaderTexts(readMailHeader(raw), c);
+        const auto message = readMailMessage(raw, work.path());
+        expectHeaderTexts(*message, c);
+    }
+}
+
+TEST(MimeRead, HeadersAreTheRawBlockWithCrLf) {
+    TempFolder work;
+    const QByteArray crlf = readBytes(fixtureFile("alternative.eml"));
+    const QByteArray crlfBlock = crlf.left(crlf.indexOf("\r\n\r\n") + 2);
+    EXPECT_EQ(readMailMessage(crlf, work.path())->Headers, QString::fromLatin1(crlfBlock));
+
+    const QByteArray lf = readBytes(fixtureFile("plain-lf.eml"));
+    QByteArray lfBlock = lf.left(lf.indexOf("\n\n") + 1);
+    lfBlock.replace("\n", "\r\n");
+    const QString headers = readMailMessageFile(fixtureFile("plain-lf.eml"), work.path())->Headers;
+    EXPECT_EQ(headers, QString::fromLatin1(lfBlock));
+    EXPECT_TRUE(headers.startsWith("Received: from relay.example.net\r\n\tby pop.example.net;"));
+
+    // 8-bit header bytes: UTF-8 where valid, else Windows-1252.
+    const QString eightBit =
+        readMailMessageFile(fixtureFile("eightbit-headers.eml"), work.path())->Headers;
+    EXPECT_TRUE(eightBit.contains(u8("To: René <rene@example.org>\r\n")));
+    EXPECT_TRUE(eightBit.contains(u8("From: Jürgen Müller")));
+}
+
+TEST(MimeRead, SavedAttachmentsSurviveTheMessageObject) {
+    TempFolder work;
+    TempFolder saved;
+    MailAttachment kept;
+    {
+        const auto message = readMailMessageFile(fixtureFile("attachments.eml"), work.path());
+        ASSERT_EQ(message->Attachments.size(), 2);
+        kept = message->Attachments[0];
+    }
+    ASSERT_TRUE(kept.Save(saved.file("table.bin")));
+    EXPECT_EQ(saved.read("table.bin"), readBytes(originalPath("table.bin")));
+    // Saving again replaces the file.
+    ASSERT_TRUE(kept.Save(saved.file("table.bin")));
+    EXPECT_EQ(saved.read("table.bin"), readBytes(originalPath("table.bin")));
+    EXPECT_FALSE(MailAttachment().Save(saved.file("none")));
+}
+
+TEST(MimeRead, HtmlPartsFolderHoldsThePageWhileTheMessageLives) {
+    TempFolder work;
+    QString folder;
+    {
+        auto message = readMailMessageFile(fixtureFile("inline-image.eml"), work.path());
+        folder = message->HTMLPartsDirectory;
+        ASSERT_FALSE(folder.isEmpty());
+        EXPECT_TRUE(folder.startsWith(work.path() + "/"));
+        EXPECT_EQ(readBytes(folder + "/body.htm"), message->BodyText.toUtf8());
+        EXPECT_EQ(readBytes(folder + "/part1.png"), readBytes(originalPath("dot.png")));
+
+        const MailMessage copy = *message;
+        message.reset();
+        EXPECT_TRUE(QFileInfo::exists(folder + "/body.htm")) << "a copy keeps the files";
+    }
+    EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+
+    // Two HTML messages alive at once never share a folder.
+    const auto first = readMailMessageFile(fixtureFile("alternative.eml"), work.path());
+    const auto second = readMailMessageFile(fixtureFile("inline-image.eml"), work.path());
+    ASSERT_NE(first->HTMLPartsDirectory, second->HTMLPartsDirectory);
+    EXPECT_EQ(readBytes(first->HTMLPartsDirectory + "/body.htm"), first->BodyText.toUtf8());
+    EXPECT_EQ(readBytes(second->HTMLPartsDirectory + "/body.htm"), second->BodyText.toUtf8());
+}
+
+TEST(MimeRead, HtmlMessageStaysHtmlWhenItsFolderCannotBeWritten) {
+    TempFolder work;
+    testing_support::FaultyFileSystem faulty;
+    faulty.failOn(testing_support::FsOp::MakeFolder);
+    platform::ScopedService<platform::FileSystem> installed(faulty);
+    const auto message = readMailMessageFile(fixtureFile("alternative.eml"), work.path());
+    EXPECT_FALSE(message->HTMLPartsDirectory.isEmpty());
+    EXPECT_TRUE(message->BodyText.startsWith("<html>"));
+}
+
+TEST(MimeRead, MissingFileGivesAnEmptyMessage) {
+    TempFolder work;
+    const auto message = readMailMessageFile(work.file("missing.eml"), work.path());
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->Headers.isEmpty());
+    EXPECT_TRUE(message->BodyText.isEmpty());
+    EXPECT_TRUE(message->Attachments.isEmpty());
+}

@@ -1,0 +1,269 @@
+// Body choice, charsets, priorities and attachment saving, on small messages built here.
+#include "platform/mime/MailMessage.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/TempFolder.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+using namespace platform::mime;
+using testing_support::FaultyFileSystem;
+using testing_support::FsOp;
+using testing_support::TempFolder;
+
+namespace {
+
+QString u8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// A message from LF-separated lines (sent with CR LF, as a server sends it).
+QByteArray mail(const char* text) {
+    return QByteArray(text).replace("\n", "\r\n");
+}
+
+QStringList fileNames(const MailMessage& message) {
+    QStringList names;
+    for (const MailAttachment& attachment : message.Attachments)
+        names << attachment.FileName;
+    return names;
+}
+
+// Records the pieces that reach the disk.
+class RecordingFileSystem : public platform::RealFileSystem {
+public:
+    bool writeFile(const QString& path, const QByteArray& data) override {
+        largestPiece = qMax(largestPiece, data.size());
+        ++pieces;
+        return RealFileSystem::writeFile(path, data);
+    }
+    bool appendFile(const QString& path, const QByteArray& data) override {
+        largestPiece = qMax(largestPiece, data.size());
+        ++pieces;
+        return RealFileSystem::appendFile(path, data);
+    }
+    qsizetype largestPiece = 0;
+    int pieces = 0;
+};
+
+QByteArray randomBytes(qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(42);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(generator.bounded(256));
+    return bytes;
+}
+
+QByteArray messageWithAttachment(const QByteArray& content) {
+    QByteArray base64 = content.toBase64();
+    QByteArray folded;
+    for (qsizetype i = 0; i < base64.size(); i += 76)
+        folded += base64.mid(i, 76) + "\r\n";
+    return mail("Subject: big\n"
+                "Content-Type: multipart/mixed; boundary=\"z\"\n\n"
+                "--z\nContent-Type: text/plain\n\nsee attachment\n"
+                "--z\nContent-Type: application/octet-stream; name=\"big.bin\"\n"
+                "Content-Transfer-Encoding: base64\n\n") +
+           folded + "--z--\r\n";
+}
+
+} // namespace
+
+TEST(MimeRead, BodyAndAttachmentsByStructure) {
+    struct Case {
+        const char* name;
+        QByteArray raw;
+        bool html;
+        const char* body;
+        QStringList attachments;
+    };
+    const Case cases[] = {
+        {"html alone", mail("Content-Type: text/html\n\n<b>hi</b>\n"), true, "<b>hi</b>\r\n", {}},
+        {"plain and attached file",
+         mail("Content-Type: multipart/mixed; boundary=m\n\n--m\nContent-Type: text/plain\n\nhi\n"
+              "--m\nContent-Type: application/pdf; name=a.pdf\n\n%PDF\n--m--\n"),
+         false,
+         "hi",
+         {"a.pdf"}},
+        {"attachment before the text",
+         mail("Content-Type: multipart/mixed; boundary=m\n\n"
+              "--m\nContent-Type: application/pdf; name=a.pdf\n\n%PDF\n"
+              "--m\nContent-Type: text/plain\n\nhi\n--m--\n"),
+         false,
+         "hi",
+         {"a.pdf"}},
+        {"text marked as attachment is not the body",
+         mail("Content-Type: multipart/mixed; boundary=m\n\n"
+              "--m\nContent-Type: text/plain\nContent-Disposition: attachment; filename=n.txt\n\n"
+              "note\n--m\nContent-Type: text/plain\n\nbody\n--m--\n"),
+         false,
+         "body",
+         {"n.txt"}},
+        {"alternative with related html",
+         mail("Content-Type: multipart/alternative; boundary=a\n\n"
+              "--a\nContent-Type: text/plain\n\nplain\n"
+              "--a\nContent-Type: multipart/related; boundary=r\n\n"
+              "--r\nContent-Type: text/html\n\n<img src=\"cid:i1\">\n"
+              "--r\nContent-Type: image/gif\nContent-ID: <i1>\n\nGIF89a\n--r--\n"
+              "--a--\n"),
+         true,
+         "<img src=\"cid:i1\">",
+         {"part1.gif"}},
+        {"related root named by start",
+         mail("Content-Type: multipart/related; boundary=r; start=\"<root>\"\n\n"
+              "--r\nContent-Type: image/jpeg\nContent-ID: <img>\n\nJPEG\n"
+              "--r\nContent-Type: text/html\nContent-ID: <root>\n\n<p>x</p>\n--r--\n"),
+         true,
+         "<p>x</p>",
+         {"part1.jpg"}},
+        {"alternative without html keeps the first text",
+         mail("Content-Type: multipart/alternative; boundary=a\n\n"
+              "--a\nContent-Type: text/plain\n\nfirst\n"
+              "--a\nContent-Type: text/plain\n\nsecond\n"
+              "--a\nContent-Type: text/calendar\n\nBEGIN\n--a--\n"),
+         false,
+         "first",
+         {}},
+        {"signed text",
+         mail("Content-Type: multipart/signed; boundary=s; "
+              "protocol=\"application/pgp-signature\"\n\n"
+              "--s\nContent-Type: text/plain\n\nsigned\n"
+              "--s\nContent-Type: application/pgp-signature\n\nSIG\n--s--\n"),
+         false,
+         "signed",
+         {"part1.asc"}},
+        {"only an attachment",
+         mail("Content-Type: application/zip\nContent-Disposition: attachment\n\nPK\n"),
+         false,
+         "",
+         {"part1.zip"}},
+        {"duplicate names are kept apart",
+         mail("Content-Type: multipart/mixed; boundary=m\n\n--m\nContent-Type: text/plain\n\nx\n"
+              "--m\nContent-Type: image/png; name=image.png\n\nA\n"
+              "--m\nContent-Type: image/png; name=IMAGE.png\n\nB\n"
+              "--m\nContent-Type: image/png; name=image.png\n\nC\n--m--\n"),
+         false,
+         "x",
+         {"image.png", "IMAGE(2).png", "image(3).png"}},
+        {"no content type", mail("Subject: s\n\nplain\n"), false, "plain\r\n", {}},
+        {"garbage before the headers",
+         mail("not a header\nSubject: x\n\nbody\n"),
+         false,
+         "body\r\n",
+         {}},
+        {"empty", QByteArray(), false, "", {}},
+        {"lone CR line ends", QByteArray("Subject: x\r\n\r\na\rb\n"), false, "a\r\nb\r\n", {}},
+    };
+    TempFolder work;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto message = readMailMessage(c.raw, work.path());
+        ASSERT_TRUE(message);
+        EXPECT_EQ(!message->HTMLPartsDirectory.isEmpty(), c.html);
+        EXPECT_EQ(message->BodyText, u8(c.body));
+        EXPECT_EQ(fileNames(*message), c.attachments);
+    }
+}
+
+TEST(MimeRead, BodyCharsetsBecomeUnicode) {
+    struct Case {
+        const char* charset; // nullptr: none declared
+        QByteArray bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"utf-8", "caf\xc3\xa9", "café"},
+        {"UTF-8", "caf\xe9", "café"}, // mislabelled: read as Windows-1252
+        {"iso-8859-1", "\x93q\x94 caf\xe9", "“q” café"},
+        {"windows-1252", "\x80 \xe9", "€ é"},
+        {"koi8-r", "\xf0\xd2\xc9\xd7\xc5\xd4", "Привет"},
+        {"iso-8859-15", "\xa4", "€"},
+        {"x-unknown", "caf\xc3\xa9", "café"},
+        {"x-unknown", "caf\xe9", "café"},
+        {"no-such-charset", "\x93x\x94", "“x”"},
+        {nullptr, "caf\xc3\xa9", "café"},
+        {"us-ascii", "caf\xe9", "café"},
+        {"shift_jis", "\x93\xfa\x96\x7b", "日本"},
+        {"utf-16", QByteArray("\xff\xfeh\x00\n\x00i\x00", 8), "h\r\ni"},
+    };
+    TempFolder work;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.charset ? c.charset : "none");
+        QByteArray raw = "Content-Type: text/plain";
+        if (c.charset) raw += QByteArray("; charset=") + c.charset;
+        raw += "\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" + c.bytes;
+        EXPECT_EQ(readMailMessage(raw, work.path())->BodyText, u8(c.text));
+    }
+}
+
+TEST(MimeRead, PriorityHeaders) {
+    struct Case {
+        const char* headers;
+        int priority;
+    };
+    const Case cases[] = {
+        {"X-Priority: 1 (Highest)", 1},
+        {"X-Priority: 5", 5},
+        {"X-Priority: 3 (Normal)\nImportance: high", 3},
+        {"X-Priority: 9\nX-MSMail-Priority: Low", 5},
+        {"X-Priority: urgent\nImportance: High", 1},
+        {"X-MSMail-Priority: High\nImportance: low", 1},
+        {"X-MSMail-Priority: Normal", 3},
+        {"Importance: LOW", 5},
+        {"Importance: whenever", 0},
+        {"Subject: none", 0},
+    };
+    TempFolder work;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headers);
+        const QByteArray raw = mail(c.headers) + "\r\n\r\nbody\r\n";
+        EXPECT_EQ(readMailMessage(raw, work.path())->Priority, c.priority);
+    }
+}
+
+TEST(MimeRead, LargeAttachmentIsSavedInPieces) {
+    TempFolder work;
+    const QByteArray content = randomBytes(5 * 1024 * 1024);
+    const auto message = readMailMessage(messageWithAttachment(content), work.path());
+    ASSERT_EQ(message->Attachments.size(), 1);
+    EXPECT_EQ(message->Attachments[0].Size, content.size());
+
+    RecordingFileSystem recording;
+    platform::ScopedService<platform::FileSystem> installed(recording);
+    ASSERT_TRUE(message->Attachments[0].Save(work.file("big.bin")));
+    EXPECT_EQ(work.read("big.bin"), content);
+    EXPECT_GT(recording.pieces, 1);
+    EXPECT_LE(recording.largestPiece, content.size() / 8) << "never the whole content at once";
+}
+
+TEST(MimeRead, FailedSaveReportsFailureAndLeavesNoPartialFile) {
+    TempFolder work;
+    const auto message =
+        readMailMessage(messageWithAttachment(randomBytes(1024 * 1024)), work.path());
+    ASSERT_EQ(message->Attachments.size(), 1);
+    for (FsOp op : {FsOp::Write, FsOp::Append}) {
+        FaultyFileSystem faulty;
+        faulty.failOn(op, "big.bin");
+        platform::ScopedService<platform::FileSystem> installed(faulty);
+        EXPECT_FALSE(message->Attachments[0].Save(work.file("big.bin"), 1));
+        EXPECT_FALSE(QFileInfo::exists(work.file("big.bin")));
+    }
+}
+
+TEST(MimeRead, HeaderTextsCarryNoControlCharacters) {
+    TempFolder work;
+    const QByteArray raw = mail("From: =?utf-8?Q?A=09B=0D=0AC=01D?= <a@b.c>\n"
+                                "Reply-To: =?utf-8?B?UjEKUjI=?= <r@b.c>\n"
+                                "To: =?utf-8?Q?T=0Ax?= <t@b.c>\n"
+                                "Subject: =?utf-8?Q?x=0Dy?=\n"
+                                "Date: Mon,\n\t1 Jan 2024\n\n");
+    const auto message = readMailMessage(raw, work.path());
+    EXPECT_EQ(message->From, "A B  CD");
+    EXPECT_EQ(message->ReplyTo, "R1 R2");
+    EXPECT_EQ(message->Subject, "x y");
+    EXPECT_EQ(message->Date, "Mon, 1 Jan 2024");
+    ASSERT_EQ(message->Recipients.size(), 1);
+    EXPECT_EQ(message->Recipients[0].Name, "T x");
+}

@@ -1,0 +1,380 @@
+// The libcurl POP3 session against scripted conversations: what a real server cannot be made to
+// do on cue (stalls, drops, garbled or refusing replies), and the exact bytes the session sends.
+#include "platform/FileSystem.h"
+#include "platform/pop3/CurlPop3Session.h"
+#include "tests/support/DovecotServer.h"
+#include "tests/support/RecordingFileSystem.h"
+#include "tests/support/ScriptedServer.h"
+#include "tests/support/TempFolder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <chrono>
+#include <gtest/gtest.h>
+
+using namespace platform::pop3;
+using namespace testing_support;
+
+namespace {
+
+const QByteArray kGreeting = "+OK POP3 ready\r\n";
+
+// Greeting, CAPA without SASL, USER/PASS and the NOOP of Connect.
+QList<ScriptStep> loggedIn(const QList<ScriptStep>& rest = {}) {
+    QList<ScriptStep> steps = {
+        send(kGreeting),           expect("CAPA\r\n"), send("+OK\r\nUSER\r\nTOP\r\nUIDL\r\n.\r\n"),
+        expect("USER bob\r\n"),    send("+OK\r\n"),    expect("PASS s3cret\r\n"),
+        send("+OK logged in\r\n"), expect("NOOP\r\n"), send("+OK\r\n")};
+    return steps + rest;
+}
+
+// STAT, LIST, UIDL and TOP of a mailbox with the given messages (header blocks only).
+QList<ScriptStep> listed(const QList<QByteArray>& headers) {
+    QByteArray list, uidl;
+    for (int i = 1; i <= headers.size(); ++i) {
+        list += QByteArray::number(i) + ' ' + QByteArray::number(headers[i - 1].size()) + "\r\n";
+        uidl += QByteArray::number(i) + " uid-" + QByteArray::number(i) + "\r\n";
+    }
+    QList<ScriptStep> steps = {
+        expect("STAT\r\n"), send("+OK " + QByteArray::number(headers.size()) + " 100\r\n"),
+        expect("LIST\r\n"), send("+OK\r\n" + list + ".\r\n"),
+        expect("UIDL\r\n"), send("+OK\r\n" + uidl + ".\r\n")};
+    for (int i = 1; i <= headers.size(); ++i) {
+        steps << expect("TOP " + QByteArray::number(i) + " 0\r\n")
+              << send("+OK\r\n" + headers[i - 1] + "\r\n.\r\n");
+    }
+    return steps;
+}
+
+struct Session : CurlPop3Session {
+    explicit Session(const ScriptedServer& server, const testing_support::TempFolder& temp) {
+        Server = "127.0.0.1";
+        Port = server.port();
+        UserName = "bob";
+        Password = "s3cret";
+        LogFile = temp.file("pop3.log");
+        TempFolder = temp.path();
+        ConnectTimeoutMs = 2000;
+        ResponseTimeoutMs = 2000;
+    }
+};
+
+} // namespace
+
+TEST(Pop3ScriptedLogin, UserPassLoginIsSentExactlyAndTheLogKeepsNoPassword) {
+    TempFolder temp;
+    temp.write("pop3.log", "earlier session\r\n");
+    ScriptedServer server(loggedIn({expect("QUIT\r\n"), send("+OK bye\r\n")}));
+    {
+        Session s(server, temp);
+        EXPECT_EQ(s.Connect(), MailOk);
+        EXPECT_EQ(s.Connect(), MailAlreadyConnected);
+        EXPECT_EQ(s.Disconnect(), MailOk);
+    }
+    ASSERT_TRUE(server.waitUntilClosed());
+    EXPECT_EQ(server.failure().toStdString(), "");
+    EXPECT_TRUE(server.completed());
+    const QByteArray log = temp.read("pop3.log");
+    EXPECT_TRUE(log.startsWith("earlier session\r\n")) << log.toStdString();
+    EXPECT_TRUE(log.contains("USER bob")) << log.toStdString();
+    EXPECT_FALSE(log.contains("s3cret")) << log.toStdString();
+}
+
+TEST(Pop3ScriptedLogin, RefusalsAndBadGreetingsGiveTheirCodes) {
+    const QByteArray capa = "+OK\r\nUSER\r\n.\r\n";
+    const struct {
+        const char* name;
+        QList<ScriptStep> script;
+        int authMode;
+        int code;
+    } cases[] = {
+        {"user rejected",
+         {send(kGreeting), expect("CAPA\r\n"), send(capa), expect("USER bob\r\n"),
+          send("-ERR no such user\r\n")},
+         0,
+         MailBadUserName},
+        {"password rejected",
+         {send(kGreeting), expect("CAPA\r\n"), send(capa), expect("USER bob\r\n"), send("+OK\r\n"),
+          expect("PASS s3cret\r\n"), send("-ERR [AUTH] bad password\r\n")},
+         0,
+         MailBadLogin},
+        {"greeting refuses", {send("-ERR too busy\r\n")}, 0, MailInvalidResponse},
+        {"APOP without a timestamp",
+         {send(kGreeting), expect("CAPA\r\n"), send(capa)},
+         AuthModeApop,
+         MailNoAuthMode},
+        {"closed before the greeting", {drop()}, 0, MailConnectionLost},
+    };
+    for (const auto& c : cases) {
+        TempFolder temp;
+        ScriptedServer server(c.script);
+        Session s(server, temp);
+        s.AuthMode = c.authMode;
+        EXPECT_EQ(s.Connect(), c.code) << c.name;
+        EXPECT_EQ(server.failure().toStdString(), "") << c.name;
+        EXPECT_EQ(s.DownloadHeaders(), MailNotConnected) << c.name;
+    }
+}
+
+TEST(Pop3ScriptedLogin, ApopSendsTheDigestOfTimestampAndPassword) {
+    const QByteArray stamp = "<1896.697170952@dbc.mtview.ca.us>";
+    const QByteArray digest =
+        QCryptographicHash::hash(stamp + "s3cret", QCryptographicHash::Md5).toHex();
+    TempFolder temp;
+    ScriptedServer server({send("+OK POP3 server ready " + stamp + "\r\n"), expect("CAPA\r\n"),
+                           send("+OK\r\nUSER\r\nSASL PLAIN\r\n.\r\n"),
+                           expect("APOP bob " + digest + "\r\n"), send("+OK\r\n"),
+                           expect("NOOP\r\n"), send("+OK\r\n")});
+    Session s(server, temp);
+    s.AuthMode = AuthModeApop;
+    EXPECT_EQ(s.Connect(), MailOk);
+    EXPECT_EQ(server.failure().toStdString(), "");
+    EXPECT_FALSE(temp.read("pop3.log").contains(digest));
+}
+
+TEST(Pop3ScriptedLogin, RefusedPortAndUnusableNames) {
+    TempFolder temp;
+    const struct {
+        QString server;
+        int port;
+        int code;
+    } cases[] = {
+        {"127.0.0.1", freeLoopbackPort(), MailConnectFailed},
+        {"bad host/name?x", 110, MailCannotResolve},
+        {"", 110, MailCannotResolve},
+        {"127.0.0.1", 70000, MailConnectFailed},
+    };
+    for (const auto& c : cases) {
+        CurlPop3Session s;
+        s.Server = c.server;
+        s.Port = c.port;
+        s.LogFile = temp.file("pop3.log");
+        EXPECT_EQ(s.Connect(), c.code) << c.server.toStdString() << ":" << c.port;
+    }
+}
+
+TEST(Pop3ScriptedLogin, NoGreetingTimesOutOrStopsOnAbort) {
+    TempFolder temp;
+    {
+        ScriptedServer server({stall()});
+        Session s(server, temp);
+        s.ResponseTimeoutMs = 300;
+        EXPECT_EQ(s.Connect(), MailConnectTimeout);
+    }
+    ScriptedServer server({stall()});
+    Session s(server, temp);
+    int events = 0;
+    s.StatusMessage = [&](const QString&, int, int, int kind) {
+        EXPECT_EQ(kind, StatusBytesOfMessage);
+        if (++events == 3) s.Abort(0);
+    };
+    EXPECT_EQ(s.Connect(), MailCanceled);
+    EXPECT_EQ(events, 3);
+}
+
+TEST(Pop3ScriptedHeaders, ListsUidsSizesAndReportsEachHeader) {
+    TempFolder temp;
+    const QList<QByteArray> headers = {"Subject: one\r\nFrom: a@x.test\r\n",
+                                       "Subject: two\r\nFrom: b@x.test\r\n"};
+    ScriptedServer server(loggedIn(listed(headers)));
+    Session s(server, temp);
+    QList<int> reported;
+    s.StatusMessage = [&](const QString&, int n, int of, int kind) {
+        if (kind == StatusMessageOfMessages) reported << n * 100 + of;
+    };
+    ASSERT_EQ(s.Connect(), MailOk);
+    ASSERT_EQ(s.DownloadHeaders(), MailOk);
+    EXPECT_EQ(server.failure().toStdString(), "");
+    EXPECT_EQ(s.Messages.Count(), 2);
+    EXPECT_EQ(reported, (QList<int>{102, 202}));
+    EXPECT_EQ(s.MessageUid(2), "uid-2");
+    EXPECT_EQ(s.MessageSize(1), headers[0].size());
+    EXPECT_EQ(s.MessageUid(3), "");
+    EXPECT_EQ(s.MessageSize(0), 0);
+}
+
+TEST(Pop3ScriptedHeaders, GarbledStatAndServersWithoutUidlOrTop) {
+    TempFolder temp;
+    {
+        ScriptedServer server(loggedIn({expect("STAT\r\n"), send("+OK many\r\n")}));
+        Session s(server, temp);
+        ASSERT_EQ(s.Connect(), MailOk);
+        EXPECT_EQ(s.DownloadHeaders(), MailInvalidResponse);
+    }
+    // The CAPA list leaves UIDL and TOP out: they are not asked for (a refusal would end the
+    // session), and the header objects stay empty.
+    ScriptedServer server({send(kGreeting), expect("CAPA\r\n"), send("+OK\r\nUSER\r\n.\r\n"),
+                           expect("USER bob\r\n"), send("+OK\r\n"), expect("PASS s3cret\r\n"),
+                           send("+OK\r\n"), expect("NOOP\r\n"), send("+OK\r\n"), expect("STAT\r\n"),
+                           send("+OK 1 10\r\n"), expect("LIST\r\n"), send("+OK\r\n1 10\r\n.\r\n"),
+                           expect("RETR 1\r\n"), send("+OK\r\nSubject: x\r\n\r\n.\r\n")});
+    Session s(server, temp);
+    ASSERT_EQ(s.Connect(), MailOk);
+    EXPECT_EQ(s.DownloadHeaders(), MailOk);
+    EXPECT_EQ(s.Messages.Count(), 1);
+    EXPECT_EQ(s.MessageUid(1), "");
+    EXPECT_EQ(s.MessageSize(1), 10);
+    EXPECT_EQ(s.Messages.item(1)->Subject, "");
+    EXPECT_EQ(s.DownloadMessage(1), 1);
+    EXPECT_EQ(server.failure().toStdString(), "");
+    EXPECT_TRUE(server.completed());
+}
+
+TEST(Pop3ScriptedDownload, DotStuffedLinesArriveByteForByte) {
+    const QByteArray message = "Subject: dots\r\n\r\n.\r\n..\r\n...x\r\n.\r\nend\r\n";
+    const QByteArray onTheWire = "Subject: dots\r\n\r\n..\r\n...\r\n....x\r\n..\r\nend\r\n";
+    TempFolder temp;
+    ScriptedServer server(
+        loggedIn(listed({"Subject: dots\r\n"}) +
+                 QList<ScriptStep>{expect("RETR 1\r\n"), send("+OK\r\n" + onTheWire + ".\r\n"),
+                                   expect("QUIT\r\n"), send("+OK\r\n")}));
+    RecordingFileSystem spy(".eml");
+    platform::ScopedService<platform::FileSystem> seam(spy);
+    Session s(server, temp);
+    ASSERT_EQ(s.Connect(), MailOk);
+    ASSERT_EQ(s.DownloadHeaders(), MailOk);
+    EXPECT_EQ(s.DownloadMessage(1), 1);
+    EXPECT_EQ(spy.written, message);
+    EXPECT_NE(s.Messages.message(1), nullptr);
+    // The work file is gone once the message is read.
+    EXPECT_EQ(QDir(temp.path()).entryList({"*.eml"}, QDir::Files), QStringList());
+    EXPECT_EQ(s.Disconnect(), MailOk);
+}
+
+TEST(Pop3ScriptedDownload, AbortInsideAByteReportStopsAStalledDownloadAtOnce) {
+    TempFolder temp;
+    ScriptedServer server(loggedIn(
+        listed({"Subject: big\r\n"}) +
+        QList<ScriptStep>{expect("RETR 1\r\n"),
+                          send("+OK\r\nSubject: big\r\n\r\n" + QByteArray(3000, 'a') + "\r\n"),
+                          stall()}));
+    Session s(server, temp);
+    ASSERT_EQ(s.Connect(), MailOk);
+    ASSERT_EQ(s.DownloadHeaders(), MailOk);
+    int reports = 0;
+    s.StatusMessage = [&](const QString&, int got, int, int kind) {
+        if (kind == StatusBytesOfMessage && got > 0 && ++reports == 2) s.Abort(0);
+    };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(s.DownloadMessage(1), -MailCanceled);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(reports, 2);
+    // The connection is gone: no QUIT, nothing more.
+    EXPECT_EQ(s.DownloadMessage(1), -MailNotConnected);
+    EXPECT_EQ(s.Disconnect(), MailOk);
+    ASSERT_TRUE(server.waitUntilClosed());
+    EXPECT_TRUE(server.received().endsWith("RETR 1\r\n"));
+}
+
+TEST(Pop3ScriptedDownload, AStalledDownloadNobodyStopsEndsAtTheResponseTimeout) {
+    TempFolder temp;
+    ScriptedServer server(loggedIn(
+        listed({"Subject: big\r\n"}) +
+        QList<ScriptStep>{expect("RETR 1\r\n"), send("+OK\r\nSubject: big\r\n\r\nsome"), stall()}));
+    Session s(server, temp);
+    s.ResponseTimeoutMs = 1000;
+    ASSERT_EQ(s.Connect(), MailOk);
+    ASSERT_EQ(s.DownloadHeaders(), MailOk);
+    int reports = 0;
+    s.StatusMessage = [&](const QString&, int, int, int) { ++reports; };
+    EXPECT_EQ(s.DownloadMessage(1), -MailConnectionLost);
+    // Reports kept coming while it waited (one every tenth of a second, fewer on a busy machine).
+    EXPECT_GE(reports, 3);
+}
+
+TEST(Pop3ScriptedDownload, CutShortRefusedAndDroppedMessagesFail) {
+    const QByteArray header = "Subject: x\r\n";
+    const struct {
+        const char* name;
+        QList<ScriptStep> retr;
+        int result;
+    } cases[] = {
+        {"closed after a line end, no terminator",
+         {send("+OK\r\nSubject: x\r\n\r\nline\r\n"), drop()},
+         -MailConnectionLost},
+        {"closed inside a line",
+         {send("+OK\r\nSubject: x\r\n\r\nli"), drop()},
+         -MailConnectionLost},
+        {"closed before the reply", {drop()}, -MailConnectionLost},
+        // libcurl answers a refusal with QUIT and ends the session.
+        {"refused",
+         {send("-ERR no such message\r\n"), expect("QUIT\r\n"), send("+OK\r\n")},
+         -MailInvalidResponse},
+    };
+    for (const auto& c : cases) {
+        TempFolder temp;
+        QList<ScriptStep> script = loggedIn(listed({header})) << expect("RETR 1\r\n");
+        script += c.retr;
+        ScriptedServer server(script);
+        Session s(server, temp);
+        ASSERT_EQ(s.Connect(), MailOk) << c.name;
+        ASSERT_EQ(s.DownloadHeaders(), MailOk) << c.name;
+        EXPECT_EQ(s.DownloadMessage(1), c.result) << c.name;
+        EXPECT_EQ(s.Messages.message(1), nullptr) << c.name;
+        EXPECT_EQ(s.DownloadMessage(1), -MailNotConnected) << c.name;
+        EXPECT_EQ(s.Disconnect(), MailOk) << c.name;
+        ASSERT_TRUE(server.waitUntilClosed()) << c.name;
+        EXPECT_EQ(server.failure().toStdString(), "") << c.name;
+        EXPECT_EQ(server.completed(), true) << c.name;
+        EXPECT_EQ(QDir(temp.path()).entryList({"*.eml"}, QDir::Files), QStringList()) << c.name;
+    }
+}
+
+TEST(Pop3ScriptedDisconnect, FlaggedMessagesAreDeletedBeforeQuit) {
+    TempFolder temp;
+    const QList<QByteArray> headers = {"Subject: 1\r\n", "Subject: 2\r\n", "Subject: 3\r\n"};
+    ScriptedServer server(loggedIn(
+        listed(headers) +
+        QList<ScriptStep>{expect("RETR 2\r\n"), send("+OK\r\nSubject: 2\r\n\r\nb\r\n.\r\n"),
+                          expect("DELE 1\r\n"), send("+OK\r\n"), expect("DELE 2\r\n"),
+                          send("+OK\r\n"), expect("QUIT\r\n"), send("+OK\r\n")}));
+    Session s(server, temp);
+    ASSERT_EQ(s.Connect(), MailOk);
+    ASSERT_EQ(s.DownloadHeaders(), MailOk);
+    s.Messages.item(1)->DeleteFromServer = true;
+    const auto header2 = s.Messages.item(2);
+    ASSERT_EQ(s.DownloadMessage(2), 2);
+    header2->DeleteFromServer = true; // flagged on the header object taken before the download
+    EXPECT_EQ(s.Disconnect(), MailOk);
+    ASSERT_TRUE(server.waitUntilClosed());
+    EXPECT_EQ(server.failure().toStdString(), "");
+    EXPECT_TRUE(server.completed());
+}
+
+TEST(Pop3ScriptedDisconnect, ASessionReleasedWithoutDisconnectSendsNothingMore) {
+    TempFolder temp;
+    ScriptedServer server(loggedIn(listed({"Subject: 1\r\n"})));
+    {
+        Session s(server, temp);
+        ASSERT_EQ(s.Connect(), MailOk);
+        ASSERT_EQ(s.DownloadHeaders(), MailOk);
+        s.Messages.item(1)->DeleteFromServer = true;
+    }
+    ASSERT_TRUE(server.waitUntilClosed());
+    EXPECT_TRUE(server.received().endsWith("TOP 1 0\r\n")) << server.received().toStdString();
+}
+
+TEST(Pop3ScriptedCalls, AConnectionDroppedBetweenCallsIsNotMadeAgain) {
+    TempFolder temp;
+    ScriptedServer server(loggedIn({drop()}));
+    Session s(server, temp);
+    ASSERT_EQ(s.Connect(), MailOk);
+    ASSERT_TRUE(server.waitUntilClosed());
+    // A new connection could number the messages differently: the session ends instead.
+    EXPECT_EQ(s.DownloadHeaders(), MailConnectionLost);
+    EXPECT_EQ(s.DownloadHeaders(), MailNotConnected);
+    EXPECT_EQ(server.failure().toStdString(), "");
+}
+
+TEST(Pop3ScriptedCalls, ACallFromInsideAnEventIsRefused) {
+    TempFolder temp;
+    ScriptedServer server(loggedIn(listed({"Subject: 1\r\n"})));
+    Session s(server, temp);
+    int inner = 0;
+    s.StatusMessage = [&](const QString&, int, int, int kind) {
+        if (kind == StatusMessageOfMessages) inner = s.DownloadMessage(1);
+    };
+    ASSERT_EQ(s.Connect(), MailOk);
+    EXPECT_EQ(s.DownloadHeaders(), MailOk);
+    EXPECT_EQ(inner, -MailCallPending);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// EngineHost double: records what the engine shows and answers option values, the mailbox list
+// and the profile folder from plain fields the test fills.
+
+#include "engine/EngineHost.h"
+
+#include <QMap>
+#include <QPair>
+#include <QStringList>
+
+namespace testing_support {
+
+class RecordingEngineHost : public engine::EngineHost {
+public:
+    QStringList statuses; // every UpdateStatus text, in order
+    QStringList events;   // every other call that changes something, as a short text
+    bool windowVisible = false;
+    int barMax = 1000;
+    QList<int> barValues; // every value set on the bar
+    bool stopEnabled = false;
+
+    QMap<QPair<QString, int>, QString> options; // optionValue answers
+    QStringList mailboxes;                      // the mailbox list's names
+    QString profileDir;
+
+    // The last status text, or an empty text when none was shown.
+    QString lastStatus() const { return statuses.isEmpty() ? QString() : statuses.last(); }
+    void setOption(const QString& name, int index, const QString& value) {
+        options[{name, index}] = value;
+    }
+
+    void UpdateStatus(const QString& text) override { statuses.append(text); }
+    void showProgressWindow() override {
+        events.append(QStringLiteral("show progress"));
+        windowVisible = true;
+    }
+    bool progressWindowVisible() override { return windowVisible; }
+    int progressBarMax() override { return barMax; }
+    void setProgressBarValue(int value) override { barValues.append(value); }
+    void closeProgressWindowLater() override { events.append(QStringLiteral("close later")); }
+    void setStopEnabled(bool enabled) override {
+        events.append(enabled ? QStringLiteral("stop on") : QStringLiteral("stop off"));
+        stopEnabled = enabled;
+    }
+    QString optionValue(const QString& name, int index) override {
+        return options.value({name, index});
+    }
+    bool isMailboxListed(const QString& mailbox) override { return mailboxes.contains(mailbox); }
+    QString profileFolder() override { return profileDir; }
+    void startWelcomeTimer() override { events.append(QStringLiteral("welcome timer")); }
+};
+
+} // namespace testing_support

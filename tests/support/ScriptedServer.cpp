@@ -1,0 +1,165 @@
+#include "tests/support/ScriptedServer.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+ScriptStep send(const QByteArray& bytes) {
+    return {ScriptStep::Send, bytes};
+}
+ScriptStep expect(const QByteArray& line) {
+    return {ScriptStep::Expect, line};
+}
+ScriptStep stall() {
+    return {ScriptStep::Stall, {}};
+}
+ScriptStep drop() {
+    return {ScriptStep::Drop, {}};
+}
+
+ScriptedServer::ScriptedServer(QList<ScriptStep> script) : script_(std::move(script)) {
+    if (::pipe2(wake_, O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::listen(listener_, 1) == 0 &&
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port_ = ntohs(address.sin_port);
+    }
+    thread_ = std::thread([this] {
+        pollfd fds[2] = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        if (::poll(fds, 2, -1) <= 0 || !(fds[0].revents & POLLIN)) return;
+        const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) return;
+        play(connection);
+        readToEnd(connection);
+        ::close(connection);
+        {
+            std::lock_guard lock(mutex_);
+            closed_ = true;
+            closedChanged_.notify_all();
+        }
+        // Until the end, any new connection is a failure.
+        for (;;) {
+            pollfd idle[2] = {{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+            if (::poll(idle, 2, -1) <= 0 || idle[0].revents || !(idle[1].revents & POLLIN)) break;
+            refuseSecondConnection();
+        }
+    });
+}
+
+ScriptedServer::~ScriptedServer() {
+    if (wake_[1] >= 0) (void)!::write(wake_[1], "x", 1);
+    thread_.join();
+    if (listener_ >= 0) ::close(listener_);
+    for (int fd : wake_)
+        if (fd >= 0) ::close(fd);
+}
+
+void ScriptedServer::refuseSecondConnection() {
+    const int second = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (second < 0) return;
+    fail(QStringLiteral("the client opened a second connection"));
+    ::close(second);
+}
+
+void ScriptedServer::fail(const QString& text) {
+    std::lock_guard lock(mutex_);
+    if (failure_.isEmpty()) failure_ = text;
+}
+
+// Waits for bytes from the client; false when the server is being destroyed. A second
+// connection meanwhile is closed at once and counts as a failure.
+bool ScriptedServer::waitReadable(int connection) {
+    for (;;) {
+        pollfd fds[3] = {{connection, POLLIN, 0}, {wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+        if (::poll(fds, 3, -1) <= 0 || (fds[1].revents & POLLIN)) return false;
+        if (fds[2].revents & POLLIN) {
+            refuseSecondConnection();
+        }
+        if (fds[0].revents) return true;
+    }
+}
+
+bool ScriptedServer::readLine(int connection, QByteArray& line) {
+    for (;;) {
+        const qsizetype end = unread_.indexOf('\n');
+        if (end >= 0) {
+            line = unread_.left(end + 1);
+            unread_.remove(0, end + 1);
+            return true;
+        }
+        if (!waitReadable(connection)) return false;
+        char buffer[4096];
+        const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+        if (n <= 0) return false;
+        unread_.append(buffer, n);
+        std::lock_guard lock(mutex_);
+        received_.append(buffer, n);
+    }
+}
+
+void ScriptedServer::play(int connection) {
+    for (const ScriptStep& step : script_) {
+        switch (step.kind) {
+        case ScriptStep::Send:
+            if (::send(connection, step.bytes.constData(), size_t(step.bytes.size()),
+                       MSG_NOSIGNAL) != step.bytes.size())
+                return fail(QStringLiteral("could not send ") + QString::fromLatin1(step.bytes));
+            break;
+        case ScriptStep::Expect: {
+            QByteArray line;
+            if (!readLine(connection, line))
+                return fail(QStringLiteral("closed while expecting ") +
+                            QString::fromLatin1(step.bytes));
+            if (line != step.bytes)
+                return fail(QStringLiteral("expected %1, got %2")
+                                .arg(QString::fromLatin1(step.bytes), QString::fromLatin1(line)));
+            break;
+        }
+        case ScriptStep::Stall:
+            return; // readToEnd waits for the client's close
+        case ScriptStep::Drop:
+            completed_ = true;
+            ::shutdown(connection, SHUT_RDWR);
+            return;
+        }
+    }
+    completed_ = true;
+}
+
+void ScriptedServer::readToEnd(int connection) {
+    char buffer[4096];
+    while (waitReadable(connection)) {
+        const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+        if (n <= 0) return;
+        std::lock_guard lock(mutex_);
+        received_.append(buffer, n);
+    }
+}
+
+bool ScriptedServer::waitUntilClosed(int timeoutMs) {
+    std::unique_lock lock(mutex_);
+    return closedChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                   [this] { return closed_; });
+}
+
+QByteArray ScriptedServer::received() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+QString ScriptedServer::failure() const {
+    std::lock_guard lock(mutex_);
+    return failure_;
+}
+
+} // namespace testing_support

@@ -1,0 +1,77 @@
+#pragma once
+// A server on 127.0.0.1 that plays one scripted conversation with one client, for what a real
+// server cannot be made to do on cue: a stall in the middle of a reply, a dropped connection, a
+// garbled answer. The script reads like the conversation, byte by byte:
+//
+//     ScriptedServer server({send("+OK ready\r\n"), expect("CAPA\r\n"), send("-ERR\r\n"), ...});
+//
+// The server accepts one connection and plays the steps in order; a second connection is
+// closed at once and reported in failure(). After the last step it keeps reading until the
+// client closes, so everything the client sent, to its last byte, is in received().
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace testing_support {
+
+struct ScriptStep {
+    enum Kind { Send, Expect, Stall, Drop } kind;
+    QByteArray bytes;
+};
+
+// The server writes `bytes`.
+ScriptStep send(const QByteArray& bytes);
+// The server reads one line (up to and with its LF) and it must equal `line`. A mismatch ends
+// the conversation (the connection is closed) and is kept in failure().
+ScriptStep expect(const QByteArray& line);
+// The server stops answering until the client closes or the server is destroyed.
+ScriptStep stall();
+// The server closes the connection at once.
+ScriptStep drop();
+
+class ScriptedServer {
+public:
+    explicit ScriptedServer(QList<ScriptStep> script);
+    ~ScriptedServer();
+    ScriptedServer(const ScriptedServer&) = delete;
+    ScriptedServer& operator=(const ScriptedServer&) = delete;
+
+    int port() const { return port_; }
+    // Waits until the client has closed its side (or the server closed the connection).
+    // False when that did not happen within the time.
+    bool waitUntilClosed(int timeoutMs = 5000);
+    // Everything the client sent so far.
+    QByteArray received() const;
+    // The first expectation that was not met, or empty.
+    QString failure() const;
+    // True when every step was played.
+    bool completed() const { return completed_; }
+
+private:
+    void play(int connection);
+    bool readLine(int connection, QByteArray& line);
+    bool waitReadable(int connection);
+    void readToEnd(int connection);
+    void fail(const QString& text);
+    void refuseSecondConnection();
+
+    QList<ScriptStep> script_;
+    int listener_ = -1;
+    int wake_[2] = {-1, -1};
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    QByteArray received_;
+    QByteArray unread_;
+    QString failure_;
+    std::atomic<bool> completed_{false};
+    bool closed_ = false;
+    std::condition_variable closedChanged_;
+    std::thread thread_;
+};
+
+} // namespace testing_support
