@@ -109,10 +109,7 @@ TEST(DeleteMessages, DuringARunRowsAreOnlyMarkedUntilTheRunEnds) {
 TEST(DeleteMessages, RowsMarkedDuringARunGoWithTheNextDeletionOfTheirList) {
     MessageListProfile p;
     p.showBoth();
-    p.host.running = true;
-    p.mailIn.select({"in1"});
-    p.lists.DeleteMessages("");
-    p.host.running = false;
+    p.deleteDuringARun({"in1"});
 
     p.mailIn.select({"in3"});
     p.lists.DeleteMessages("");
@@ -127,12 +124,10 @@ TEST(DeleteMessages, FailedIndexRenameDeletesNothingAndTellsTheUser) {
     for (bool marksFromARun : {false, true}) {
         MessageListProfile p;
         p.showBoth();
-        p.mailIn.select({"in1", "in2"});
-        if (marksFromARun) {
-            p.host.running = true;
-            p.lists.DeleteMessages("");
-            p.host.running = false;
-        }
+        if (marksFromARun)
+            p.deleteDuringARun({"in1", "in2"});
+        else
+            p.mailIn.select({"in1", "in2"});
         const auto before = p.files();
         const QStringList captionsBefore = p.mailIn.captions();
         FaultyFileSystem fs;

@@ -133,10 +133,7 @@ TEST(MessageListFill, ArrivalKeysNeverRepeatAndFollowArrivalOrder) {
     EXPECT_EQ(keys(), QList<qint64>({10001, 10002, 10003}));
 
     // A deletion takes a row out (a row marked during a run is removed), then a pickup adds one.
-    p.host.running = true;
-    p.mailIn.select({"in1"});
-    p.lists.DeleteMessages("");
-    p.host.running = false;
+    p.deleteDuringARun({"in1"});
     p.mailIn.select({"in2"});
     p.lists.DeleteMessages("");
     ASSERT_EQ(p.mailIn.ids(), QStringList({"in2", "in3"}));

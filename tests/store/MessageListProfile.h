@@ -57,6 +57,15 @@ struct MessageListProfile {
         return QDir(host.folder + "/" + mailbox).entryList(QDir::Files, QDir::Name);
     }
 
+    // The user deletes the rows of `ids` in the Mail In list on screen while a run (a pickup or
+    // a send) holds the index files.
+    void deleteDuringARun(const QStringList& ids) {
+        host.running = true;
+        mailIn.select(ids);
+        lists.DeleteMessages("");
+        host.running = false;
+    }
+
     void showBoth() {
         lists.ShowList("Mail In");
         lists.ShowList("Mail Out");

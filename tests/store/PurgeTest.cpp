@@ -79,10 +79,7 @@ TEST(Purge, ADeleteDuringASendRunIsAppliedByThePurgeAtItsEnd) {
 TEST(Purge, MailInMarksFromASendRunWaitForTheNextMailInPurge) {
     MessageListProfile p;
     p.showBoth();
-    p.host.running = true; // a send run
-    p.mailIn.select({"in2"});
-    p.lists.DeleteMessages("");
-    p.host.running = false;
+    p.deleteDuringARun({"in2"});        // during a send run
     p.lists.DeleteMessages("Mail Out"); // the send run's own purge
 
     // A refill in between keeps the mark on screen.
@@ -101,10 +98,7 @@ TEST(Purge, MailInMarksFromASendRunWaitForTheNextMailInPurge) {
 TEST(Purge, PendingMarksBelongToTheProfileTheyWereMadeIn) {
     MessageListProfile p;
     p.showBoth();
-    p.host.running = true;
-    p.mailIn.select({"in1"});
-    p.lists.DeleteMessages("");
-    p.host.running = false;
+    p.deleteDuringARun({"in1"});
 
     // Another profile holding a record of the same Id.
     const QString other = p.dir.copyFolder(fixturePath("profiles/MessageLists"), "profiles/Other");
