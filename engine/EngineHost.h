@@ -9,6 +9,8 @@
 // Every method is called on the user-interface thread, from inside a run. None may fail: a
 // host that cannot do what is asked (no progress window, no main window yet) does nothing.
 
+#include "store/MessageRecord.h"
+
 #include <QString>
 
 namespace engine {
@@ -47,6 +49,10 @@ public:
 
     // The folder of the current profile (from the main window's ProfileName).
     virtual QString profileFolder() = 0;
+
+    // Shows a record just appended to an index as a row of its list, `listName` "Mail In" or
+    // "Mail Out" (store::kMailIn, store::kMailOut); the View menu's filters apply as to any row.
+    virtual void AddToList(const store::MessageRecord& record, const QString& listName) = 0;
 
     // Starts the first-run guide's 2-second step timer, so the guide shows its next stage.
     virtual void startWelcomeTimer() = 0;

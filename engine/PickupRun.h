@@ -3,6 +3,7 @@
 // values, read and written by its steps, dropped at its end.
 
 #include "core/MailboxOptionsFile.h"
+#include "engine/MessageIdentity.h"
 #include "platform/mime/MailMessage.h"
 
 #include <QString>
@@ -35,6 +36,9 @@ struct PickupRun : core::MailboxOptions {
     // The Mail In and Mail Out index files the message loop appends to, record by record.
     QString hInbox;
     QString hOutbox;
+
+    // The ids the message loop gives and the ones on record (MessageIds::beginLoop).
+    MessageIds messageIds;
 
     // Per message.
     std::shared_ptr<platform::mime::MailHeader> oHeader; // its header object on the session

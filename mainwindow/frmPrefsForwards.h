@@ -13,6 +13,7 @@
 //   frmPrefsForwards_Options.cpp  the handlers of the option controls
 //   frmPrefsForwards_Menus.cpp    the pop-up menus' handlers
 //   frmPrefsForwards_Running.cpp  the single-instance check
+//   frmPrefsForwards_Lists.cpp    the message lists: filling, deletion and purge
 //   frmPrefsForwards_Startup.cpp  the start-up: Form_Load and the restored layout
 //   frmPrefsForwards_Shutdown.cpp the shutdown: Form_Unload and the saved layout
 //   frmPrefsForwards_Tray.cpp     hiding to the tray and coming back from it
@@ -23,9 +24,12 @@
 #include "core/SingleInstance.h"
 #include "engine/EngineHost.h"
 #include "engine/EngineState.h"
+#include "mainwindow/MainWindowListHost.h"
+#include "mainwindow/MessageListAdapter.h"
 #include "mainwindow/frmHot.h"
 #include "platform/TextBrowserView.h"
 #include "platform/controls/Controls.h"
+#include "store/MessageLists.h"
 
 #include <QStringList>
 #include <QTextBrowser>
@@ -346,6 +350,21 @@ public:
     void mnuMessageDelete_Click();
     void mnuMessageRefresh_Click();
 
+    // ---- Message lists (frmPrefsForwards_Lists.cpp)
+
+    // Refills "Mail In" (ListView2) or "Mail Out" (ListView1) from its index file.
+    void ShowList(const QString& sList);
+    // Adds the row of one index line to the list named sTab.
+    void AddToList(const QString& strData, const QString& sTab);
+    // Keeps the arrival-key column of ListView1 or ListView2 hidden.
+    void HideKeyColumn(ListView& lv);
+    // "": deletes the selected rows of the list on screen (only marks them during a run);
+    // "Mail In" / "Mail Out": purges that list.
+    void DeleteMessages(const QString& sList);
+    // True while rows of the list carry deletion marks made during a run that no deletion or
+    // purge has carried out yet. A pickup purges "Mail In" at its end when this holds for it.
+    bool HasPendingDeletions(const QString& sList) const;
+
     // ---- Start-up and shutdown (frmPrefsForwards_Startup.cpp, frmPrefsForwards_Shutdown.cpp)
 
     // Brings the whole program up; called once, right after the window is made. Loads the
@@ -383,6 +402,8 @@ public:
     QString optionValue(const QString& name, int index) override;
     bool isMailboxListed(const QString& mailbox) override;
     QString profileFolder() override;
+    // The row of a record the engine just appended to an index (AddToList of its line).
+    void AddToList(const store::MessageRecord& record, const QString& listName) override;
     void startWelcomeTimer() override;
 
     // The send/receive progress window, made with this window and shown by the engine's runs.
@@ -391,8 +412,6 @@ public:
     // ---- Entry points that do nothing yet (frmPrefsForwards_Pending.cpp)
 
     void ArrangePanes();
-    void ShowList(const QString& sList);
-    void DeleteMessages(const QString& sList);
     void ReplyToMessage();
     void ForwardMessage();
     void EditMessage();
@@ -459,6 +478,12 @@ private:
     void SaveSplitters();
 
     bool shownBefore_ = false;
+
+    // The message lists' rows, their window and their state.
+    MessageListAdapter ListView2Rows{ListView2};
+    MessageListAdapter ListView1Rows{ListView1};
+    MainWindowListHost listHost_{*this};
+    store::MessageLists messageLists_{listHost_, ListView2Rows, ListView1Rows};
 };
 
 } // namespace mainwindow

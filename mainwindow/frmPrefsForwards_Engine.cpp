@@ -1,8 +1,10 @@
 // What a pickup or a send asks of the main window (engine/EngineHost.h): the progress window,
-// the Stop button, the option values it reads live, the mailbox list, the profile's folder and
-// the first-run guide's step timer. The status line is UpdateStatus (frmPrefsForwards_Frame.cpp).
+// the Stop button, the option values it reads live, the mailbox list, the profile's folder, the
+// rows of new records and the first-run guide's step timer. The status line is UpdateStatus
+// (frmPrefsForwards_Frame.cpp).
 #include "core/ProfileFiles.h"
 #include "mainwindow/frmPrefsForwards.h"
+#include "store/MessageRecord.h"
 
 #include <QProgressBar>
 
@@ -50,6 +52,10 @@ bool frmPrefsForwards::isMailboxListed(const QString& mailbox) {
 
 QString frmPrefsForwards::profileFolder() {
     return core::ProfileFolder(lProfile.caption());
+}
+
+void frmPrefsForwards::AddToList(const store::MessageRecord& record, const QString& listName) {
+    AddToList(record.line(), listName);
 }
 
 void frmPrefsForwards::startWelcomeTimer() {

@@ -7,9 +7,7 @@ namespace mainwindow {
 // Pane layout.
 void frmPrefsForwards::ArrangePanes() {}
 
-// Message lists, deletion and preview.
-void frmPrefsForwards::ShowList(const QString&) {}
-void frmPrefsForwards::DeleteMessages(const QString&) {}
+// Message preview, headers, attachments and the View menu.
 void frmPrefsForwards::ListView2_ItemClick(ListItem*) {}
 void frmPrefsForwards::mnuMessageViewHeaders_Click() {}
 void frmPrefsForwards::mnuAttachmentsTop_Click(int) {}

@@ -10,6 +10,19 @@
 
 namespace platform {
 
+namespace {
+
+// Opens `path` (a file or a folder) and calls fsync or syncfs on it.
+bool syncThrough(const QString& path, int (*syncCall)(int)) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = syncCall(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
 template <>
 FileSystem& defaultService<FileSystem>() {
     static RealFileSystem real;
@@ -60,11 +73,11 @@ bool RealFileSystem::removeFolder(const QString& path) {
 }
 
 bool RealFileSystem::sync(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    return syncThrough(path, ::fsync);
+}
+
+bool RealFileSystem::syncFileSystem(const QString& path) {
+    return syncThrough(path, ::syncfs);
 }
 
 bool RealFileSystem::fileExists(const QString& path) {

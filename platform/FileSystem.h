@@ -38,6 +38,10 @@ public:
     virtual bool removeFolder(const QString& path) = 0;
     // Flushes a file's data to the disk (fsync).
     virtual bool sync(const QString& path) = 0;
+    // Flushes everything written so far to the file system that holds `path` (a file or a
+    // folder) to the disk, file data and folder entries alike (syncfs): one call in place of a
+    // sync of every file a long run wrote.
+    virtual bool syncFileSystem(const QString& path) = 0;
 
     // Queries: never fail on cue, never change anything.
     virtual bool fileExists(const QString& path) = 0;   // a file, not a folder
@@ -57,6 +61,7 @@ public:
     bool makeFolder(const QString& path) override;
     bool removeFolder(const QString& path) override;
     bool sync(const QString& path) override;
+    bool syncFileSystem(const QString& path) override;
     bool fileExists(const QString& path) override;
     bool folderExists(const QString& path) override;
     qint64 fileSize(const QString& path) override;

@@ -25,17 +25,28 @@ void writeTextFileOnce(const QString& page, const QString& text) {
         platform::writeFileAtomic(textFile, platform::encodeLine(text));
 }
 
-} // namespace
+const QString kCourierHead = QStringLiteral("<HTML><HEAD><TITLE></TITLE></HEAD><BODY bgcolor=white>"
+                                            "<FONT FACE=Courier size=2>\r\n");
 
-QByteArray CourierPage(const QString& text) {
+// The lines of a text as the Courier pages show them.
+QString courierLines(const QString& text) {
     QString body = text.toHtmlEscaped();
     body.replace(QStringLiteral("  "), QStringLiteral("&nbsp;&nbsp;"));
     body.remove(u'\n');
     body.replace(QStringLiteral("\r"), QStringLiteral("<BR>\r\n"));
-    const QString page = QStringLiteral("<HTML><HEAD><TITLE></TITLE></HEAD><BODY bgcolor=white>"
-                                        "<FONT FACE=Courier size=2>\r\n") +
-                         body + QStringLiteral("</FONT></BODY></HTML>\r\n");
-    return page.toUtf8();
+    return body;
+}
+
+} // namespace
+
+QByteArray CourierPage(const QString& text) {
+    return (kCourierHead + courierLines(text) + QStringLiteral("</FONT></BODY></HTML>\r\n"))
+        .toUtf8();
+}
+
+QByteArray ReceivedTextPage(const QString& text) {
+    return (kCourierHead + courierLines(text) + QStringLiteral("\r\n</PRE></BODY></HTML>\r\n"))
+        .toUtf8();
 }
 
 void PageToText::convertPage(const QString& page, const QString& text) {

@@ -19,6 +19,10 @@ namespace store {
 // LF dropped and CR as "<BR>" and CR LF, between the fixed page head and tail.
 QByteArray CourierPage(const QString& text);
 
+// The page a received plain-text message is stored as: the head of the Courier page, the text's
+// lines transformed as there, a line break, and the closing line "</PRE></BODY></HTML>".
+QByteArray ReceivedTextPage(const QString& text);
+
 class PageToText {
 public:
     // Converts the page `strHTMLFile` with its text `strHTMLBody`: nothing when the path has

@@ -1,5 +1,6 @@
 // The main window as the engine sees it (engine::EngineHost): progress window, status line,
 // Stop button, options read live, the mailbox list, the profile folder and the guide's timer.
+#include "store/MessageRecord.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <QProgressBar>
@@ -61,4 +62,14 @@ TEST_F(MainWindowEngineHost, OptionsMailboxesStopButtonProfileAndGuideTimer) {
 
     host().startWelcomeTimer();
     EXPECT_TRUE(w.Timer4.enabled());
+}
+
+TEST_F(MainWindowEngineHost, ARecordTheEngineStoredBecomesARowOfItsList) {
+    const auto record = store::MessageRecord::parse(
+        "in9,4,anna@example.test,z@z.test,,,,html,New,Fri,,8467,anna@example.test");
+    ASSERT_TRUE(record);
+    host().AddToList(*record, "Mail In");
+    ASSERT_EQ(w.ListView2.count(), 1);
+    EXPECT_EQ(w.ListView2.item(1)->tag(), "in9");
+    EXPECT_EQ(w.ListView1.count(), 0);
 }

@@ -56,4 +56,8 @@ bool FaultyFileSystem::sync(const QString& path) {
     return !shouldFail(FsOp::Sync, path) && RealFileSystem::sync(path);
 }
 
+bool FaultyFileSystem::syncFileSystem(const QString& path) {
+    return !shouldFail(FsOp::Sync, path) && RealFileSystem::syncFileSystem(path);
+}
+
 } // namespace testing_support

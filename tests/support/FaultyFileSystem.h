@@ -28,6 +28,8 @@ public:
     bool makeFolder(const QString& path) override;
     bool removeFolder(const QString& path) override;
     bool sync(const QString& path) override;
+    // Fails on cue as a Sync.
+    bool syncFileSystem(const QString& path) override;
 
 private:
     struct Rule {

@@ -3,6 +3,7 @@
 // and the profile folder from plain fields the test fills.
 
 #include "engine/EngineHost.h"
+#include "store/MessageRecord.h"
 
 #include <QMap>
 #include <QPair>
@@ -22,6 +23,12 @@ public:
     QMap<QPair<QString, int>, QString> options; // optionValue answers
     QStringList mailboxes;                      // the mailbox list's names
     QString profileDir;
+
+    struct AddedRow {
+        QString listName;
+        store::MessageRecord record;
+    };
+    QList<AddedRow> addedRows; // every AddToList, in order
 
     // The last status text, or an empty text when none was shown.
     QString lastStatus() const { return statuses.isEmpty() ? QString() : statuses.last(); }
@@ -47,6 +54,9 @@ public:
     }
     bool isMailboxListed(const QString& mailbox) override { return mailboxes.contains(mailbox); }
     QString profileFolder() override { return profileDir; }
+    void AddToList(const store::MessageRecord& record, const QString& listName) override {
+        addedRows.append({listName, record});
+    }
     void startWelcomeTimer() override { events.append(QStringLiteral("welcome timer")); }
 };
 

@@ -1,0 +1,110 @@
+#include "engine/MessageIdentity.h"
+
+#include "core/Module1.h"
+#include "platform/Names.h"
+#include "platform/TextCodec.h"
+#include "platform/TextFile.h"
+#include "store/MessageRecord.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kKeyLength = 12;
+
+using Chars = QList<uint>;
+
+long long codeSum(const Chars& chars) {
+    long long sum = 0;
+    for (const uint ch : chars)
+        sum += platform::ansiCode(ch);
+    return sum;
+}
+
+// Lengthens `text` to `n` characters: its own first character and the next character of
+// `other` (cycling through it) by turns, `toggle` saying whose turn comes first and keeping
+// the turn for the next padding.
+void pad(Chars& text, const Chars& other, qsizetype n, bool& toggle) {
+    qsizetype p = 0;
+    while (text.size() < n) {
+        if (!toggle) {
+            text.append(text.first());
+        } else {
+            text.append(other[p]);
+            p = (p + 1) % other.size();
+        }
+        toggle = !toggle;
+    }
+}
+
+} // namespace
+
+QString MessageIdFromUid(const QString& uid) {
+    return platform::cleanIdName(uid);
+}
+
+std::variant<long long, QString> MessageKeyChecksum(const QString& fromAddr,
+                                                    const QString& subject) {
+    const qsizetype n = fromAddr.toUcs4().size() + subject.toUcs4().size();
+    const QString cleanFrom = core::KeepAllowedChars(fromAddr, {});
+    const QString cleanSubject = core::KeepAllowedChars(subject, {});
+    if (cleanFrom.isEmpty()) return cleanSubject;
+    if (cleanSubject.isEmpty()) return cleanFrom;
+
+    Chars a = cleanFrom.toUcs4();
+    Chars b = cleanSubject.toUcs4();
+    bool toggle = false;
+    pad(b, a, n, toggle);
+    pad(a, b, n, toggle);
+    a.resize(n);
+    b.resize(n);
+    return codeSum(a) + codeSum(b); // the interleaving leaves the sum as it is
+}
+
+QString FallbackMessageId(const QString& fromAddr, const QString& subject, qint64 size) {
+    const std::variant<long long, QString> checksum = MessageKeyChecksum(fromAddr, subject);
+    const long long c = std::holds_alternative<long long>(checksum)
+                            ? std::get<long long>(checksum)
+                            : codeSum(std::get<QString>(checksum).toUcs4());
+    QString key = platform::cleanIdName(fromAddr).left(kKeyLength);
+    if (key.isEmpty()) key = QStringLiteral("_");
+    return QString::number(c + size) + key;
+}
+
+bool SeenMessageIds::IsNewMessageId(const QString& id, bool reset) {
+    if (reset) {
+        ids_.clear();
+        return true;
+    }
+    if (id.isEmpty() || ids_.contains(id)) return false;
+    ids_.insert(id);
+    return true;
+}
+
+void MessageIds::beginLoop(const QString& inboxIndex, const QString& mailbox) {
+    seen_.IsNewMessageId({}, true);
+    given_.clear();
+    recorded_.clear();
+    for (const QString& line : platform::readLines(inboxIndex)) {
+        const std::optional<store::MessageRecord> record = store::MessageRecord::parse(line);
+        if (record && record->Account == mailbox && !record->Id.isEmpty())
+            recorded_.insert(record->Id);
+    }
+}
+
+QString MessageIds::giveId(const QString& uid, const QString& fromAddr, const QString& subject,
+                           qint64 size) {
+    const QString fromUid = MessageIdFromUid(uid);
+    if (seen_.IsNewMessageId(fromUid, false) && !given_.contains(fromUid)) {
+        given_.insert(fromUid);
+        return fromUid;
+    }
+    const QString fallback = FallbackMessageId(fromAddr, subject, size);
+    QString id = fallback;
+    for (int copy = 2; given_.contains(id); ++copy)
+        id = fallback + QStringLiteral("_%1").arg(copy);
+    given_.insert(id);
+    return id;
+}
+
+} // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// The MessageId of a message on the server: the base name of its files in the mailbox folder
+// and the key of its record. It comes from the server's unique id when that serves, else from a
+// checksum of sender and subject plus the message's size. Because a message is looked up by its
+// id, the id also carries the duplicate memory from one pickup to the next.
+//
+// Ids are made of ASCII letters, digits and "_" only, since they become file names.
+
+#include <QSet>
+#include <QString>
+#include <variant>
+
+namespace engine {
+
+// The id a server's unique id gives: its letters, digits and "_"; empty when none are left
+// (the fallback id then serves).
+QString MessageIdFromUid(const QString& uid);
+
+// The checksum of sender and subject: the sum of the Windows-1252 codes of the two texts, each
+// reduced to its letters, digits and "_" (a text with none of them is used whole), padded from
+// each other to the length both had together, and interleaved. When one of them reduces to
+// nothing, the other reduced text instead (empty when both are empty).
+std::variant<long long, QString> MessageKeyChecksum(const QString& fromAddr,
+                                                    const QString& subject);
+
+// The id of a message whose server id cannot serve: the decimal checksum plus the size, followed
+// by the first 12 letters, digits and "_" of the sender address ("1821ab"). With an empty sender
+// or subject the checksum is the sum of the codes of the text there is, and a sender without
+// such characters gives the key "_", so the id is never empty and never digits alone.
+QString FallbackMessageId(const QString& fromAddr, const QString& subject, qint64 size);
+
+// The cleaned server ids met in one mailbox's message loop. Comparison is exact (case counts).
+class SeenMessageIds {
+public:
+    // reset: the list is emptied, and the result is true. Otherwise false for an empty id or one
+    // already in the list; else the id joins the list and the result is true.
+    bool IsNewMessageId(const QString& id, bool reset);
+
+private:
+    QSet<QString> ids_;
+};
+
+// The ids of one mailbox's message loop: the ones given so far and the ones on record.
+class MessageIds {
+public:
+    // Starts a loop: forgets the ids of an earlier one and reads, once, the Ids of the records
+    // of `mailbox` in the Mail In index at `inboxIndex`.
+    void beginLoop(const QString& inboxIndex, const QString& mailbox);
+
+    // The id of the next message in server order. The cleaned unique id when it is not empty
+    // and was not given yet in this loop; otherwise the fallback id, with "_2", "_3", ... added
+    // when an earlier message of the loop already has it. Ids are given in server order, so a
+    // server that lists the same messages gives them the same ids in the next pickup.
+    QString giveId(const QString& uid, const QString& fromAddr, const QString& subject,
+                   qint64 size);
+
+    // True when the index held a record of this id at the start of the loop or the loop has
+    // appended one since.
+    bool isRecorded(const QString& id) const { return recorded_.contains(id); }
+    // The loop appended the record of `id`.
+    void addRecorded(const QString& id) { recorded_.insert(id); }
+
+    SeenMessageIds& seen() { return seen_; }
+
+private:
+    SeenMessageIds seen_;
+    QSet<QString> given_;
+    QSet<QString> recorded_;
+};
+
+} // namespace engine

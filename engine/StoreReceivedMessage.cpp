@@ -1,0 +1,207 @@
+#include "engine/StoreReceivedMessage.h"
+
+#include "core/Module1.h"
+#include "engine/EngineHost.h"
+#include "engine/EngineState.h"
+#include "engine/MessageDetailsText.h"
+#include "engine/PickupRun.h"
+#include "engine/ReceivedMessage.h"
+#include "engine/ReceivedMessageSteps.h"
+#include "platform/FileSystem.h"
+#include "platform/TextFile.h"
+#include "store/HtmlToText.h"
+#include "store/IndexFile.h"
+#include "store/MessagePaths.h"
+#include "store/MessageRecord.h"
+#include "store/StoredAttachmentName.h"
+
+#include <QStringList>
+
+using platform::mime::MailAttachment;
+using platform::mime::MailHeader;
+using platform::mime::MailRecipient;
+using store::MessageStatus;
+using store::RecordField;
+
+namespace engine {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+void addErrorLine(PickupRun& run, EngineHost& host, const QString& line) {
+    run.sErrorText += line + kCrLf;
+    host.UpdateStatus(line);
+}
+
+StoreResult storeFailed(PickupRun& run, EngineHost& host, const EngineState& state) {
+    run.bDeleteThis = false;
+    addErrorLine(run, host,
+                 QStringLiteral("Storage Error: message %1 could not be saved and was left on "
+                                "the server")
+                     .arg(state.nMessageNumber));
+    return StoreResult::StoreFailed;
+}
+
+// Lists and saves the attachments, each under the one name it keeps from now on. False when an
+// attachment could not be written.
+bool saveAttachments(PickupRun& run, EngineHost& host, ReceivedMessage& message) {
+    const QString profile = host.profileFolder();
+    for (const MailAttachment& attachment : message.message->Attachments) {
+        const QString name = store::StoredAttachmentName(attachment.FileName, message.takenNames);
+        if (name.isEmpty()) continue;
+        message.attachmentNames.append(name);
+        message.attachmentHeaders +=
+            core::EscapeField(attachment.ContentID) + u',' + core::EscapeField(name) + kCrLf;
+        ScreenReceivedAttachment(run, host, message, attachment, name);
+        const QString path =
+            store::StoredAttachmentFile(profile, run.sMailbox, run.sMessageId, name);
+        if (path.isEmpty() || !attachment.Save(path, 1)) return false;
+    }
+    return true;
+}
+
+// The page shown in the preview: an HTML message's source, or the plain text as a page.
+QByteArray bodyPage(const ReceivedMessage& message) {
+    if (message.format == u"html") return platform::encodeLine(message.message->BodyText);
+    return store::ReceivedTextPage(message.message->BodyText);
+}
+
+// The addresses of the recipients of one kind, joined by "; ".
+QString addressList(const QList<MailRecipient>& recipients, int type) {
+    QStringList addresses;
+    for (const MailRecipient& recipient : recipients) {
+        if (recipient.Type == type) addresses.append(recipient.Address);
+    }
+    return addresses.join(QStringLiteral("; "));
+}
+
+QByteArray sideFile(const ReceivedMessage& message) {
+    const QList<MailRecipient>& recipients = message.message->Recipients;
+    const QStringList lines{
+        QStringLiteral("--- ATTACHMENT HEADERS ---"),
+        message.attachmentHeaders,
+        QStringLiteral("--- END ATTACHMENT HEADERS ---"),
+        QStringLiteral("--- MESSAGE HEADER ---"),
+        message.message->Headers,
+        QStringLiteral("--- END MESSAGE HEADER ---"),
+        QStringLiteral("--- MESSAGE RECIPRIENTS ---"),
+        addressList(recipients, 1),
+        addressList(recipients, 2),
+        QString(), // the Bcc line, which a received message does not show
+        QStringLiteral("--- END MESSAGE RECIPRIENTS ---"),
+        QStringLiteral("--- ORIGINAL MESSAGE DETAILS ---"),
+        message.detailsText,
+        QStringLiteral("--- END ORIGINAL MESSAGE DETAILS ---"),
+    };
+    return platform::encodeLines(lines);
+}
+
+// The attachments, the page and the side file, in that order. False when one could not be
+// written.
+bool writeMessageFiles(PickupRun& run, EngineHost& host, ReceivedMessage& message) {
+    platform::FileSystem& fs = platform::fileSystem();
+    const QString folder = store::MailboxFolder(host.profileFolder(), run.sMailbox);
+    if (folder.isEmpty() || message.bodyFile.isEmpty() || !fs.makeFolder(folder)) return false;
+    return saveAttachments(run, host, message) &&
+           fs.writeFile(message.bodyFile, bodyPage(message)) &&
+           fs.writeFile(message.dataFile, sideFile(message));
+}
+
+MessageStatus inboxStatus(EngineHost& host, const ReceivedMessage& message) {
+    const core::Number keepDays =
+        core::ToNumber(host.optionValue(QStringLiteral("PCboDeleteDays"), 0));
+    if (isSelected(host, QStringLiteral("PDelete"), 1) && keepDays.isNumber && keepDays.value == 0)
+        return MessageStatus::StatusDeleted;
+    if (message.bForwardedByFilter)
+        return message.bAutoReplied ? MessageStatus::StatusForwardedAutoResponseSent
+                                    : MessageStatus::StatusForwarded;
+    if (message.bAutoReplied)
+        return message.bCheckerForwarded ? MessageStatus::StatusForwardedAutoResponseSent
+                                         : MessageStatus::StatusAutoResponseSent;
+    if (message.bCheckerForwarded) return MessageStatus::StatusForwarded;
+    return MessageStatus::StatusUnmatched;
+}
+
+store::MessageRecord inboxRecord(const PickupRun& run, const MailHeader& header,
+                                 const ReceivedMessage& message, MessageStatus status) {
+    store::MessageRecord record = store::newMessageRecord(run.sMessageId, status, run.sMailbox);
+    record.To = run.sMailbox;
+    record.setText(RecordField::From, header.FromAddr);
+    record.setText(RecordField::ReplyTo, header.ReplyToAddr);
+    record.Format = message.format;
+    record.setText(RecordField::Subject, header.Subject);
+    record.setText(RecordField::Date, header.Date);
+    record.Attachments = message.attachmentNames.join(QStringLiteral("; "));
+    record.DayNumber = QString::number(run.nToday);
+    return record;
+}
+
+} // namespace
+
+bool StartMessage(PickupRun& run, EngineHost& host, EngineState& state, int i) {
+    platform::pop3::Pop3Session& session = *state.POP3;
+    run.oHeader = session.Messages.item(i);
+    if (!run.oHeader) run.oHeader = std::make_shared<MailHeader>();
+    ++state.nMessageNumber;
+    run.bDeleteThis = run.bDeleteDefault;
+    ++run.nChecked;
+    run.sMessageId = run.messageIds.giveId(session.MessageUid(i), run.oHeader->FromAddr,
+                                           run.oHeader->Subject, session.MessageSize(i));
+    session.SettingA = 1;
+
+    const QString page = store::MessageBodyFile(host.profileFolder(), run.sMailbox, run.sMessageId);
+    if (platform::fileSystem().fileExists(page) && run.messageIds.isRecorded(run.sMessageId)) {
+        host.UpdateStatus(
+            QStringLiteral("Skipping duplicate message #%1").arg(state.nMessageNumber));
+        return false;
+    }
+    return true;
+}
+
+StoreResult StoreReceivedMessage(PickupRun& run, EngineHost& host, EngineState& state, int i) {
+    platform::pop3::Pop3Session& session = *state.POP3;
+    host.UpdateStatus(QStringLiteral("Downloading message %1").arg(state.nMessageNumber));
+    run.nIndex = session.DownloadMessage(i);
+    if (state.StopMail) {
+        run.bDeleteThis = false;
+        host.UpdateStatus(QStringLiteral("Download Halted"));
+        return StoreResult::Halted;
+    }
+    ReceivedMessage message;
+    if (run.nIndex >= 0) message.message = session.Messages.message(int(run.nIndex));
+    if (!message.message) {
+        run.bDeleteThis = false;
+        return StoreResult::DownloadFailed;
+    }
+
+    const QString profile = host.profileFolder();
+    message.bodyFile = store::MessageBodyFile(profile, run.sMailbox, run.sMessageId);
+    message.dataFile = store::MessageDataFile(profile, run.sMailbox, run.sMessageId);
+    message.format = message.message->HTMLPartsDirectory.isEmpty() ? QStringLiteral("text")
+                                                                   : QStringLiteral("html");
+    message.detailsText = MessageDetailsText(*message.message);
+    if (!writeMessageFiles(run, host, message)) return storeFailed(run, host, state);
+
+    ProcessReceivedMessage(run, host, state, message);
+
+    const MailHeader& header = run.oHeader ? *run.oHeader : *message.message;
+    const store::MessageRecord record =
+        inboxRecord(run, header, message, inboxStatus(host, message));
+    if (store::AppendRecord(run.hInbox, record) == store::IndexChange::Failed)
+        return storeFailed(run, host, state);
+    run.messageIds.addRecorded(run.sMessageId);
+    ++run.nNew;
+    host.AddToList(record, store::kMailIn);
+    return StoreResult::Stored;
+}
+
+bool SyncStoredMessages(PickupRun& run, EngineHost& host) {
+    if (platform::fileSystem().syncFileSystem(host.profileFolder())) return true;
+    addErrorLine(run, host,
+                 QStringLiteral("Storage Error: the messages could not be written to the disk "
+                                "and were left on the server"));
+    return false;
+}
+
+} // namespace engine

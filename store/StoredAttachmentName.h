@@ -1,0 +1,20 @@
+#pragma once
+// The name under which a received attachment is kept. It is made once per attachment and then
+// used everywhere: the stored file (<Id><name>), the record's Attachments field, the side file's
+// attachment headers and every copy made from the message later.
+
+#include <QSet>
+#include <QString>
+
+namespace store {
+
+// The attachment's `fileName` as the store keeps it: one safe path component (its last "/" or
+// "\" component, no control characters, never "." or ".."), with every "; " and "," taken out,
+// since the Attachments field joins names with "; " inside a comma-separated record. When
+// another attachment of the same message already has that name (letter case aside), the first
+// free "stem(2).ext", "stem(3).ext", ... so no stored file replaces another; `taken` holds the
+// message's names so far and gets the new one. Empty when `fileName` without "; " and "," is
+// empty: such an attachment is not kept.
+QString StoredAttachmentName(const QString& fileName, QSet<QString>& taken);
+
+} // namespace store
