@@ -93,4 +93,12 @@ qint64 RealFileSystem::fileSize(const QString& path) {
     return info.isFile() ? info.size() : -1;
 }
 
+std::optional<QByteArray> RealFileSystem::readTail(const QString& path, qint64 count) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const qint64 size = file.size();
+    if (size > count && !file.seek(size - count)) return std::nullopt;
+    return file.read(count);
+}
+
 } // namespace platform

@@ -47,6 +47,8 @@ public:
     virtual bool fileExists(const QString& path) = 0;   // a file, not a folder
     virtual bool folderExists(const QString& path) = 0; // a folder, not a file
     virtual qint64 fileSize(const QString& path) = 0;   // -1 when missing
+    // The last `count` bytes of a file (fewer when it is shorter); nullopt when unreadable.
+    virtual std::optional<QByteArray> readTail(const QString& path, qint64 count) = 0;
 };
 
 // The real file system.
@@ -65,6 +67,7 @@ public:
     bool fileExists(const QString& path) override;
     bool folderExists(const QString& path) override;
     qint64 fileSize(const QString& path) override;
+    std::optional<QByteArray> readTail(const QString& path, qint64 count) override;
 };
 
 inline FileSystem& fileSystem() {

@@ -32,7 +32,8 @@ QByteArray encodeLine(const QString& line);
 // Replaces the file with `lines` through writeFileAtomic.
 bool writeLines(const QString& path, const QStringList& lines);
 
-// Appends one line with CR LF: open, append, flush, close.
+// Appends one line with CR LF: open, append, flush, close. A last line left without its
+// terminator by a write cut short is ended first, so the new line stands on its own.
 bool appendLine(const QString& path, const QString& line);
 
 } // namespace platform

@@ -9,6 +9,7 @@
 using namespace platform;
 using testing_support::FaultyFileSystem;
 using testing_support::FsOp;
+using testing_support::readBytes;
 using testing_support::TempFolder;
 
 struct LineCase {
@@ -74,6 +75,27 @@ TEST(TextFile, WriterUsesUtf8AndCrLf) {
     EXPECT_EQ(dir.read("out.txt"), QByteArray("caf\xc3\xa9\r\n\r\nx\r\n"));
     ASSERT_TRUE(appendLine(path, "tail"));
     EXPECT_EQ(readLines(path), (QStringList{QString::fromUtf8("café"), "", "x", "tail"}));
+}
+
+TEST(TextFile, AppendAfterATornLastLineKeepsBothLines) {
+    TempFolder dir;
+    const struct {
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"rec1\r\nrec2,cut", "rec1\r\nrec2,cut\r\nnew\r\n"},
+        {"rec1\r\n", "rec1\r\nnew\r\n"},
+        {"rec1\r", "rec1\rnew\r\n"},
+        {"", "new\r\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString path = dir.write(QString("index%1").arg(n++), c.before);
+        ASSERT_TRUE(appendLine(path, "new"));
+        EXPECT_EQ(readBytes(path), c.after) << c.before.constData();
+    }
+    ASSERT_TRUE(appendLine(dir.file("missing"), "new"));
+    EXPECT_EQ(dir.read("missing"), QByteArray("new\r\n"));
 }
 
 TEST(FileSystem, FailedAtomicWriteLeavesOldFileUntouched) {
