@@ -10,6 +10,7 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -228,6 +229,25 @@ TEST(StoreReceived, AttachmentNamesStayInsideTheMailboxFolder) {
     EXPECT_TRUE(readBytes(folder + "e1.hre")
                     .contains("--- ATTACHMENT HEADERS ---\r\n,evil.exe\r\n,evil(2).exe\r\n\r\n"));
     EXPECT_EQ(store::MessageFiles(box.profile.path(), *record).size(), 5); // with the .txt
+}
+
+TEST(StoreReceived, AMessageWithAVeryLongAttachmentNameIsStored) {
+    Mailbox box;
+    const QString longName = QString(150, QChar(0x8A9E)) + ".pdf"; // 454 bytes in UTF-8
+    box.server.addMessage("From: a@b.c\r\nSubject: long\r\nMIME-Version: 1.0\r\n"
+                          "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+                          "--b\r\nContent-Type: text/plain\r\n\r\nhello\r\n"
+                          "--b\r\nContent-Type: application/pdf\r\n"
+                          "Content-Disposition: attachment; filename*=utf-8''" +
+                              QUrl::toPercentEncoding(longName) + "\r\n\r\nPDF\r\n--b--\r\n",
+                          "long-1");
+    const Outcome outcome = box.pickup();
+    ASSERT_EQ(outcome.results, QList<StoreResult>{StoreResult::Stored});
+    const auto record = store::MessageRecord::parse(box.indexLines().value(0));
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->Attachments.endsWith(".pdf"));
+    EXPECT_EQ(readBytes(box.folder() + "long1" + record->Attachments), "PDF");
+    EXPECT_TRUE(box.server.messages.isEmpty());
 }
 
 TEST(StoreReceived, MessageWhoseCopyCannotBeWrittenStaysOnTheServer) {
