@@ -146,8 +146,9 @@ bool StartMessage(PickupRun& run, EngineHost& host, EngineState& state, int i) {
     ++state.nMessageNumber;
     run.bDeleteThis = run.bDeleteDefault;
     ++run.nChecked;
-    run.sMessageId = run.messageIds.giveId(session.MessageUid(i), run.oHeader->FromAddr,
-                                           run.oHeader->Subject, session.MessageSize(i));
+    run.sMessageId =
+        run.messageIds.giveId(session.MessageUid(i), run.oHeader->FromAddr, run.oHeader->Subject,
+                              session.MessageSize(i), run.oHeader->Date);
     session.SettingA = 1;
 
     const QString page = store::MessageBodyFile(host.profileFolder(), run.sMailbox, run.sMessageId);
@@ -190,7 +191,7 @@ StoreResult StoreReceivedMessage(PickupRun& run, EngineHost& host, EngineState& 
         inboxRecord(run, header, message, inboxStatus(host, message));
     if (store::AppendRecord(run.hInbox, record) == store::IndexChange::Failed)
         return storeFailed(run, host, state);
-    run.messageIds.addRecorded(run.sMessageId);
+    run.messageIds.addRecorded(run.sMessageId, header.Date);
     ++run.nNew;
     host.AddToList(record, store::kMailIn);
     return StoreResult::Stored;

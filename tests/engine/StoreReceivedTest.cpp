@@ -179,6 +179,30 @@ TEST(StoreReceived, MessagesWithoutServerIdsAndTheSameKeyKeepApartAcrossRuns) {
     EXPECT_EQ(box.indexLines().size(), 2);
 }
 
+TEST(StoreReceived, AMessageLeftBehindIsNotTakenForTheOneWhoseIdItHadFirst) {
+    // No server ids; same sender, subject and size, sent at different times. The first is
+    // stored and removed; the second fails this time and stays on the server alone.
+    Mailbox box;
+    const QByteArray first = fixture("received/plain.eml");
+    QByteArray second = first;
+    second.replace("Date: Sat, 9 Mar 2024 14:00:00", "Date: Sun, 10 Mar 2024 09:00:0");
+    second.replace("Dear Anna", "Dear Bert");
+    ASSERT_EQ(second.size(), first.size());
+    box.server.messages.append({first, "", 500});
+    box.server.messages.append({second, "", 500});
+    box.server.messages[1].failWith = platform::pop3::MailMessageObjectFailed;
+    ASSERT_EQ(box.pickup().results,
+              (QList<StoreResult>{StoreResult::Stored, StoreResult::DownloadFailed}));
+    ASSERT_EQ(box.server.messages.size(), 1);
+
+    box.server.messages[0].failWith = 0;
+    const Outcome next = box.pickup();
+    EXPECT_EQ(next.results, QList<StoreResult>{StoreResult::Stored});
+    EXPECT_TRUE(box.server.messages.isEmpty());
+    ASSERT_EQ(box.indexLines().size(), 2);
+    EXPECT_TRUE(readBytes(box.folder() + next.ids.value(0) + ".htm").contains("Dear Bert"));
+}
+
 TEST(StoreReceived, MessageStoredWithoutItsRecordIsStoredAgainOnce) {
     Mailbox box;
     box.leaveOnServer = true;
