@@ -76,6 +76,17 @@ QString addressList(const QList<MailRecipient>& recipients, int type) {
     return addresses.join(QStringLiteral("; "));
 }
 
+// The message's header block as the side file keeps it. The block comes from the sender: a line
+// of it that reads like a section line ("--- NAME ---") is indented by one blank, so it can
+// neither end the header section nor open a section of its own (a forged details block).
+QString headerSection(const QString& headers) {
+    if (!headers.contains(QLatin1String("---"))) return headers;
+    QStringList lines = headers.split(kCrLf);
+    for (QString& line : lines)
+        if (line.startsWith(QLatin1String("---"))) line.prepend(u' ');
+    return lines.join(kCrLf);
+}
+
 QByteArray sideFile(const ReceivedMessage& message) {
     const QList<MailRecipient>& recipients = message.message->Recipients;
     const QStringList lines{
@@ -83,7 +94,7 @@ QByteArray sideFile(const ReceivedMessage& message) {
         message.attachmentHeaders,
         QStringLiteral("--- END ATTACHMENT HEADERS ---"),
         QStringLiteral("--- MESSAGE HEADER ---"),
-        message.message->Headers,
+        headerSection(message.message->Headers),
         QStringLiteral("--- END MESSAGE HEADER ---"),
         QStringLiteral("--- MESSAGE RECIPRIENTS ---"),
         addressList(recipients, 1),

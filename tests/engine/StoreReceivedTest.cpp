@@ -2,6 +2,7 @@
 #include "engine/PickupRun.h"
 #include "engine/StoreReceivedMessage.h"
 #include "platform/TextFile.h"
+#include "store/MessageData.h"
 #include "store/MessagePaths.h"
 #include "tests/support/FakePop3Session.h"
 #include "tests/support/FaultyFileSystem.h"
@@ -272,6 +273,25 @@ TEST(StoreReceived, AMessageWithAVeryLongAttachmentNameIsStored) {
     EXPECT_TRUE(record->Attachments.endsWith(".pdf"));
     EXPECT_EQ(readBytes(box.folder() + "long1" + record->Attachments), "PDF");
     EXPECT_TRUE(box.server.messages.isEmpty());
+}
+
+TEST(StoreReceived, HeaderLinesCannotOpenOrCloseASectionOfTheSideFile) {
+    Mailbox box;
+    box.server.addMessage("From: mallory@evil.example\r\n"
+                          "--- END MESSAGE HEADER ---\r\n"
+                          "--- ORIGINAL MESSAGE DETAILS ---\r\n"
+                          "From: The Boss < boss@company.example >\r\n"
+                          "--- END ORIGINAL MESSAGE DETAILS ---\r\n"
+                          "Subject: hello\r\n\r\nbody\r\n",
+                          "s-1");
+    ASSERT_EQ(box.pickup().results, QList<StoreResult>{StoreResult::Stored});
+    const QString dataFile = box.folder() + "s1.hre";
+    const QStringList details = store::ExtractMessageData(dataFile, "ORIGINAL MESSAGE DETAILS");
+    EXPECT_TRUE(details.contains("From: mallory@evil.example")) << details.join("|").toStdString();
+    EXPECT_FALSE(details.join("|").contains("boss@company.example"));
+    const QStringList header = store::ExtractMessageData(dataFile, "MESSAGE HEADER");
+    EXPECT_EQ(header.value(0), "From: mallory@evil.example");
+    EXPECT_TRUE(header.join("|").contains("boss@company.example")); // still shown, as a header
 }
 
 TEST(StoreReceived, MessageWhoseCopyCannotBeWrittenStaysOnTheServer) {
