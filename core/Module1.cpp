@@ -88,11 +88,28 @@ QString EscapeField(const QString& text) {
 }
 
 QString UnescapeField(const QString& text) {
-    if (text.isNull()) return text;
-    QString out = text;
-    out.replace(QStringLiteral("%2C"), QStringLiteral(","), Qt::CaseInsensitive);
-    out.replace(QStringLiteral("%0D"), QStringLiteral("\r"), Qt::CaseInsensitive);
-    out.replace(QStringLiteral("%0A"), QStringLiteral("\n"), Qt::CaseInsensitive);
+    // Most fields hold no escape at all: they are given back shared, not copied.
+    const qsizetype n = text.size();
+    qsizetype at = text.indexOf(u'%');
+    if (at < 0) return text;
+    // One pass gives what the three replacements in turn would: no replacement brings a "%".
+    QString out;
+    out.reserve(n);
+    qsizetype copied = 0;
+    for (; at >= 0 && at + 2 < n; at = text.indexOf(u'%', at + 1)) {
+        const QChar a = text[at + 1];
+        const QChar b = text[at + 2].toUpper();
+        const QChar code = a == u'2' && b == u'C'   ? u','
+                           : a == u'0' && b == u'D' ? u'\r'
+                           : a == u'0' && b == u'A' ? u'\n'
+                                                    : QChar();
+        if (code.isNull()) continue;
+        out.append(QStringView(text).sliced(copied, at - copied));
+        out.append(code);
+        copied = at + 3;
+        at += 2;
+    }
+    out.append(QStringView(text).sliced(copied));
     return out;
 }
 

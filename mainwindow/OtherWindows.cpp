@@ -22,8 +22,4 @@ void ShowCommsWindow(const QString&, const QString&) {}
 
 void ShowFilterWizard() {}
 
-void ShowProgressStatus(const QString&) {}
-
-void CloseSplash() {}
-
 } // namespace mainwindow

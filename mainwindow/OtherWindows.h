@@ -27,10 +27,7 @@ void ShowAccountWizard();
 void ShowCommsWindow(const QString& profile, const QString& mailbox);
 // The filter wizard, modeless without owner.
 void ShowFilterWizard();
-// Puts `text` into the progress window's status label while that window is open and shown;
-// never opens it.
-void ShowProgressStatus(const QString& text);
-// Closes the start-up splash window; nothing when it is closed already.
+// Closes the start-up splash window; nothing when it is closed already (frmSplash.cpp).
 void CloseSplash();
 
 } // namespace mainwindow

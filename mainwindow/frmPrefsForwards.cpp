@@ -3,6 +3,7 @@
 #include "mainwindow/frmPrefsForwards.h"
 
 #include "platform/TextBrowserView.h"
+#include "platform/TrayIcon.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>
@@ -57,6 +58,8 @@ frmPrefsForwards::frmPrefsForwards(QWidget* parent) : QWidget(parent) {
     ArrangeSimply();
     resize(platform::twipsToPixels(kDesignClientWidth),
            platform::twipsToPixels(kDesignClientHeight));
+    // The progress window has no owner: it stays up while this window hides in the tray.
+    hotWindow = std::make_unique<frmHot>(StopMail, this);
     // Handlers are connected last: the design state is where the window starts, not a change.
     ConnectHandlers();
     ConnectKeys();
@@ -217,6 +220,9 @@ void frmPrefsForwards::ConnectHandlers() {
             [this](ToolbarButton* button) { Toolbar1_ButtonClick(*button); });
     connect(&sbStatusBar, &StatusBar::panelDblClick, this,
             [this](StatusBarPanel* panel) { sbStatusBar_PanelDblClick(*panel); });
+
+    connect(&platform::trayIcon(), &platform::TrayIcon::menuRequested, this,
+            &frmPrefsForwards::TrayIcon_MenuRequested);
 
     connect(&Timer1, &Timer::timer, this, [this] { Timer1_Timer(); });
     connect(&Timer2, &Timer::timer, this, [this] { Timer2_Timer(); });

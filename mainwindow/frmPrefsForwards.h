@@ -13,21 +13,34 @@
 //   frmPrefsForwards_Options.cpp  the handlers of the option controls
 //   frmPrefsForwards_Menus.cpp    the pop-up menus' handlers
 //   frmPrefsForwards_Running.cpp  the single-instance check
+//   frmPrefsForwards_Lists.cpp    the message lists: filling, deletion and purge
+//   frmPrefsForwards_Startup.cpp  the start-up: Form_Load and the restored layout
+//   frmPrefsForwards_Shutdown.cpp the shutdown: Form_Unload and the saved layout
+//   frmPrefsForwards_Tray.cpp     hiding to the tray and coming back from it
+//   frmPrefsForwards_Engine.cpp   what the engine asks of the window (engine::EngineHost)
 //   frmPrefsForwards_Pending.cpp  entry points whose work other parts of the program bring
 
 #include "core/OptionLists.h"
 #include "core/SingleInstance.h"
+#include "engine/EngineHost.h"
+#include "engine/EngineState.h"
+#include "mainwindow/MainWindowListHost.h"
+#include "mainwindow/MessageListAdapter.h"
+#include "mainwindow/frmHot.h"
 #include "platform/TextBrowserView.h"
 #include "platform/controls/Controls.h"
+#include "store/MessageLists.h"
 
+#include <QStringList>
 #include <QTextBrowser>
 #include <QWidget>
+#include <memory>
 
 namespace mainwindow {
 
 using namespace platform::controls;
 
-class frmPrefsForwards : public QWidget {
+class frmPrefsForwards : public QWidget, public engine::EngineHost {
     Q_OBJECT
 public:
     explicit frmPrefsForwards(QWidget* parent = nullptr);
@@ -35,10 +48,30 @@ public:
 
     // ---- Window state
 
+    // The flags a pickup or a send shares with the window, and the POP3 session of a running
+    // pickup.
+    engine::EngineState engineState;
     // Stop request for a running pickup or send, set by the toolbar's Stop.
-    bool StopMail = false;
-    // The window's outer size before and right after the stored size is applied at start, in
-    // twips; written by the start-up, read when hiding to and returning from the tray.
+    bool& StopMail = engineState.StopMail;
+    // A pickup or send is running and holds the index files: list refills leave them alone and
+    // deletions only mark rows.
+    bool& bBusy = engineState.bBusy;
+    // Start-up is in progress.
+    bool bLoading = false;
+    // The filter list was exported since the program started.
+    bool FilterListSaved = false;
+    // Pages waiting for their conversion to text, and whether one is being converted.
+    QStringList HtmlToTextQueue{QString()};
+    bool bConverting = false;
+    // The view-options pictures of Mail In and Mail Out show their highlighted image.
+    bool bViewHighlighted = false;
+    bool bView1Highlighted = false;
+    // Minutes counted since the last scheduled pickup; -1 until the first tick.
+    long nPickupCount = -1;
+    // The window's size (mainwindow/WindowSize.h) before and right after the stored size is
+    // applied at start, in twips; written by the start-up, read when hiding to and returning
+    // from the tray (the first pair is the size the window hides at, the second the one it
+    // comes back with).
     float DesignWidth = 0;
     float DesignHeight = 0;
     int StartupWidth = 0;
@@ -240,8 +273,9 @@ public:
     // Enables toolbar button `number` with its tag as caption, or disables it and empties its
     // caption: the one way buttons 3 to 7 change state.
     void EnableToolbarButton(int number, bool enabled);
-    // Shows a transient status text, gone 5 seconds after the last call.
-    void UpdateStatus(const QString& sText);
+    // Shows a transient status text, gone 5 seconds after the last call, in the status bar and
+    // in the progress window's label while that window is shown.
+    void UpdateStatus(const QString& sText) override;
     void Timer2_Timer();
     void Timer1_Timer();
     void Command4_Click();
@@ -316,12 +350,68 @@ public:
     void mnuMessageDelete_Click();
     void mnuMessageRefresh_Click();
 
+    // ---- Message lists (frmPrefsForwards_Lists.cpp)
+
+    // Refills "Mail In" (ListView2) or "Mail Out" (ListView1) from its index file.
+    void ShowList(const QString& sList);
+    // Adds the row of one index line to the list named sTab.
+    void AddToList(const QString& strData, const QString& sTab);
+    // Keeps the arrival-key column of ListView1 or ListView2 hidden.
+    void HideKeyColumn(ListView& lv);
+    // "": deletes the selected rows of the list on screen (only marks them during a run);
+    // "Mail In" / "Mail Out": purges that list.
+    void DeleteMessages(const QString& sList);
+    // True while rows of the list carry deletion marks made during a run that no deletion or
+    // purge has carried out yet. A pickup purges "Mail In" at its end when this holds for it.
+    bool HasPendingDeletions(const QString& sList) const;
+
+    // ---- Start-up and shutdown (frmPrefsForwards_Startup.cpp, frmPrefsForwards_Shutdown.cpp)
+
+    // Brings the whole program up; called once, right after the window is made. Loads the
+    // profile the settings store names, restores the stored layout, shows the window or leaves
+    // it in the tray, arms the single-instance check and the first-run guide, shows the splash.
+    // A step that fails is skipped and the next one runs.
+    void Form_Load();
+    // The window's close (Exit, the tray menu's Exit, the close box, a stop signal): stores the
+    // layout and the profile, deletes the composer's working copies, removes the tray icon,
+    // stops a transfer, clears the single-instance marker and ends the program at once
+    // (platform::ProgramEnd). It never cancels the close and asks nothing.
+    void Form_Unload();
+
+    // ---- Tray (frmPrefsForwards_Tray.cpp)
+
+    // "Hide": back to the design size, the tray icon added, the window hidden.
+    void Command10_Click();
+    // "Minimise to System Tray" ticked hides to the tray (asking first unless the program is
+    // starting); unticked removes the tray icon. Nothing while the window is disabled.
+    void PShowInTray_Click(int Index);
+    // "Show Postwick": the window shown at its size right after start, the tray icon removed.
+    void mnuIconHide_Click();
+    // The tray icon's menu asked for (double or right click): pops up mnuIcon while the window
+    // is hidden.
+    void TrayIcon_MenuRequested(const QPoint& globalPos);
+
+    // ---- What the engine asks of the window (frmPrefsForwards_Engine.cpp)
+
+    void showProgressWindow() override;
+    bool progressWindowVisible() override;
+    int progressBarMax() override;
+    void setProgressBarValue(int value) override;
+    void closeProgressWindowLater() override;
+    void setStopEnabled(bool enabled) override;
+    QString optionValue(const QString& name, int index) override;
+    bool isMailboxListed(const QString& mailbox) override;
+    QString profileFolder() override;
+    // The row of a record the engine just appended to an index (AddToList of its line).
+    void AddToList(const store::MessageRecord& record, const QString& listName) override;
+    void startWelcomeTimer() override;
+
+    // The send/receive progress window, made with this window and shown by the engine's runs.
+    std::unique_ptr<frmHot> hotWindow;
+
     // ---- Entry points that do nothing yet (frmPrefsForwards_Pending.cpp)
 
-    void Form_Unload();
     void ArrangePanes();
-    void ShowList(const QString& sList);
-    void DeleteMessages(const QString& sList);
     void ReplyToMessage();
     void ForwardMessage();
     void EditMessage();
@@ -330,10 +420,8 @@ public:
     void MoveFilter(int delta);
     void Command6_Click();
     void Advanced_Click();
-    void Command10_Click();
     void Command13_Click();
     void Command14_Click();
-    void PShowInTray_Click(int Index);
     void PStartWin_Click(int Index);
     void PAct_Click(int Index);
     void PCboRun_Click(int Index);
@@ -342,7 +430,6 @@ public:
     void sbStatusBar_PanelDblClick(StatusBarPanel& Panel);
     void mnuFileCollectAll_Click();
     void mnuFileCollect_Click(int Index);
-    void mnuIconHide_Click();
     void mnuIconSendRecieve_Click();
     void mnuIconScheduleOnOff_Click();
     void mnuMessageViewHeaders_Click();
@@ -377,7 +464,26 @@ private:
     void PlaceControls();
     void ArrangeSimply();
 
+    // Hides the window to the tray at its design size, with the tray icon.
+    void HideToTray();
+    // The "Account" column of Mailboxes widened to the list's width.
+    void FillMailboxesWidth();
+    // Restore and save of the stored layout: window size, columns, tab and splitters.
+    void RestoreWindowSize();
+    void RestoreColumnWidths();
+    void RestoreSelectedTab();
+    void RestoreSplitters();
+    void SaveWindowLayout();
+    void SaveColumnWidths();
+    void SaveSplitters();
+
     bool shownBefore_ = false;
+
+    // The message lists' rows, their window and their state.
+    MessageListAdapter ListView2Rows{ListView2};
+    MessageListAdapter ListView1Rows{ListView1};
+    MainWindowListHost listHost_{*this};
+    store::MessageLists messageLists_{listHost_, ListView2Rows, ListView1Rows};
 };
 
 } // namespace mainwindow

@@ -64,7 +64,7 @@ void frmPrefsForwards::UpdateStatus(const QString& sText) {
     // Each text gets its full 5 seconds: the count starts again with every call.
     Timer2.setEnabled(false);
     Timer2.setEnabled(true);
-    ShowProgressStatus(sText);
+    if (hotWindow) hotWindow->SetStatus(sText);
 }
 
 void frmPrefsForwards::Timer2_Timer() {

@@ -4,15 +4,10 @@
 
 namespace mainwindow {
 
-// Shutdown.
-void frmPrefsForwards::Form_Unload() {}
-
 // Pane layout.
 void frmPrefsForwards::ArrangePanes() {}
 
-// Message lists, deletion and preview.
-void frmPrefsForwards::ShowList(const QString&) {}
-void frmPrefsForwards::DeleteMessages(const QString&) {}
+// Message preview, headers, attachments and the View menu.
 void frmPrefsForwards::ListView2_ItemClick(ListItem*) {}
 void frmPrefsForwards::mnuMessageViewHeaders_Click() {}
 void frmPrefsForwards::mnuAttachmentsTop_Click(int) {}
@@ -42,11 +37,8 @@ void frmPrefsForwards::Command14_Click() {}
 void frmPrefsForwards::mnuFiltersLoadSave_Click() {}
 void frmPrefsForwards::mnuFiltersLoadLOad_Click() {}
 
-// Tray and start with the desktop.
-void frmPrefsForwards::Command10_Click() {}
-void frmPrefsForwards::PShowInTray_Click(int) {}
+// Tray menu and start with the desktop.
 void frmPrefsForwards::PStartWin_Click(int) {}
-void frmPrefsForwards::mnuIconHide_Click() {}
 void frmPrefsForwards::mnuIconScheduleOnOff_Click() {}
 
 // Pickup and scheduler.

@@ -11,7 +11,7 @@ namespace {
 
 // A row without sub-items holds no record.
 bool hasSubItems(const ListItem& row) {
-    return row.columnCount() > 1;
+    return row.hasSubItems();
 }
 
 class FormProfileWindow : public core::ProfileWindow {

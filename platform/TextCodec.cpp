@@ -46,7 +46,8 @@ int validUtf8Length(const QByteArray& bytes, qsizetype i) {
 } // namespace
 
 QString decodeText(const QByteArray& bytes) {
-    // Fast path: most files are plain UTF-8.
+    // Most files are valid UTF-8 throughout: one checked conversion of the whole.
+    if (QByteArrayView(bytes).isValidUtf8()) return QString::fromUtf8(bytes);
     QString result;
     result.reserve(bytes.size());
     qsizetype runStart = 0;

@@ -6,17 +6,21 @@
 
 namespace platform {
 
-QStringList splitLines(const QString& text) {
-    QStringList lines;
+void forEachLine(QStringView text, const std::function<void(QStringView line)>& take) {
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (text[i] != u'\r') continue;
-        lines.append(text.mid(start, i - start));
+        take(text.sliced(start, i - start));
         if (i + 1 < n && text[i + 1] == u'\n') ++i;
         start = i + 1;
     }
-    if (start < n) lines.append(text.mid(start));
+    if (start < n) take(text.sliced(start));
+}
+
+QStringList splitLines(const QString& text) {
+    QStringList lines;
+    forEachLine(text, [&](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
 

@@ -7,11 +7,15 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <functional>
 
 namespace platform {
 
 // Splits decoded text into lines by the rules above. Empty text gives no lines.
 QStringList splitLines(const QString& text);
+// The same, handing each line to `take` as a view into `text`, with no copy made.
+void forEachLine(QStringView text, const std::function<void(QStringView line)>& take);
 
 // Reads a file's lines through the file-system seam. A missing or unreadable file gives no lines.
 QStringList readLines(const QString& path);

@@ -40,13 +40,22 @@ bool isEscapedField(RecordField field) {
     }
 }
 
-std::optional<MessageRecord> MessageRecord::parse(const QString& line) {
-    const QStringList fields = line.split(u',');
-    if (fields.size() < FieldCount) return std::nullopt;
+std::optional<MessageRecord> MessageRecord::parse(QStringView line) {
+    // Counted first, so a line that is no record costs no copies.
+    if (line.count(u',') < FieldCount - 1) return std::nullopt;
     MessageRecord record;
-    for (int i = 0; i < FieldCount; ++i)
-        record.*kFields[i] = fields[i];
-    record.Extra = fields.mid(FieldCount);
+    int field = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && line[i] != u',') continue;
+        const QString value = line.sliced(start, i - start).toString();
+        if (field < FieldCount)
+            record.*kFields[field] = value;
+        else
+            record.Extra.append(value);
+        ++field;
+        start = i + 1;
+    }
     return record;
 }
 

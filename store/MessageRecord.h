@@ -48,7 +48,10 @@ struct MessageRecord {
     QStringList Extra;   // fields after the 13th, as read
 
     // Splits an index line; nullopt when it has fewer than 13 fields.
-    static std::optional<MessageRecord> parse(const QString& line);
+    static std::optional<MessageRecord> parse(QStringView line);
+    static std::optional<MessageRecord> parse(const QString& line) {
+        return parse(QStringView(line));
+    }
     // The index line (without line end): every field, Extra included, joined by ",".
     QString line() const;
 

@@ -23,8 +23,16 @@ int buttonOf(Qt::MouseButtons buttons) {
     return button;
 }
 
-// Rows compare as text in the sort column, letter case ignored.
-bool textLess(const QTreeWidgetItem& a, const QTreeWidgetItem& b, int column) {
+// Rows compare as text in the sort column, letter case ignored; in a numeric column two texts
+// that both read as numbers compare by value.
+bool textLess(const QTreeWidgetItem& a, const QTreeWidgetItem& b, int column, bool numeric) {
+    if (numeric) {
+        bool aIsNumber = false;
+        bool bIsNumber = false;
+        const double x = a.text(column).toDouble(&aIsNumber);
+        const double y = b.text(column).toDouble(&bIsNumber);
+        if (aIsNumber && bIsNumber) return x < y;
+    }
     return a.text(column).compare(b.text(column), Qt::CaseInsensitive) < 0;
 }
 
@@ -77,15 +85,8 @@ private:
 
 // ---- ListItem
 
-int ListItem::columns() const {
-    const QTreeWidget* tree = treeWidget();
-    return tree ? tree->columnCount() : 0;
-}
-
-ListView* ListItem::view() const {
-    // Rows are made by ListView::add only, so their tree is always the list's own.
-    const auto* tree = static_cast<const ListView::Tree*>(treeWidget());
-    return tree ? tree->owner() : nullptr;
+bool ListItem::hasColumn(int column) const {
+    return list_ && column >= 0 && column < list_->columnCount();
 }
 
 QString ListItem::tag() const {
@@ -98,9 +99,51 @@ void ListItem::setTag(const QString& tag) {
 
 void ListItem::setColumnIcon(int column, const QString& key) {
     setData(column, IconKeyRole, key);
-    const ListView* list = view();
-    const ImageList* icons = list ? list->smallIcons() : nullptr;
-    setIcon(column, icons ? icons->icon(key) : QIcon());
+}
+
+namespace {
+// The roles a row keeps as text in its own table.
+bool isTextRole(int role) {
+    return role == Qt::DisplayRole || role == TagRole || role == IconKeyRole;
+}
+} // namespace
+
+QVariant ListItem::data(int column, int role) const {
+    if (role == Qt::EditRole) role = Qt::DisplayRole;
+    if (isTextRole(role)) {
+        for (const Text& text : texts_)
+            if (text.column == column && text.role == role) return text.value;
+        return {};
+    }
+    // A row keeps its icons' keys; the pictures come from the list's image list when shown.
+    if (role != Qt::DecorationRole) return QTreeWidgetItem::data(column, role);
+    const QString key = data(column, IconKeyRole).toString();
+    const ImageList* icons = list_ ? list_->smallIcons() : nullptr;
+    if (key.isEmpty() || !icons) return {};
+    return icons->icon(key);
+}
+
+void ListItem::setData(int column, int role, const QVariant& value) {
+    if (role == Qt::EditRole) role = Qt::DisplayRole;
+    if (column >= 1) subItemsGiven_ = true;
+    if (!isTextRole(role) || column < 0) {
+        QTreeWidgetItem::setData(column, role, value);
+        return;
+    }
+    const QString text = value.toString();
+    auto it = std::find_if(texts_.begin(), texts_.end(),
+                           [&](const Text& t) { return t.column == column && t.role == role; });
+    if (it == texts_.end()) {
+        if (text.isEmpty()) return;
+        texts_.append({quint16(column), quint16(role), text});
+    } else if (text.isEmpty()) {
+        texts_.erase(it);
+    } else if (it->value != text) {
+        it->value = text;
+    } else {
+        return;
+    }
+    emitDataChanged();
 }
 
 QString ListItem::smallIcon() const {
@@ -116,7 +159,7 @@ QString ListItem::subItem(int n) const {
 }
 
 void ListItem::setSubItem(int n, const QString& text) {
-    if (n >= 1 && n < columns()) QTreeWidgetItem::setText(n, text);
+    if (n >= 1 && hasColumn(n)) QTreeWidgetItem::setText(n, text);
 }
 
 QString ListItem::subItemTag(int n) const {
@@ -124,7 +167,7 @@ QString ListItem::subItemTag(int n) const {
 }
 
 void ListItem::setSubItemTag(int n, const QString& tag) {
-    if (n >= 1 && n < columns()) setData(n, TagRole, tag);
+    if (n >= 1 && hasColumn(n)) setData(n, TagRole, tag);
 }
 
 QString ListItem::subItemIcon(int n) const {
@@ -132,7 +175,7 @@ QString ListItem::subItemIcon(int n) const {
 }
 
 void ListItem::setSubItemIcon(int n, const QString& key) {
-    if (n >= 1 && n < columns()) setColumnIcon(n, key);
+    if (n >= 1 && hasColumn(n)) setColumnIcon(n, key);
 }
 
 QColor ListItem::foreColor() const {
@@ -141,7 +184,7 @@ QColor ListItem::foreColor() const {
 }
 
 void ListItem::setForeColor(const QColor& colour) {
-    for (int column = 0; column < std::max(columns(), 1); ++column)
+    for (int column = 0; list_ && column < list_->columnCount(); ++column)
         setForeground(column, colour.isValid() ? QBrush(colour) : QBrush());
 }
 
@@ -164,7 +207,8 @@ void ListItem::ensureVisible() {
 
 bool ListItem::operator<(const QTreeWidgetItem& other) const {
     const ListView* list = view();
-    return textLess(*this, other, list ? list->sortKey() : 0);
+    const int key = list ? list->sortKey() : 0;
+    return textLess(*this, other, key, list && list->numericSort(key + 1));
 }
 
 // ---- ListView
@@ -267,8 +311,9 @@ int ListView::sortedPosition(const ListItem* row) const {
     while (low < high) {
         const int middle = (low + high) / 2;
         const QTreeWidgetItem& other = *tree_->topLevelItem(middle);
-        const bool before =
-            ascending_ ? textLess(*row, other, sortKey_) : textLess(other, *row, sortKey_);
+        const bool numeric = numericSort(sortKey_ + 1);
+        const bool before = ascending_ ? textLess(*row, other, sortKey_, numeric)
+                                       : textLess(other, *row, sortKey_, numeric);
         if (before)
             high = middle;
         else
@@ -277,18 +322,36 @@ int ListView::sortedPosition(const ListItem* row) const {
     return low;
 }
 
-ListItem* ListView::add(const QString& text) {
+ListItem* ListView::newRow(const QString& text) {
     auto* row = new ListItem;
+    row->list_ = this;
     row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled |
                   (checkboxes_ ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
     if (checkboxes_) row->setCheckState(0, Qt::Unchecked);
     row->QTreeWidgetItem::setText(0, text);
+    return row;
+}
+
+ListItem* ListView::add(const QString& text) {
+    ListItem* row = newRow(text);
     if (sorted_) {
         tree_->insertTopLevelItem(sortedPosition(row), row);
     } else {
         tree_->addTopLevelItem(row);
     }
     return row;
+}
+
+void ListView::addRows(int count, const std::function<void(ListItem& row, int i)>& fill) {
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        ListItem* row = newRow({});
+        fill(*row, i);
+        rows.append(row);
+    }
+    tree_->addTopLevelItems(rows);
+    resort();
 }
 
 int ListView::count() const {
@@ -347,6 +410,13 @@ void ListView::setSortKey(int key) {
 void ListView::setSortAscending(bool ascending) {
     ascending_ = ascending;
     resort();
+}
+
+void ListView::setNumericSort(int column, bool numeric) {
+    if (numeric)
+        numericColumns_.insert(column);
+    else
+        numericColumns_.remove(column);
 }
 
 void ListView::setSorted(bool on) {

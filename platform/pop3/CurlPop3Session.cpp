@@ -321,6 +321,12 @@ void CurlPop3Session::Abort(int) {
     connection_.requestAbort();
 }
 
+void CurlPop3Session::closeFiles() {
+    log_.note(QStringLiteral("Program ends"));
+    log_.flush();
+    removeWorkFile();
+}
+
 int CurlPop3Session::Disconnect() {
     Call call(*this);
     if (call.refused()) return MailCallPending;

@@ -27,6 +27,7 @@ public:
     int DownloadMessage(int i) override;
     void Abort(int flags = 0) override;
     int Disconnect() override;
+    void closeFiles() override;
 
     // Transport settings that the program leaves at their defaults; tests change them.
     QString CaFile;    // PEM certificates trusted instead of the system's (a test's own CA)

@@ -85,6 +85,12 @@ public:
     // The argument is the caller's convention (0).
     virtual void Abort(int flags = 0) = 0;
 
+    // For the program's end at once from inside an event of a running call (after Abort): writes
+    // out the log lines the session has gathered and removes the download it was writing, so
+    // the end leaves no line unwritten and no partly written file. Nothing else of the session
+    // runs afterwards. A session that keeps no files does nothing.
+    virtual void closeFiles() {}
+
     // Ends the session: removes the flagged messages and quits. Returns 0 or the code of the
     // failing step; without a session it does nothing and returns 0.
     virtual int Disconnect() = 0;

@@ -204,3 +204,51 @@ TEST(ListView, CheckBoxesHoldTheRowsTicks) {
     EXPECT_TRUE(after->checked());
     EXPECT_FALSE(after->flags() & Qt::ItemIsEditable) << "no row is renamed in place";
 }
+
+TEST(ListView, RowsAddedTogetherHoldTheirValuesAndTakeTheirSortedPlaces) {
+    ListWindow w;
+    w.row("kept", "", "5");
+    w.List.setNumericSort(3, true);
+    w.List.addRows(3, [](ListItem& row, int i) {
+        static const char* keys[] = {"100000", "99999", "10001"};
+        row.setText(QStringLiteral("row %1").arg(i));
+        row.setTag(QStringLiteral("t%1").arg(i));
+        row.setSmallIcon("clip");
+        row.setSubItem(2, QString::fromLatin1(keys[i]));
+        row.setSubItem(3, "beyond the columns");
+    });
+    const auto keys = [&] {
+        QStringList all;
+        for (int i = 1; i <= w.List.count(); ++i)
+            all.append(w.List.item(i)->subItem(2));
+        return all;
+    };
+    EXPECT_EQ(keys(), QStringList({"5", "100000", "99999", "10001"}));
+    EXPECT_EQ(w.List.item(4)->tag(), "t2");
+    EXPECT_FALSE(w.List.item(4)->icon(0).isNull()) << "the icon comes from the row's key";
+    EXPECT_EQ(w.List.item(4)->subItem(3), "");
+
+    w.List.setSortKey(2);
+    w.List.setSorted(true);
+    EXPECT_EQ(keys(), QStringList({"5", "10001", "99999", "100000"})) << "numbers by value";
+    w.List.addRows(1, [](ListItem& row, int) { row.setSubItem(2, "20000"); });
+    EXPECT_EQ(keys(), QStringList({"5", "10001", "20000", "99999", "100000"}));
+    w.List.setNumericSort(3, false);
+    w.List.resort();
+    EXPECT_EQ(keys(), QStringList({"100000", "10001", "20000", "5", "99999"})) << "as text";
+}
+
+TEST(ListView, ATextSetAgainOrClearedIsShownAsItIsNow) {
+    ListWindow w;
+    ListItem* row = w.row("first", "to");
+    QSignalSpy changed(w.List.tree()->model(), &QAbstractItemModel::dataChanged);
+    row->setSubItem(1, "to");
+    EXPECT_EQ(changed.count(), 0) << "an unchanged text raises nothing";
+    row->setSubItem(1, "other");
+    row->setTag("id");
+    row->setText("");
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(row->subItem(1), "other");
+    EXPECT_EQ(row->tag(), "id");
+    EXPECT_EQ(row->text(), "");
+}

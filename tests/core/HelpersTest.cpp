@@ -36,6 +36,9 @@ TEST(Helpers, EscapingRoundTrips) {
     // "%" is not escaped, so a typed sequence does not survive.
     EXPECT_EQ(UnescapeField(EscapeField("50%2C")), "50,");
     EXPECT_EQ(UnescapeField("%41%2"), "%41%2");
+    // A "%" that starts no code stays, even right before one.
+    EXPECT_EQ(UnescapeField("%%2C0D%0%2CD%2"), "%,0D%0,D%2");
+    EXPECT_EQ(UnescapeField("%0d%0a%2C%"), "\r\n,%");
     EXPECT_TRUE(EscapeField(QString()).isNull());
     EXPECT_TRUE(UnescapeField(QString()).isNull());
     const QString once = UnescapeField("a%252C");

@@ -11,6 +11,7 @@
 #include "tests/support/FakeProgramEnd.h"
 #include "tests/support/FakeSettingsStore.h"
 #include "tests/support/FakeTimers.h"
+#include "tests/support/FakeTrayIcon.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/TempFolder.h"
 
@@ -36,12 +37,14 @@ protected:
     FakeSettingsStore store;
     FakeProgramEnd end;
     FakeMenuPopup menus;
+    FakeTrayIcon tray;
     platform::ScopedService<platform::TimerService> timersInstalled{timers};
     platform::ScopedService<platform::Dialogs> dialogsInstalled{dialogs};
     platform::ScopedService<platform::HelpOpener> helpInstalled{help};
     platform::ScopedService<platform::SettingsStore> storeInstalled{store};
     platform::ScopedService<platform::ProgramEnd> endInstalled{end};
     platform::ScopedService<platform::controls::MenuPopup> menusInstalled{menus};
+    platform::ScopedService<platform::TrayIcon> trayInstalled{tray};
     std::unique_ptr<mainwindow::frmPrefsForwards> window = makeWindow();
     mainwindow::frmPrefsForwards& w = *window;
 };

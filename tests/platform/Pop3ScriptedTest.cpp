@@ -419,3 +419,37 @@ TEST(Pop3ScriptedCalls, ACallFromInsideAnEventIsRefused) {
     EXPECT_EQ(s.DownloadHeaders(), MailOk);
     EXPECT_EQ(inner, -MailCallPending);
 }
+
+TEST(Pop3ScriptedShutdown, AProgramEndInsideADownloadLeavesNoWorkFileAndNoUnwrittenLogLine) {
+    TempFolder temp;
+    // More than one piece of the work file, so part of the message is on disk when it stalls.
+    const QByteArray body(1536 * 1024, 'a');
+    ScriptedServer server(loggedIn(
+        listed({"Subject: big\r\n"}) +
+        QList<ScriptStep>{expect("RETR 1\r\n"), send("+OK\r\nSubject: big\r\n\r\n" + body),
+                          stall()}));
+    Session s(server, temp);
+    ASSERT_EQ(s.Connect(), MailOk);
+    ASSERT_EQ(s.DownloadHeaders(), MailOk);
+    const QDir folder(temp.path());
+    bool ended = false;
+    QStringList workFilesBefore, workFilesAfter;
+    QByteArray logAfter;
+    s.StatusMessage = [&](const QString&, int got, int, int kind) {
+        if (ended || kind != StatusBytesOfMessage || got <= 1024 * 1024) return;
+        workFilesBefore = folder.entryList({"*.eml"}, QDir::Files);
+        // What the program's end does inside the event, before nothing runs any more.
+        s.Abort(0);
+        s.closeFiles();
+        ended = true;
+        workFilesAfter = folder.entryList({"*.eml"}, QDir::Files);
+        logAfter = temp.read("pop3.log");
+    };
+    s.DownloadMessage(1);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(workFilesBefore.size(), 1) << "the download was partly on disk";
+    EXPECT_EQ(workFilesAfter, QStringList());
+    EXPECT_TRUE(logAfter.contains("> RETR 1\r\n"));
+    EXPECT_TRUE(logAfter.contains("- Program ends\r\n"));
+    EXPECT_FALSE(logAfter.contains("s3cret"));
+}

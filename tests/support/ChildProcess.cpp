@@ -49,6 +49,10 @@ void ChildProcess::stop() {
     wait();
 }
 
+bool ChildProcess::signal(int signalNumber) {
+    return pid_ > 0 && ::kill(pid_, signalNumber) == 0;
+}
+
 int ChildProcess::wait() {
     if (pid_ > 0) {
         int status = 0;

@@ -21,6 +21,8 @@ public:
     bool running();
     // Sends SIGTERM and waits for the end. Does nothing when not running.
     void stop();
+    // Sends `signalNumber`; false when the child is not running.
+    bool signal(int signalNumber);
     // Waits for the end; the exit status (-1 when killed or never started).
     int wait();
 

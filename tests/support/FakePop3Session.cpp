@@ -115,6 +115,10 @@ void FakePop3Session::Abort(int) {
     abort_ = true;
 }
 
+void FakePop3Session::closeFiles() {
+    server_.calls << "CloseFiles";
+}
+
 int FakePop3Session::Disconnect() {
     if (inCall_) return MailCallPending;
     server_.calls << "Disconnect";

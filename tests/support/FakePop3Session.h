@@ -50,7 +50,7 @@ public:
     void addMessage(const QByteArray& raw, const QString& uid) { messages.append({raw, uid}); }
 
     // What happened: "Connect", "DownloadHeaders", "DownloadMessage 2", "Abort",
-    // "Disconnect", in order, over every session.
+    // "Disconnect", "CloseFiles", in order, over every session.
     QStringList calls;
     // The raw bytes of the messages removed by a Disconnect (sessions cut without it remove
     // nothing).
@@ -76,6 +76,7 @@ public:
     int DownloadMessage(int i) override;
     void Abort(int flags = 0) override;
     int Disconnect() override;
+    void closeFiles() override;
 
 private:
     // Raises an event; true when an Abort came inside it.

@@ -1,6 +1,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -24,6 +25,20 @@ QString TempFolder::write(const QString& name, const QByteArray& bytes) const {
 
 QByteArray TempFolder::read(const QString& name) const {
     return readBytes(file(name));
+}
+
+QString TempFolder::copyFolder(const QString& folder, const QString& name) const {
+    const QString target = name.isEmpty() ? path() : file(name);
+    QDir().mkpath(target);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString copy = target + u'/' + QDir(folder).relativeFilePath(source);
+        QDir().mkpath(QFileInfo(copy).path());
+        QFile::remove(copy);
+        QFile::copy(source, copy);
+    }
+    return target;
 }
 
 QByteArray readBytes(const QString& path) {

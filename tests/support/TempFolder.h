@@ -18,6 +18,9 @@ public:
     QString write(const QString& name, const QByteArray& bytes) const;
     // The raw bytes of `name` (empty when missing).
     QByteArray read(const QString& name) const;
+    // Copies every file and sub-folder of `folder` into `name` (created; "" for this folder),
+    // replacing files of the same name, and returns the full path of the copy.
+    QString copyFolder(const QString& folder, const QString& name = {}) const;
 
 private:
     QTemporaryDir dir_;

@@ -1,0 +1,23 @@
+// vantro: the mail agent. The program is its main window: making it and running its Form_Load
+// brings everything up; closing it (by the user, or by SIGTERM or SIGINT) ends the program.
+#include "mainwindow/ProgramIcon.h"
+#include "mainwindow/frmPrefsForwards.h"
+#include "platform/StopSignals.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    // The window hides to the tray: closing the last visible window must not end the loop.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(mainwindow::ProgramIcon());
+
+    // Before anything else, so a stop that comes during start-up waits for the event loop.
+    platform::StopSignals stops;
+
+    mainwindow::frmPrefsForwards form;
+    QObject::connect(&stops, &platform::StopSignals::stopRequested, &form,
+                     [&form] { form.close(); });
+    form.Form_Load();
+    return QApplication::exec();
+}

@@ -1,0 +1,46 @@
+#pragma once
+// A message list view of the main window as the store's list code sees it: rows made from
+// MessageListRow, with their tags, captions, icons and selection.
+
+#include "platform/controls/ListView.h"
+#include "store/MessageListControl.h"
+
+#include <vector>
+
+namespace mainwindow {
+
+class MessageListAdapter : public store::MessageListControl {
+public:
+    // `list` must outlive the adapter. Its arrival-key column sorts as numbers.
+    explicit MessageListAdapter(platform::controls::ListView& list);
+
+    int rowCount() const override;
+    void removeAllRows() override;
+    void beginFill() override;
+    void endFill() override;
+    void addRow(const store::MessageListRow& row) override;
+    QString rowId(int row) const override;
+    QString rowCaption(int row) const override;
+    bool isRowSelected(int row) const override;
+    QList<int> selectedRows() const override;
+    int selectedRow() const override;
+    void setRowSelected(int row, bool selected) override;
+    void selectRow(int row) override;
+    void markRowDeleted(int row) override;
+    void removeRow(int row) override;
+    int keyColumnWidth() const override;
+    void setKeyColumnWidth(int twips) override;
+
+    // The text colour of a row marked for deletion: the grey of the application workspace.
+    static QColor markedRowColour();
+
+private:
+    platform::controls::ListItem& item(int row) const;
+    void fillItem(platform::controls::ListItem& item, const store::MessageListRow& row);
+
+    platform::controls::ListView& list_;
+    bool filling_ = false;
+    std::vector<store::MessageListRow> pending_; // the rows of a fill, shown at its end
+};
+
+} // namespace mainwindow

@@ -1,0 +1,65 @@
+// What a pickup or a send asks of the main window (engine/EngineHost.h): the progress window,
+// the Stop button, the option values it reads live, the mailbox list, the profile's folder, the
+// rows of new records and the first-run guide's step timer. The status line is UpdateStatus
+// (frmPrefsForwards_Frame.cpp).
+#include "core/ProfileFiles.h"
+#include "mainwindow/frmPrefsForwards.h"
+#include "store/MessageRecord.h"
+
+#include <QProgressBar>
+
+namespace mainwindow {
+
+namespace {
+constexpr int kStopButton = 2;
+} // namespace
+
+void frmPrefsForwards::showProgressWindow() {
+    hotWindow->Open();
+}
+
+bool frmPrefsForwards::progressWindowVisible() {
+    return hotWindow->IsShown();
+}
+
+int frmPrefsForwards::progressBarMax() {
+    return hotWindow->pBar->maximum();
+}
+
+void frmPrefsForwards::setProgressBarValue(int value) {
+    hotWindow->pBar->setValue(value);
+}
+
+void frmPrefsForwards::closeProgressWindowLater() {
+    hotWindow->CloseLater();
+}
+
+void frmPrefsForwards::setStopEnabled(bool enabled) {
+    if (ToolbarButton* stop = Toolbar1.button(kStopButton)) stop->setEnabled(enabled);
+}
+
+QString frmPrefsForwards::optionValue(const QString& name, int index) {
+    const Control* control = Controls.find(name, index);
+    return control ? control->valueText() : QString();
+}
+
+bool frmPrefsForwards::isMailboxListed(const QString& mailbox) {
+    for (int i = 1; i <= Mailboxes.count(); ++i) {
+        if (Mailboxes.item(i)->subItem(1) == mailbox) return true;
+    }
+    return false;
+}
+
+QString frmPrefsForwards::profileFolder() {
+    return core::ProfileFolder(lProfile.caption());
+}
+
+void frmPrefsForwards::AddToList(const store::MessageRecord& record, const QString& listName) {
+    AddToList(record.line(), listName);
+}
+
+void frmPrefsForwards::startWelcomeTimer() {
+    Timer4.setEnabled(true);
+}
+
+} // namespace mainwindow

@@ -1,0 +1,30 @@
+// The message lists of the main window: "Mail In" in ListView2, "Mail Out" in ListView1. The
+// store's list code does the work; the window hands it its lists and itself.
+#include "mainwindow/frmPrefsForwards.h"
+
+namespace mainwindow {
+
+void frmPrefsForwards::ShowList(const QString& sList) {
+    messageLists_.ShowList(sList);
+}
+
+void frmPrefsForwards::AddToList(const QString& strData, const QString& sTab) {
+    messageLists_.AddToList(strData, sTab);
+}
+
+void frmPrefsForwards::HideKeyColumn(ListView& lv) {
+    if (&lv == &ListView2)
+        messageLists_.HideKeyColumn(ListView2Rows);
+    else if (&lv == &ListView1)
+        messageLists_.HideKeyColumn(ListView1Rows);
+}
+
+void frmPrefsForwards::DeleteMessages(const QString& sList) {
+    messageLists_.DeleteMessages(sList);
+}
+
+bool frmPrefsForwards::HasPendingDeletions(const QString& sList) const {
+    return messageLists_.hasPendingMarks(sList);
+}
+
+} // namespace mainwindow

@@ -1,0 +1,64 @@
+// The shutdown: what must survive goes to the settings store and the profile's files, a running
+// transfer is stopped, and the program ends at once.
+#include "core/ComposerCopies.h"
+#include "core/LayoutSettings.h"
+#include "mainwindow/WindowSize.h"
+#include "mainwindow/frmPrefsForwards.h"
+#include "platform/ProgramEnd.h"
+#include "platform/SettingsStore.h"
+#include "platform/TrayIcon.h"
+#include "platform/Twips.h"
+
+namespace mainwindow {
+
+namespace {
+
+// A control's top edge in twips, within its container.
+double topTwips(const Control& control) {
+    return control.widget() ? platform::pixelsToTwips(control.widget()->y()) : 0;
+}
+
+} // namespace
+
+void frmPrefsForwards::Form_Unload() {
+    SaveWindowLayout();
+    Apply();
+    SaveColumnWidths();
+    SaveSplitters();
+    core::DeleteComposerCopies();
+    platform::trayIcon().hide();
+
+    StopMail = true;
+    if (engineState.POP3) engineState.POP3->Abort(0);
+    // Every file of the program is opened, written or appended, flushed and closed within one
+    // call, and the close only comes from the event loop, between such calls. What stays open
+    // is the running POP3 call's: its gathered log lines and its partly written download, which
+    // nothing would deal with after the end.
+    if (engineState.POP3) engineState.POP3->closeFiles();
+    RunningCopy.release();
+    platform::programEnd().end(0);
+}
+
+void frmPrefsForwards::SaveWindowLayout() {
+    platform::settingsStore().setValue(QStringLiteral("Settings"), QStringLiteral("lProfile"),
+                                       lProfile.caption());
+    core::StoreLayoutNumber(QStringLiteral("TabStrip1"), TabStrip1.selectedIndex());
+    core::StoreLayoutNumber(QStringLiteral("frmPrefsForwardsWidth"), windowWidthTwips(*this));
+    core::StoreLayoutNumber(QStringLiteral("frmPrefsForwardsHeight"), windowHeightTwips(*this));
+}
+
+void frmPrefsForwards::SaveColumnWidths() {
+    for (auto [list, key] : {std::pair{&ListView1, "ListView1ColumnHeaders"},
+                             std::pair{&ListView2, "ListView2ColumnHeaders"}}) {
+        for (int i = 1; i <= list->columnCount(); ++i)
+            core::StoreLayoutNumber(QString::fromLatin1(key) + QString::number(i),
+                                    list->columnWidth(i));
+    }
+}
+
+void frmPrefsForwards::SaveSplitters() {
+    core::StoreLayoutNumber(QStringLiteral("imgSplitter1Top"), topTwips(imgSplitter1));
+    core::StoreLayoutNumber(QStringLiteral("imgSplitter2Top"), topTwips(imgSplitter2));
+}
+
+} // namespace mainwindow

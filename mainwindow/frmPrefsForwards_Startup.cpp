@@ -1,0 +1,134 @@
+// The start-up: Form_Load brings the program up step by step, and the stored layout is put
+// back on the window. A step that cannot be done is skipped and the next one runs.
+#include "core/LayoutSettings.h"
+#include "core/ProgramFolder.h"
+#include "mainwindow/WindowSize.h"
+#include "mainwindow/frmPrefsForwards.h"
+#include "mainwindow/frmSplash.h"
+#include "platform/FileSystem.h"
+#include "platform/SettingsStore.h"
+#include "platform/TrayIcon.h"
+#include "platform/Twips.h"
+
+#include <climits>
+#include <cmath>
+#include <tuple>
+
+namespace mainwindow {
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+
+// The program folder's `name` as a folder, made when nothing of that name is there.
+void ensureFolder(const QString& name) {
+    platform::FileSystem& fs = platform::fileSystem();
+    const QString path = core::programFolder() + u'/' + name;
+    if (!fs.fileExists(path) && !fs.folderExists(path)) fs.makeFolder(path);
+}
+
+// A control's top edge in twips, within its container.
+void setTopTwips(Control& control, double twips) {
+    QWidget* widget = control.widget();
+    if (!widget) return;
+    widget->move(widget->x(), platform::twipsToPixels(twips));
+}
+
+} // namespace
+
+void frmPrefsForwards::Form_Load() {
+    // Every step below tolerates the failure of the ones before it: nothing here throws, and a
+    // missing folder or an unreadable file only leaves things as they are.
+    engineState.bHeadersDownloading = false;
+    for (platform::TextBrowserView* view : {HTMLConvert, Viewer1, Viewer2})
+        view->setSilent(true);
+    engineState.bWelcome = false;
+    engineState.bWelcome2 = false;
+    FilterListSaved = false;
+    lProfile.setCaption(platform::settingsStore().value(kSettings, QStringLiteral("lProfile"),
+                                                        QStringLiteral("Default")));
+    HtmlToTextQueue = QStringList{QString()};
+    bConverting = false;
+    bViewHighlighted = false;
+    bView1Highlighted = false;
+    const QString welcome = core::programFolder() + QStringLiteral("/welcome.htm");
+    Viewer1->navigate(welcome);
+    Viewer2->navigate(welcome);
+    DesignHeight = float(windowHeightTwips(*this));
+    DesignWidth = float(windowWidthTwips(*this));
+
+    bLoading = true;
+    bBusy = false;
+    nPickupCount = -1;
+    FillMailboxesWidth();
+    ensureFolder(QStringLiteral("profiles"));
+    ensureFolder(QStringLiteral("temp"));
+    Initalise();
+    RestoreWindowSize();
+    StartupHeight = float(windowHeightTwips(*this));
+    StartupWidth = int(std::lround(windowWidthTwips(*this)));
+    RestoreColumnWidths();
+    RestoreSelectedTab();
+    bLoading = false;
+
+    // The window stays in the tray when the profile's option put it there; otherwise this is
+    // where it is first shown.
+    if (PShowInTray[0].enabled() && PShowInTray[0].value() == CheckBox::Checked)
+        HideToTray();
+    else if (!platform::trayIcon().isVisible())
+        show();
+    RestoreSplitters();
+    Timer3.setEnabled(true);
+    Timer4.setEnabled(true);
+    frmSplash::ShowSplash();
+}
+
+void frmPrefsForwards::FillMailboxesWidth() {
+    // A list that no layout has placed yet has no width of its own, only the toolkit's
+    // placeholder; its "Account" column then keeps its designed width until the panes are laid
+    // out.
+    QWidget* list = Mailboxes.widget();
+    if (!list->testAttribute(Qt::WA_Resized)) return;
+    const int accountWidth = platform::pixelsToTwips(list->width()) - Mailboxes.columnWidth(1);
+    if (accountWidth > 0) Mailboxes.setColumnWidth(2, accountWidth);
+}
+
+void frmPrefsForwards::RestoreWindowSize() {
+    if (const auto width = core::StoredLayoutNumber(QStringLiteral("frmPrefsForwardsWidth"), 12000))
+        setWindowWidthTwips(*this, *width);
+    if (const auto height =
+            core::StoredLayoutNumber(QStringLiteral("frmPrefsForwardsHeight"), 7635))
+        setWindowHeightTwips(*this, *height);
+}
+
+void frmPrefsForwards::RestoreColumnWidths() {
+    for (auto [list, key] : {std::pair{&ListView1, "ListView1ColumnHeaders"},
+                             std::pair{&ListView2, "ListView2ColumnHeaders"}}) {
+        for (int i = 1; i <= list->columnCount(); ++i) {
+            const auto width = core::StoredLayoutNumber(
+                QString::fromLatin1(key) + QString::number(i), list->columnWidth(i));
+            // A hidden column's stored 0 is not applied: the column keeps its own width.
+            if (width && *width > 0 && *width <= INT_MAX)
+                list->setColumnWidth(i, int(std::lround(*width)));
+        }
+    }
+}
+
+void frmPrefsForwards::RestoreSelectedTab() {
+    const auto tab = core::StoredLayoutNumber(QStringLiteral("TabStrip1"), 1);
+    // select() changes nothing for a number with no tab.
+    if (tab && std::abs(*tab) < 1e6) TabStrip1.select(int(std::lround(*tab)));
+}
+
+void frmPrefsForwards::RestoreSplitters() {
+    for (auto [strip, bar, key] : {std::tuple{&imgSplitter1, &picSplitter1, "imgSplitter1Top"},
+                                   std::tuple{&imgSplitter2, &picSplitter2, "imgSplitter2Top"}}) {
+        const auto top = core::StoredLayoutNumber(QString::fromLatin1(key), 3000);
+        if (!top || std::abs(*top) > 1e9) continue;
+        setTopTwips(*strip, *top);
+        setTopTwips(*bar, *top);
+        bar->setVisible(false);
+    }
+}
+
+} // namespace mainwindow

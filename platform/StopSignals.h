@@ -1,0 +1,39 @@
+#pragma once
+// The requests to stop that the system sends the process (SIGTERM, SIGINT), delivered on the
+// event loop. The signal handler only writes the signal's number to a pipe; the loop reads it
+// and emits stopRequested, so whatever the program does about it runs between two events,
+// never in the middle of a file write or of any other code.
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace platform {
+
+class StopSignals : public QObject {
+    Q_OBJECT
+public:
+    // Installs the handlers for SIGTERM and SIGINT. One instance per process, made on the thread
+    // of the event loop; its end puts the default handling back.
+    explicit StopSignals(QObject* parent = nullptr);
+    ~StopSignals() override;
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    // False when the pipe or a handler could not be set up (signals then keep their default
+    // handling, which ends the process).
+    bool installed() const { return installed_; }
+
+signals:
+    // A stop was asked for with the signal `signalNumber`; once per signal received.
+    void stopRequested(int signalNumber);
+
+private:
+    void readPipe();
+
+    int pipe_[2] = {-1, -1};
+    bool installed_ = false;
+    QSocketNotifier* notifier_ = nullptr;
+};
+
+} // namespace platform

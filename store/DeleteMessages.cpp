@@ -1,0 +1,162 @@
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+#include "store/DayNumber.h"
+#include "store/IndexFile.h"
+#include "store/MessageListState.h"
+#include "store/MessagePaths.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace store {
+
+namespace {
+
+// Two records share their files when they have the same Id and Account.
+QString filesKey(const MessageRecord& record) {
+    return record.Account + u'\n' + record.Id;
+}
+
+} // namespace
+
+// What one rewrite decided, carried from the line editor to the moment the new index is in
+// place.
+struct MessageLists::DeletionPlan {
+    QList<MessageRecord> dropped; // records taken out of the index, in index order
+    QSet<QString> keptFiles;      // filesKey of every record that stays
+    QList<int> rows;              // rows of dropped records, as numbered before any change
+    int remembered = 0;           // the selected row of the last dropped record (index order)
+
+    // The first row of each Id, looked up once the rewrite reads its lines.
+    std::optional<QHash<QString, int>> rowOfId;
+    int rowOf(const MessageListControl& lv, const QString& id) {
+        if (!rowOfId) {
+            rowOfId.emplace();
+            rowOfId->reserve(lv.rowCount());
+            for (int row = lv.rowCount(); row >= 1; --row)
+                rowOfId->insert(lv.rowId(row), row);
+        }
+        return rowOfId->value(id, 0);
+    }
+};
+
+void MessageLists::DeleteMessages(const QString& list) {
+    host_.setWaitPointer(true);
+    const bool purge = !list.isEmpty();
+    ListState* state = stateOf(purge ? list : host_.listOnScreen());
+    if (state && (purge || state->control.selectedRow() != 0)) {
+        if (!host_.runInProgress())
+            rewriteWithout(*state, purge);
+        else if (!purge)
+            markSelectedRows(*state);
+    }
+    host_.setWaitPointer(false);
+}
+
+void MessageLists::markSelectedRows(ListState& list) {
+    QSet<QString>& marks = pendingMarks(list);
+    for (int row : list.control.selectedRows()) {
+        list.control.markRowDeleted(row);
+        marks.insert(list.control.rowId(row));
+    }
+}
+
+void MessageLists::rewriteWithout(ListState& list, bool purge) {
+    const QString index = indexOf(list);
+    if (index.isEmpty()) return;
+    std::optional<double> cutoff;
+    if (purge) {
+        if (const std::optional<double> days = host_.keepDays(list.name))
+            cutoff = DayNumberToday() - *days;
+    }
+    auto plan = std::make_shared<DeletionPlan>();
+    const QSet<QString> marks = pendingMarks(list);
+    MessageListControl& lv = list.control;
+
+    auto edit = [plan, marks, cutoff, purge, &lv](const QString& line) -> std::optional<QString> {
+        const std::optional<MessageRecord> record = MessageRecord::parse(line);
+        if (!record || record->Id.isEmpty()) return std::nullopt;
+        bool drop = record->hasStatus(MessageStatus::StatusDeleted);
+        int row = 0;
+        if (drop) {
+            // Waiting for removal: its row, if any, is left as it is.
+        } else if (purge) {
+            drop = (cutoff && record->dayNumber() < *cutoff) || marks.contains(record->Id);
+            if (drop) row = plan->rowOf(lv, record->Id);
+        } else {
+            row = plan->rowOf(lv, record->Id);
+            const bool selected = row && lv.isRowSelected(row);
+            drop = selected || marks.contains(record->Id);
+            if (selected) plan->remembered = row;
+        }
+        if (!drop) {
+            plan->keptFiles.insert(filesKey(*record));
+            return line;
+        }
+        plan->dropped.append(*record);
+        if (row) plan->rows.append(row);
+        return std::nullopt;
+    };
+
+    auto done = [this, plan, purge, &list, index](IndexChange result) {
+        if (result == IndexChange::Failed) {
+            platform::dialogs().messageBox(
+                QStringLiteral("The message list could not be saved to %1, so no message was "
+                               "deleted.")
+                    .arg(index),
+                platform::vbExclamation);
+            return;
+        }
+        if (result != IndexChange::Done) return;
+        // Every pending mark of the list was in this rewrite: its record is gone or never was.
+        pendingMarks(list).clear();
+        deleteFiles(*plan);
+        applyDeletion(list, *plan, purge);
+    };
+
+    RewriteIndex(index, edit, ScratchKind::Tmp, done);
+}
+
+void MessageLists::deleteFiles(const DeletionPlan& plan) {
+    platform::FileSystem& fs = platform::fileSystem();
+    const QString folder = host_.profileFolder();
+    for (const MessageRecord& record : plan.dropped) {
+        if (plan.keptFiles.contains(filesKey(record))) continue; // another record still uses them
+        for (const QString& file : MessageFiles(folder, record))
+            if (fs.fileExists(file)) fs.remove(file);
+    }
+}
+
+void MessageLists::applyDeletion(ListState& list, const DeletionPlan& plan, bool purge) {
+    MessageListControl& lv = list.control;
+    QList<int> rows = plan.rows;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+
+    // From the last row up, so the numbers of the rows still to do stay right. A row marked
+    // during a run goes; any other row is marked and stays until the next refill.
+    int removedBefore = 0;
+    bool rememberedRemoved = false;
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        const int row = *it;
+        if (!purge && lv.isRowSelected(row)) lv.setRowSelected(row, false);
+        if (lv.rowCaption(row) == kDeletedRowCaption) {
+            lv.removeRow(row);
+            if (row < plan.remembered) ++removedBefore;
+            if (row == plan.remembered) rememberedRemoved = true;
+        } else {
+            lv.markRowDeleted(row);
+        }
+    }
+
+    if (plan.remembered) {
+        // The row after the last one deleted; the first row when that was the last.
+        int next = plan.remembered - removedBefore + (rememberedRemoved ? 0 : 1);
+        if (next > lv.rowCount()) next = 1;
+        if (next <= lv.rowCount()) lv.selectRow(next);
+    } else if (purge) {
+        ShowList(list.name);
+    }
+}
+
+} // namespace store

@@ -1,0 +1,95 @@
+#pragma once
+// vantro run as a whole: copied with its pages into an empty program folder, given an empty
+// settings store through XDG_CONFIG_HOME, started as a child and stopped with a signal once it
+// is up (its single-instance check has written the marker).
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSettings>
+#include <QThread>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+// Waits for `condition`, checking it every 20 ms, for at most 30 seconds.
+inline bool waitFor(const std::function<bool()>& condition) {
+    QDeadlineTimer deadline(30000);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+class ProgramRun : public testing::Test {
+protected:
+    ProgramRun() {
+        install();
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    }
+
+    // The executables and the pages, as the build left them beside each other.
+    void install() {
+        const QDir built(QStringLiteral(VANTRO_APP_DIR));
+        for (const char* name : {"vantro", "vantro-textview"})
+            ASSERT_TRUE(QFile::copy(built.filePath(name), program.file(name))) << name;
+        QDirIterator pages(QStringLiteral(VANTRO_PAGES_DIR), QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (pages.hasNext()) {
+            const QString relative =
+                QDir(QStringLiteral(VANTRO_PAGES_DIR)).relativeFilePath(pages.next());
+            QDir().mkpath(QFileInfo(program.file(relative)).path());
+            ASSERT_TRUE(QFile::copy(built.filePath(relative), program.file(relative)))
+                << relative.toStdString();
+        }
+    }
+
+    QString settingsFile() const { return config.file("Vantro/Vantro.ini"); }
+    QString setting(const QString& key) const {
+        return QSettings(settingsFile(), QSettings::IniFormat).value(key, "<none>").toString();
+    }
+    void store(const QString& key, const QString& value) {
+        QSettings settings(settingsFile(), QSettings::IniFormat);
+        settings.setValue(key, value);
+    }
+    static QByteArray readAll(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Starts the program and waits until it is up: its single-instance check has claimed the
+    // program folder and profile, a second after start-up.
+    void start(ChildProcess& child) {
+        ASSERT_TRUE(child.start(program.file("vantro"), {}, log.file("run.log")));
+        const QString claimed = program.path() + "Default";
+        ASSERT_TRUE(
+            waitFor([&] { return !child.running() || setting("Running/Runpath") == claimed; }));
+        ASSERT_TRUE(child.running()) << readAll(log.file("run.log")).toStdString();
+    }
+
+    // Asks the program to stop and waits for its end; true when it ended by itself with 0.
+    bool stop(ChildProcess& child, int signalNumber = SIGTERM) {
+        child.signal(signalNumber);
+        const int status = child.wait();
+        EXPECT_EQ(status, 0) << readAll(log.file("run.log")).toStdString();
+        return status == 0;
+    }
+
+    void runOnce() {
+        ChildProcess child;
+        start(child);
+        stop(child);
+    }
+
+    TempFolder program;
+    TempFolder config;
+    TempFolder log;
+};
+
+} // namespace testing_support
