@@ -38,6 +38,15 @@ QString leftBytes(const QString& text, qsizetype bytes) {
     return text.left(end);
 }
 
+// The stored file is <Id><name>: a name that is only the ending of the message's own page,
+// side file or text file would put the attachment in its place.
+QString notTheMessagesOwnFile(const QString& name) {
+    for (const char* own : {".htm", ".hre", ".txt"})
+        if (name.compare(QLatin1String(own), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("attachment") + name;
+    return name;
+}
+
 // The name cut to kMaxNameBytes, keeping a short extension.
 QString shortened(const QString& name) {
     if (utf8Size(name) <= kMaxNameBytes) return name;
@@ -54,8 +63,8 @@ QString StoredAttachmentName(const QString& fileName, QSet<QString>& taken) {
     if (withoutListSeparators(fileName).isEmpty()) return {};
     // Cleaning can bring ";" and " " together again (a control character between them), and
     // taking the separators out can leave ".." behind: clean, take out, and clean once more.
-    const QString name = platform::cleanAttachmentName(
-        shortened(withoutListSeparators(platform::cleanAttachmentName(fileName))));
+    const QString name = notTheMessagesOwnFile(platform::cleanAttachmentName(
+        shortened(withoutListSeparators(platform::cleanAttachmentName(fileName)))));
     return platform::mime::uniqueFileName(name, taken);
 }
 

@@ -57,3 +57,16 @@ TEST(StoreReceived, LongAttachmentNamesAreShortenedToFitAFileName) {
     EXPECT_EQ(StoredAttachmentName(QString(120, 'b') + "2.txt", taken),
               QString(96, 'b') + "(2).txt");
 }
+
+TEST(StoreReceived, AttachmentNamesNeverNameTheMessagesOwnFiles) {
+    // Stored as <Id><name>: these would be the message's page, side file and text file.
+    for (const QString own : {".htm", ".HRE", ".txt", "; .htm", ".t,xt"}) {
+        QSet<QString> taken;
+        const QString name = StoredAttachmentName(own, taken);
+        EXPECT_TRUE(name.startsWith("attachment."))
+            << own.toStdString() << " " << name.toStdString();
+    }
+    QSet<QString> taken;
+    EXPECT_EQ(StoredAttachmentName(".profile", taken), ".profile");
+    EXPECT_EQ(StoredAttachmentName("a.htm", taken), "a.htm");
+}
