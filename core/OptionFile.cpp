@@ -1,8 +1,6 @@
 #include "core/OptionFile.h"
 
 #include "core/Module1.h"
-#include "platform/FileSystem.h"
-#include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 
 #include <QSet>
@@ -113,13 +111,13 @@ bool SaveFormSettings(const QString& path, const WindowView& window) {
 bool SaveSharedFormSettings(const QString& path, const WindowView& window) {
     QStringList kept;
     if (FileExists(path)) {
-        const std::optional<QByteArray> bytes = platform::fileSystem().readFile(path);
-        if (!bytes) return false;
+        const std::optional<QStringList> lines = platform::tryReadLines(path);
+        if (!lines) return false;
         QSet<QString> own;
         for (const ControlView* control : window.controlViews()) {
             if (isOptionControl(*control)) own.insert(control->name());
         }
-        for (const QString& line : platform::splitLines(platform::decodeText(*bytes))) {
+        for (const QString& line : *lines) {
             if (!line.isEmpty() && !own.contains(UnescapeField(line.section(u',', 0, 0))))
                 kept.append(line);
         }

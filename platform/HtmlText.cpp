@@ -121,10 +121,20 @@ public:
         }
     }
     // A list item's marker at the start of its line; its blank counts as the line's blank.
+    // The item's first content follows on that line, also when a paragraph or a division
+    // opens it; only a further marker (a list that opens the item) starts a line of its own.
     void marker(const QString& text) {
+        if (afterMarker_) breaks_ = std::max(breaks_, 1);
+        afterMarker_ = false;
         flushBreaks();
         out_ += text;
         space_ = false;
+        afterMarker_ = true;
+    }
+    // Leaves a list item: what follows an item without content starts a line of its own.
+    void itemEnd() {
+        afterMarker_ = false;
+        block(1);
     }
     void literal(QStringView text) {
         for (qsizetype i = 0; i < text.size(); ++i) {
@@ -159,8 +169,9 @@ private:
         out_ += c;
     }
     void flushBreaks() {
-        if (inCellStart_) breaks_ = 0;
+        if (inCellStart_ || afterMarker_) breaks_ = 0;
         inCellStart_ = false;
+        afterMarker_ = false;
         if (breaks_ > 0 && !out_.isEmpty()) {
             for (int n = breaks_ - (out_.endsWith(kLineEnd) ? 1 : 0); n > 0; --n)
                 out_ += kLineEnd;
@@ -177,6 +188,7 @@ private:
     int breaks_ = 0;
     bool space_ = false;
     bool inCellStart_ = false;
+    bool afterMarker_ = false;
 };
 
 // Walks the parsed tree without recursion (broken pages can nest thousands deep).
@@ -287,8 +299,10 @@ private:
             out_.block(2);
             break;
         case Tag::Block:
-        case Tag::Item:
             out_.block(1);
+            break;
+        case Tag::Item:
+            out_.itemEnd();
             break;
         case Tag::List:
         case Tag::OrderedList:

@@ -41,7 +41,8 @@ bool isSafeName(const QString& name) {
 }
 
 QString childPath(const QString& folder, const QString& name) {
-    if (!isSafeName(name)) return {};
+    // An empty folder would turn the name into a path at the top of the file system.
+    if (folder.isEmpty() || !isSafeName(name)) return {};
     if (folder.endsWith(u'/')) return folder + name;
     return folder + u'/' + name;
 }

@@ -18,7 +18,7 @@ QString cleanAttachmentName(const QString& name);
 // "/", "\" and control characters.
 bool isSafeName(const QString& name);
 
-// `folder` joined with `name`, or an empty text when `name` is not safe.
+// `folder` joined with `name`, or an empty text when `name` is not safe or `folder` is empty.
 QString childPath(const QString& folder, const QString& name);
 
 } // namespace platform

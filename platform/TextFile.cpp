@@ -25,8 +25,12 @@ QStringList splitLines(const QString& text) {
 }
 
 QStringList readLines(const QString& path) {
+    return tryReadLines(path).value_or(QStringList());
+}
+
+std::optional<QStringList> tryReadLines(const QString& path) {
     const std::optional<QByteArray> bytes = fileSystem().readFile(path);
-    if (!bytes) return {};
+    if (!bytes) return std::nullopt;
     return splitLines(decodeText(*bytes));
 }
 

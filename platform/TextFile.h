@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -19,6 +20,9 @@ void forEachLine(QStringView text, const std::function<void(QStringView line)>& 
 
 // Reads a file's lines through the file-system seam. A missing or unreadable file gives no lines.
 QStringList readLines(const QString& path);
+// The same, but nullopt when the file is missing or cannot be read, for callers that must not
+// take an unreadable file for an empty one.
+std::optional<QStringList> tryReadLines(const QString& path);
 
 // The bytes of `lines`, each followed by CR LF, in UTF-8.
 QByteArray encodeLines(const QStringList& lines);

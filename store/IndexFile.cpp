@@ -1,7 +1,6 @@
 #include "store/IndexFile.h"
 
 #include "platform/FileSystem.h"
-#include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 
 #include <deque>
@@ -56,12 +55,11 @@ IndexChange appendNow(const QString& indexPath, const QString& line) {
 IndexChange rewriteNow(const QString& indexPath, const LineEditor& edit, ScratchKind kind) {
     platform::FileSystem& fs = platform::fileSystem();
     if (!fs.fileExists(indexPath)) return IndexChange::NoIndex;
-    const std::optional<QByteArray> bytes = fs.readFile(indexPath);
-    if (!bytes) return IndexChange::Failed;
+    const std::optional<QStringList> lines = platform::tryReadLines(indexPath);
+    if (!lines) return IndexChange::Failed;
 
     QByteArray scratchData;
-    scratchData.reserve(bytes->size());
-    for (const QString& line : platform::splitLines(platform::decodeText(*bytes))) {
+    for (const QString& line : *lines) {
         if (const std::optional<QString> kept = edit(line))
             scratchData += platform::encodeLine(*kept);
     }

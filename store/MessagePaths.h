@@ -3,7 +3,8 @@
 // platform/Names.h: a mailbox name that is not one safe path component, or an Id that cleans to
 // nothing, gives an empty path, never a path outside the profile folder.
 //
-// `profileFolder` is the folder of the current profile (with or without a trailing "/").
+// `profileFolder` is the folder of the current profile (with or without a trailing "/"); an
+// empty one (a refused profile name) gives empty paths.
 
 #include "store/MessageRecord.h"
 

@@ -23,6 +23,12 @@ TEST(HtmlToText, VisibleTextOfPages) {
         {"numbered list", "<ol start=3><li>c<li>d</ol>", "3. c\r\n4. d"},
         {"nested list", "<ul><li>a<ul><li>b</li><li>c</li></ul></li><li>d</li></ul>",
          "* a\r\n  * b\r\n  * c\r\n* d"},
+        // Editors wrap an item's text in a paragraph or a division: it stays on its marker's line.
+        {"list items holding blocks",
+         "<ul><li><p>one</p></li><li>\n<div>two</div></li></ul><ol><li><p>a</p><p>b</p></li></ol>",
+         "* one\r\n\r\n* two\r\n1. a\r\n\r\nb"},
+        {"list opening an item", "<ul><li><ul><li>b</li></ul></li><li></li></ul><p>after</p>",
+         "* \r\n  * b\r\n* \r\n\r\nafter"},
         {"table", "<table><tr><td>a</td><td>b</td></tr><tr><th>c</th><td> d </td></tr></table>",
          "a\tb\r\nc\td"},
         {"cells holding paragraphs", "<table><tr><td><p>a</p></td><td><p>b</p></td></tr></table>",

@@ -19,6 +19,8 @@ TEST(Names, UserNamesThatAreNotOneComponentAreRefused) {
         EXPECT_EQ(childPath("/p", c.name).isEmpty(), !c.safe) << c.name.toStdString();
     }
     EXPECT_EQ(childPath("/p/", "Default"), "/p/Default");
+    // No folder (a refused profile name gives none) must not make the name a top-level path.
+    EXPECT_EQ(childPath("", "Default"), "");
 }
 
 TEST(Names, AttachmentNamesKeepTheirLastComponent) {

@@ -35,6 +35,20 @@ TEST(TextFile, LineReaderSplitsAtCrLfAndLoneCr) {
     EXPECT_EQ(readLines(dir.file("missing")), QStringList{});
 }
 
+TEST(TextFile, UnreadableFileIsToldApartFromAnEmptyOne) {
+    TempFolder dir;
+    const QString empty = dir.write("empty", "");
+    const QString full = dir.write("full", "a\r\nb");
+    EXPECT_EQ(tryReadLines(empty), QStringList{});
+    EXPECT_EQ(tryReadLines(full), (QStringList{"a", "b"}));
+    EXPECT_EQ(tryReadLines(dir.file("missing")), std::nullopt);
+    FaultyFileSystem faulty;
+    faulty.failOn(FsOp::Read, "full");
+    ScopedService<FileSystem> installed(faulty);
+    EXPECT_EQ(tryReadLines(full), std::nullopt);
+    EXPECT_EQ(readLines(full), QStringList{});
+}
+
 TEST(TextFile, NonUtf8BytesReadAsWindows1252) {
     EXPECT_EQ(decodeText(QByteArray("\x93quote\x94 caf\xe9")), QString::fromUtf8("“quote” café"));
     // Valid UTF-8 beside a stray byte keeps both.

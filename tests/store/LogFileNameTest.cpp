@@ -69,3 +69,7 @@ TEST(LogFileName, FailedDeletionStillGivesThePlainName) {
     EXPECT_EQ(GetLogFileName(dir.path(), "smtp.log"), dir.file("smtp.log"));
     EXPECT_EQ(dir.read("smtp.log"), "old run\r\n");
 }
+
+TEST(LogFileName, NoProfileFolderGivesNoLog) {
+    EXPECT_EQ(GetLogFileName("", "pop3.log"), "");
+}

@@ -186,4 +186,7 @@ TEST(MessageRecord, NamesFromRecordsNeverLeaveTheirFolder) {
     EXPECT_EQ(MessageBodyFile(profile, "Work", "/.."), "") << "an Id that cleans to nothing";
     EXPECT_EQ(StoredAttachmentFile(profile, "Work", "x1", "../../etc/passwd"), "/p/Work/x1passwd");
     EXPECT_EQ(StoredAttachmentFile(profile, "Work", "x1", "C:\\tmp\\a.txt"), "/p/Work/x1a.txt");
+    // A profile with no folder keeps no files, least of all in "/".
+    EXPECT_EQ(MailboxFolder("", "Work"), "");
+    EXPECT_EQ(MessageBodyFile("", "Work", "x1"), "");
 }
