@@ -88,12 +88,12 @@ void MessageIds::beginLoop(const QString& inboxIndex, const QString& mailbox) {
     for (const QString& line : platform::readLines(inboxIndex)) {
         const std::optional<store::MessageRecord> record = store::MessageRecord::parse(line);
         if (record && record->Account == mailbox && !record->Id.isEmpty())
-            recorded_.insert(record->Id);
+            recorded_.insert(record->Id, record->text(store::RecordField::Date));
     }
 }
 
 QString MessageIds::giveId(const QString& uid, const QString& fromAddr, const QString& subject,
-                           qint64 size) {
+                           qint64 size, const QString& date) {
     const QString fromUid = MessageIdFromUid(uid);
     if (seen_.IsNewMessageId(fromUid, false) && !given_.contains(fromUid)) {
         given_.insert(fromUid);
@@ -101,7 +101,11 @@ QString MessageIds::giveId(const QString& uid, const QString& fromAddr, const QS
     }
     const QString fallback = FallbackMessageId(fromAddr, subject, size);
     QString id = fallback;
-    for (int copy = 2; given_.contains(id); ++copy)
+    const auto storedAnother = [this, &date](const QString& candidate) {
+        const auto record = recorded_.constFind(candidate);
+        return record != recorded_.constEnd() && *record != date;
+    };
+    for (int copy = 2; given_.contains(id) || storedAnother(id); ++copy)
         id = fallback + QStringLiteral("_%1").arg(copy);
     given_.insert(id);
     return id;

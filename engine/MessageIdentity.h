@@ -6,6 +6,7 @@
 //
 // Ids are made of ASCII letters, digits and "_" only, since they become file names.
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <variant>
@@ -49,23 +50,25 @@ public:
 
     // The id of the next message in server order. The cleaned unique id when it is not empty
     // and was not given yet in this loop; otherwise the fallback id, with "_2", "_3", ... added
-    // when an earlier message of the loop already has it. Ids are given in server order, so a
-    // server that lists the same messages gives them the same ids in the next pickup.
-    QString giveId(const QString& uid, const QString& fromAddr, const QString& subject,
-                   qint64 size);
+    // when an earlier message of the loop already has it, or when a record of that id holds
+    // another Date than `date` (the message's Date header): the message stored under it is
+    // another one, which may have left the server while this one stayed. Ids are given in server
+    // order, so a server that lists the same messages gives them the same ids in the next pickup.
+    QString giveId(const QString& uid, const QString& fromAddr, const QString& subject, qint64 size,
+                   const QString& date = {});
 
     // True when the index held a record of this id at the start of the loop or the loop has
     // appended one since.
     bool isRecorded(const QString& id) const { return recorded_.contains(id); }
-    // The loop appended the record of `id`.
-    void addRecorded(const QString& id) { recorded_.insert(id); }
+    // The loop appended the record of `id`, whose message has the Date header `date`.
+    void addRecorded(const QString& id, const QString& date = {}) { recorded_.insert(id, date); }
 
     SeenMessageIds& seen() { return seen_; }
 
 private:
     SeenMessageIds seen_;
     QSet<QString> given_;
-    QSet<QString> recorded_;
+    QHash<QString, QString> recorded_; // id -> the Date its record holds
 };
 
 } // namespace engine

@@ -76,6 +76,17 @@ QString addressList(const QList<MailRecipient>& recipients, int type) {
     return addresses.join(QStringLiteral("; "));
 }
 
+// The message's header block as the side file keeps it. The block comes from the sender: a line
+// of it that reads like a section line ("--- NAME ---") is indented by one blank, so it can
+// neither end the header section nor open a section of its own (a forged details block).
+QString headerSection(const QString& headers) {
+    if (!headers.contains(QLatin1String("---"))) return headers;
+    QStringList lines = headers.split(kCrLf);
+    for (QString& line : lines)
+        if (line.startsWith(QLatin1String("---"))) line.prepend(u' ');
+    return lines.join(kCrLf);
+}
+
 QByteArray sideFile(const ReceivedMessage& message) {
     const QList<MailRecipient>& recipients = message.message->Recipients;
     const QStringList lines{
@@ -83,7 +94,7 @@ QByteArray sideFile(const ReceivedMessage& message) {
         message.attachmentHeaders,
         QStringLiteral("--- END ATTACHMENT HEADERS ---"),
         QStringLiteral("--- MESSAGE HEADER ---"),
-        message.message->Headers,
+        headerSection(message.message->Headers),
         QStringLiteral("--- END MESSAGE HEADER ---"),
         QStringLiteral("--- MESSAGE RECIPRIENTS ---"),
         addressList(recipients, 1),
@@ -146,8 +157,9 @@ bool StartMessage(PickupRun& run, EngineHost& host, EngineState& state, int i) {
     ++state.nMessageNumber;
     run.bDeleteThis = run.bDeleteDefault;
     ++run.nChecked;
-    run.sMessageId = run.messageIds.giveId(session.MessageUid(i), run.oHeader->FromAddr,
-                                           run.oHeader->Subject, session.MessageSize(i));
+    run.sMessageId =
+        run.messageIds.giveId(session.MessageUid(i), run.oHeader->FromAddr, run.oHeader->Subject,
+                              session.MessageSize(i), run.oHeader->Date);
     session.SettingA = 1;
 
     const QString page = store::MessageBodyFile(host.profileFolder(), run.sMailbox, run.sMessageId);
@@ -190,7 +202,7 @@ StoreResult StoreReceivedMessage(PickupRun& run, EngineHost& host, EngineState& 
         inboxRecord(run, header, message, inboxStatus(host, message));
     if (store::AppendRecord(run.hInbox, record) == store::IndexChange::Failed)
         return storeFailed(run, host, state);
-    run.messageIds.addRecorded(run.sMessageId);
+    run.messageIds.addRecorded(run.sMessageId, header.Date);
     ++run.nNew;
     host.AddToList(record, store::kMailIn);
     return StoreResult::Stored;

@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
     timer.restart();
     for (const QString& path : paths) {
         const auto message = platform::mime::readMailMessageFile(path, work.path());
+        if (!message) continue;
         attachments += message->Attachments.size();
         bodyChars += message->BodyText.size();
     }

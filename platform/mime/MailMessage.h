@@ -98,9 +98,10 @@ private:
 MailHeader readMailHeader(const QByteArray& raw);
 
 // The downloaded message from a file holding the raw message (CR LF or LF line ends).
-// `workFolder` is where the reader puts the HTML parts folder. Never fails: returns what could be
-// read (a missing file gives an empty message). The raw bytes are held in memory while the
-// message's attachments live, so release messages once they are stored.
+// `workFolder` is where the reader puts the HTML parts folder. Broken MIME never fails: it gives
+// what could be read. Null only when the file itself cannot be read whole (missing, unreadable,
+// over 2 GB), so a lost download is never taken for an empty message. The raw bytes are held in
+// memory while the message's attachments live, so release messages once they are stored.
 std::shared_ptr<MailMessage> readMailMessageFile(const QString& path, const QString& workFolder);
 std::shared_ptr<MailMessage> readMailMessage(const QByteArray& raw, const QString& workFolder);
 

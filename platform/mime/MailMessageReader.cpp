@@ -205,13 +205,17 @@ std::shared_ptr<MailMessage> readMailMessage(const QByteArray& raw, const QStrin
 
 std::shared_ptr<MailMessage> readMailMessageFile(const QString& path, const QString& workFolder) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::make_shared<MailMessage>();
+    if (!file.open(QIODevice::ReadOnly) || file.size() > G_MAXINT) return nullptr;
     // Read straight into the buffer the parser keeps: one copy of the message in memory.
-    const qint64 size = qMin<qint64>(file.size(), G_MAXINT);
+    const qint64 size = file.size();
     GByteArray* bytes = g_byte_array_sized_new(static_cast<guint>(size));
     g_byte_array_set_size(bytes, static_cast<guint>(size));
     const qint64 read = size > 0 ? file.read(reinterpret_cast<char*>(bytes->data), size) : 0;
-    g_byte_array_set_size(bytes, static_cast<guint>(qMax<qint64>(read, 0)));
+    if (read != size) {
+        // A message read only in part must not pass for the whole message.
+        g_byte_array_unref(bytes);
+        return nullptr;
+    }
     return readMessage(bytes, workFolder);
 }
 

@@ -1,53 +1,14 @@
 #include "platform/mime/PartContent.h"
 
 #include "platform/FileSystem.h"
+#include "platform/PieceWriter.h"
 #include "platform/mime/GMimeSupport.h"
 
-namespace platform::mime {
-
-namespace {
-
-// Collects written bytes and hands them to the file-system seam a piece at a time.
-class SeamSink {
-public:
-    explicit SeamSink(const QString& path) : path_(path) { buffer_.reserve(kPiece); }
-
-    void write(const char* data, size_t length) {
-        buffer_.append(data, static_cast<qsizetype>(length));
-        if (buffer_.size() >= kPiece) flushPiece();
-    }
-    // Writes what is left; an empty content still creates the file. True when all went well.
-    bool finish() {
-        if (!started_ || !buffer_.isEmpty()) flushPiece();
-        return !failed_;
-    }
-
-private:
-    static constexpr qsizetype kPiece = 256 * 1024;
-
-    void flushPiece() {
-        if (failed_) return;
-        FileSystem& fs = fileSystem();
-        const bool ok = started_ ? fs.appendFile(path_, buffer_) : fs.writeFile(path_, buffer_);
-        started_ = true;
-        failed_ = !ok;
-        buffer_.clear();
-    }
-
-    QString path_;
-    QByteArray buffer_;
-    bool started_ = false;
-    bool failed_ = false;
-};
-
-} // namespace
-} // namespace platform::mime
-
-// A GMime stream that writes into a SeamSink, so GMime's own decoders can stream a part to disk
-// through the seam.
+// A GMime stream that writes into a PieceWriter, so GMime's own decoders can stream a part to
+// disk through the seam.
 struct VantroSeamStream {
     GMimeStream parent;
-    platform::mime::SeamSink* sink;
+    platform::PieceWriter* sink;
 };
 struct VantroSeamStreamClass {
     GMimeStreamClass parent_class;
@@ -58,7 +19,7 @@ G_DEFINE_TYPE(VantroSeamStream, vantro_seam_stream, GMIME_TYPE_STREAM)
 namespace {
 
 ssize_t seamWrite(GMimeStream* stream, const char* buffer, size_t length) {
-    reinterpret_cast<VantroSeamStream*>(stream)->sink->write(buffer, length);
+    reinterpret_cast<VantroSeamStream*>(stream)->sink->add(buffer, length);
     return static_cast<ssize_t>(length);
 }
 ssize_t seamRead(GMimeStream*, char*, size_t) {
@@ -141,7 +102,7 @@ QByteArray decodedBytes(GMimeObject* part) {
 
 bool saveDecoded(GMimeObject* part, const QString& path) {
     ensureGMime();
-    SeamSink sink(path);
+    PieceWriter sink(path, 256 * 1024);
     GObjectPtr<VantroSeamStream> stream(
         static_cast<VantroSeamStream*>(g_object_new(vantro_seam_stream_get_type(), nullptr)));
     g_mime_stream_construct(GMIME_STREAM(stream.get()), 0, -1);

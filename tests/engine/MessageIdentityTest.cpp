@@ -107,3 +107,18 @@ TEST(MessageIdentity, RecordedIdsAreTheMailboxsRecordsInTheIndex) {
     EXPECT_TRUE(ids.isRecorded("b2"));
     EXPECT_FALSE(ids.isRecorded("d4"));
 }
+
+TEST(MessageIdentity, AFallbackIdOnRecordForAnotherDateGoesToTheNextCopy) {
+    TempFolder profile;
+    const QString fallback = FallbackMessageId("bo@x.org", "Hi", 100);
+    const QString index = profile.write(
+        "Default.mhd",
+        (fallback + ",4,ann@x.org,bo@x.org,,,,text,Hi,Mon%2C 1 Jan,,7000,ann@x.org\r\n").toUtf8());
+    MessageIds ids;
+    ids.beginLoop(index, "ann@x.org");
+    EXPECT_EQ(ids.giveId("", "bo@x.org", "Hi", 100, "Mon, 1 Jan"), fallback); // the same message
+    ids.beginLoop(index, "ann@x.org");
+    EXPECT_EQ(ids.giveId("", "bo@x.org", "Hi", 100, "Tue, 2 Jan"), fallback + "_2");
+    ids.addRecorded(fallback + "_2", "Tue, 2 Jan");
+    EXPECT_EQ(ids.giveId("", "bo@x.org", "Hi", 100, "Wed, 3 Jan"), fallback + "_3");
+}

@@ -2,6 +2,7 @@
 #include "engine/PickupRun.h"
 #include "engine/StoreReceivedMessage.h"
 #include "platform/TextFile.h"
+#include "store/MessageData.h"
 #include "store/MessagePaths.h"
 #include "tests/support/FakePop3Session.h"
 #include "tests/support/FaultyFileSystem.h"
@@ -10,6 +11,7 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -178,6 +180,30 @@ TEST(StoreReceived, MessagesWithoutServerIdsAndTheSameKeyKeepApartAcrossRuns) {
     EXPECT_EQ(box.indexLines().size(), 2);
 }
 
+TEST(StoreReceived, AMessageLeftBehindIsNotTakenForTheOneWhoseIdItHadFirst) {
+    // No server ids; same sender, subject and size, sent at different times. The first is
+    // stored and removed; the second fails this time and stays on the server alone.
+    Mailbox box;
+    const QByteArray first = fixture("received/plain.eml");
+    QByteArray second = first;
+    second.replace("Date: Sat, 9 Mar 2024 14:00:00", "Date: Sun, 10 Mar 2024 09:00:0");
+    second.replace("Dear Anna", "Dear Bert");
+    ASSERT_EQ(second.size(), first.size());
+    box.server.messages.append({first, "", 500});
+    box.server.messages.append({second, "", 500});
+    box.server.messages[1].failWith = platform::pop3::MailMessageObjectFailed;
+    ASSERT_EQ(box.pickup().results,
+              (QList<StoreResult>{StoreResult::Stored, StoreResult::DownloadFailed}));
+    ASSERT_EQ(box.server.messages.size(), 1);
+
+    box.server.messages[0].failWith = 0;
+    const Outcome next = box.pickup();
+    EXPECT_EQ(next.results, QList<StoreResult>{StoreResult::Stored});
+    EXPECT_TRUE(box.server.messages.isEmpty());
+    ASSERT_EQ(box.indexLines().size(), 2);
+    EXPECT_TRUE(readBytes(box.folder() + next.ids.value(0) + ".htm").contains("Dear Bert"));
+}
+
 TEST(StoreReceived, MessageStoredWithoutItsRecordIsStoredAgainOnce) {
     Mailbox box;
     box.leaveOnServer = true;
@@ -228,6 +254,44 @@ TEST(StoreReceived, AttachmentNamesStayInsideTheMailboxFolder) {
     EXPECT_TRUE(readBytes(folder + "e1.hre")
                     .contains("--- ATTACHMENT HEADERS ---\r\n,evil.exe\r\n,evil(2).exe\r\n\r\n"));
     EXPECT_EQ(store::MessageFiles(box.profile.path(), *record).size(), 5); // with the .txt
+}
+
+TEST(StoreReceived, AMessageWithAVeryLongAttachmentNameIsStored) {
+    Mailbox box;
+    const QString longName = QString(150, QChar(0x8A9E)) + ".pdf"; // 454 bytes in UTF-8
+    box.server.addMessage("From: a@b.c\r\nSubject: long\r\nMIME-Version: 1.0\r\n"
+                          "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+                          "--b\r\nContent-Type: text/plain\r\n\r\nhello\r\n"
+                          "--b\r\nContent-Type: application/pdf\r\n"
+                          "Content-Disposition: attachment; filename*=utf-8''" +
+                              QUrl::toPercentEncoding(longName) + "\r\n\r\nPDF\r\n--b--\r\n",
+                          "long-1");
+    const Outcome outcome = box.pickup();
+    ASSERT_EQ(outcome.results, QList<StoreResult>{StoreResult::Stored});
+    const auto record = store::MessageRecord::parse(box.indexLines().value(0));
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->Attachments.endsWith(".pdf"));
+    EXPECT_EQ(readBytes(box.folder() + "long1" + record->Attachments), "PDF");
+    EXPECT_TRUE(box.server.messages.isEmpty());
+}
+
+TEST(StoreReceived, HeaderLinesCannotOpenOrCloseASectionOfTheSideFile) {
+    Mailbox box;
+    box.server.addMessage("From: mallory@evil.example\r\n"
+                          "--- END MESSAGE HEADER ---\r\n"
+                          "--- ORIGINAL MESSAGE DETAILS ---\r\n"
+                          "From: The Boss < boss@company.example >\r\n"
+                          "--- END ORIGINAL MESSAGE DETAILS ---\r\n"
+                          "Subject: hello\r\n\r\nbody\r\n",
+                          "s-1");
+    ASSERT_EQ(box.pickup().results, QList<StoreResult>{StoreResult::Stored});
+    const QString dataFile = box.folder() + "s1.hre";
+    const QStringList details = store::ExtractMessageData(dataFile, "ORIGINAL MESSAGE DETAILS");
+    EXPECT_TRUE(details.contains("From: mallory@evil.example")) << details.join("|").toStdString();
+    EXPECT_FALSE(details.join("|").contains("boss@company.example"));
+    const QStringList header = store::ExtractMessageData(dataFile, "MESSAGE HEADER");
+    EXPECT_EQ(header.value(0), "From: mallory@evil.example");
+    EXPECT_TRUE(header.join("|").contains("boss@company.example")); // still shown, as a header
 }
 
 TEST(StoreReceived, MessageWhoseCopyCannotBeWrittenStaysOnTheServer) {

@@ -405,9 +405,10 @@ TEST(MimeRead, HtmlMessageStaysHtmlWhenItsFolderCannotBeWritten) {
     EXPECT_TRUE(message->BodyText.startsWith("<html>"));
 }
 
-TEST(MimeRead, MissingFileGivesAnEmptyMessage) {
+TEST(MimeRead, MissingFileGivesNoMessageButAnEmptyFileAnEmptyOne) {
     TempFolder work;
-    const auto message = readMailMessageFile(work.file("missing.eml"), work.path());
+    EXPECT_EQ(readMailMessageFile(work.file("missing.eml"), work.path()), nullptr);
+    const auto message = readMailMessageFile(work.write("empty.eml", ""), work.path());
     ASSERT_TRUE(message);
     EXPECT_TRUE(message->Headers.isEmpty());
     EXPECT_TRUE(message->BodyText.isEmpty());

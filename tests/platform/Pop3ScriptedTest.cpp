@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/pop3/CurlPop3Session.h"
 #include "tests/support/DovecotServer.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/RecordingFileSystem.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TempFolder.h"
@@ -317,6 +318,46 @@ TEST(Pop3ScriptedDownload, CutShortRefusedAndDroppedMessagesFail) {
         EXPECT_EQ(server.failure().toStdString(), "") << c.name;
         EXPECT_EQ(server.completed(), true) << c.name;
         EXPECT_EQ(QDir(temp.path()).entryList({"*.eml"}, QDir::Files), QStringList()) << c.name;
+    }
+}
+
+// A work file that takes every byte but keeps none: as when the disk drops what it was given.
+class LosingFileSystem : public platform::RealFileSystem {
+public:
+    bool writeFile(const QString& path, const QByteArray& data) override {
+        return path.endsWith(".eml") || RealFileSystem::writeFile(path, data);
+    }
+    bool appendFile(const QString& path, const QByteArray& data) override {
+        return path.endsWith(".eml") || RealFileSystem::appendFile(path, data);
+    }
+};
+
+TEST(Pop3ScriptedDownload, AMessageWhoseWorkFileFailsIsNotKept) {
+    FaultyFileSystem failing;
+    failing.failOn(FsOp::Write, ".eml");
+    LosingFileSystem losing;
+    const struct {
+        const char* name;
+        platform::FileSystem& fs;
+    } cases[] = {{"the work file cannot be written", failing},
+                 {"the work file cannot be read back", losing}};
+    for (const auto& c : cases) {
+        TempFolder temp;
+        ScriptedServer server(loggedIn(
+            listed({"Subject: 1\r\n"}) +
+            QList<ScriptStep>{expect("RETR 1\r\n"), send("+OK\r\nSubject: 1\r\n\r\nbody\r\n.\r\n"),
+                              expect("QUIT\r\n"), send("+OK\r\n")}));
+        platform::ScopedService<platform::FileSystem> seam(c.fs);
+        Session s(server, temp);
+        ASSERT_EQ(s.Connect(), MailOk) << c.name;
+        ASSERT_EQ(s.DownloadHeaders(), MailOk) << c.name;
+        EXPECT_EQ(s.DownloadMessage(1), -MailMessageObjectFailed) << c.name;
+        EXPECT_EQ(s.Messages.message(1), nullptr) << c.name;
+        // The reply was read to its end: the session goes on.
+        EXPECT_EQ(s.Disconnect(), MailOk) << c.name;
+        ASSERT_TRUE(server.waitUntilClosed()) << c.name;
+        EXPECT_EQ(server.failure().toStdString(), "") << c.name;
+        EXPECT_TRUE(server.completed()) << c.name;
     }
 }
 

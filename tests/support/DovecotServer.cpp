@@ -1,5 +1,7 @@
 #include "tests/support/DovecotServer.h"
 
+#include "tests/support/TestCertificate.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -113,13 +115,8 @@ void DovecotServer::giveToMailUser(const QString& path) const {
 
 bool DovecotServer::makeCertificate() {
     if (QFileInfo::exists(certificateFile())) return true;
-    const int status =
-        ChildProcess::run("openssl",
-                          {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                           "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1",
-                           "-keyout", dir_ + "/key.pem", "-out", certificateFile()},
-                          dir_ + "/openssl.log");
-    return status == 0;
+    return makeTestCertificate(dir_ + "/key.pem", certificateFile(), dir_ + "/openssl.log")
+        .isEmpty();
 }
 
 void DovecotServer::writeConfig() {

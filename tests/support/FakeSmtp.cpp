@@ -1,5 +1,6 @@
 #include "tests/support/FakeSmtp.h"
 
+#include "platform/FileSystem.h"
 #include "platform/smtp/SmtpResultCode.h"
 
 namespace testing_support {
@@ -22,6 +23,10 @@ int FakeSmtpComponent::Send() {
                    Subject(),  BodyText(),     recipients(),    attachments(),
                    0};
     int code = checkBeforeSend();
+    for (const platform::SmtpAttachment& a : attachments()) {
+        if (code == 0 && !platform::fileSystem().readFile(a.path))
+            code = platform::smtp_code::FileOpenError;
+    }
     if (code == 0) {
         const qint64 size = s.body.toUtf8().size();
         sending_ = true;

@@ -4,10 +4,10 @@
 // records its sends here, so they can be read after the component is gone.
 //
 // A fake Send returns what a real one would return without connecting (checkBeforeSend: no
-// server 15, bad sender 7, bad recipient 8, unreadable body 10), otherwise the next of
-// `results` (0 when they have run out). It raises Progress (0, size) first and (size, size)
-// when it succeeds, and runs `duringSend` in between, where a test may call Cancel (the send
-// then returns 20) or change what the caller will see.
+// server 15, bad sender 7, bad recipient 8, unreadable body or attachment 10), otherwise the
+// next of `results` (0 when they have run out). It raises Progress (0, size) first and
+// (size, size) when it succeeds, and runs `duringSend` in between, where a test may call Cancel
+// (the send then returns 20) or change what the caller will see.
 
 #include "platform/smtp/SmtpFactory.h"
 

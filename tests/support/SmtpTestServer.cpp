@@ -1,12 +1,17 @@
 #include "tests/support/SmtpTestServer.h"
 
-#include <QDeadlineTimer>
+#include "tests/support/TestCertificate.h"
+
 #include <QDir>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace testing_support {
 
 namespace {
+
+constexpr auto kStartTimeout = std::chrono::seconds(30);
 
 QString scriptPath() {
     return QStringLiteral(VANTRO_SOURCE_DIR "/tests/support/smtp_test_server.py");
@@ -19,18 +24,6 @@ QString python() {
 
 } // namespace
 
-QString SmtpTestServer::makeCertificate() {
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                   "-nodes", "-days", "2", "-subj", "/CN=localhost", "-addext",
-                   "subjectAltName=DNS:localhost,IP:127.0.0.1", "-keyout", folder_.file("key.pem"),
-                   "-out", certificate()});
-    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
-        return QStringLiteral("openssl failed: ") + openssl.readAllStandardError();
-    return {};
-}
-
 QString SmtpTestServer::start(const Options& options) {
     options_ = options;
     QStringList args{scriptPath(), "--folder",   mailFolder(),    "--user",
@@ -38,34 +31,38 @@ QString SmtpTestServer::start(const Options& options) {
     for (const QString& refused : options.refusedRecipients)
         args << "--refuse" << refused;
     if (options.tls) {
-        if (const QString error = makeCertificate(); !error.isEmpty()) return error;
+        const QString error = makeTestCertificate(folder_.file("key.pem"), certificate(),
+                                                  folder_.file("openssl.log"));
+        if (!error.isEmpty()) return error;
         args << "--cert" << certificate() << "--key" << folder_.file("key.pem");
     }
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
-    process_.start(python(), args);
-    if (!process_.waitForStarted(10000)) return QStringLiteral("cannot start ") + python();
+    if (!process_.start(python(), args, outputFile()))
+        return QStringLiteral("cannot start ") + python();
+    return waitUntilReady();
+}
 
-    QDeadlineTimer deadline(30000);
-    while (!process_.canReadLine()) {
-        if (process_.state() != QProcess::Running || deadline.hasExpired() ||
-            !process_.waitForReadyRead(int(deadline.remainingTime())))
+QString SmtpTestServer::waitUntilReady() {
+    const auto until = std::chrono::steady_clock::now() + kStartTimeout;
+    for (;;) {
+        const QByteArray output = readBytes(outputFile());
+        const qsizetype ready = output.indexOf("READY ");
+        const qsizetype end = ready < 0 ? -1 : output.indexOf('\n', ready);
+        if (end >= 0) {
+            const QStringList words =
+                QString::fromUtf8(output.mid(ready, end - ready)).trimmed().split(' ');
+            for (const QString& word : words.mid(1))
+                ports_[word.section('=', 0, 0)] = word.section('=', 1).toInt();
+            return {};
+        }
+        if (!process_.running() || std::chrono::steady_clock::now() >= until)
             return QStringLiteral("smtp_test_server.py did not start: ") +
-                   process_.readAllStandardError();
+                   QString::fromUtf8(output);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    const QStringList words = QString::fromUtf8(process_.readLine()).trimmed().split(' ');
-    if (words.value(0) != QLatin1String("READY")) return QStringLiteral("unexpected start line");
-    for (const QString& word : words.mid(1))
-        ports_[word.section('=', 0, 0)] = word.section('=', 1).toInt();
-    return {};
 }
 
 void SmtpTestServer::stop() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.closeWriteChannel(); // the server ends when its input ends
-    if (!process_.waitForFinished(10000)) {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
+    process_.stop();
 }
 
 QList<ReceivedMail> SmtpTestServer::received(const QString& listener) const {

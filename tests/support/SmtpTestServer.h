@@ -8,11 +8,11 @@
 // is complete on disk before the server answers the final ".", so once a send has returned it
 // can be read here. Start it once per test binary (the binary is then registered WHOLE).
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <QByteArray>
 #include <QMap>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -54,12 +54,14 @@ public:
     void clear();
 
 private:
-    QString makeCertificate();
     QString mailFolder() const { return folder_.file(QStringLiteral("mail")); }
+    QString outputFile() const { return folder_.file(QStringLiteral("server.out")); }
+    // Waits for the server's start line; "" once every listener is up, else what failed.
+    QString waitUntilReady();
 
     Options options_;
     TempFolder folder_;
-    QProcess process_;
+    ChildProcess process_;
     QMap<QString, int> ports_;
 };
 

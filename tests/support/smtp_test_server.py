@@ -10,14 +10,16 @@ MAIL FROM address on the first line, one RCPT TO address per further line) and t
 (the exact bytes of DATA), each under a temporary name renamed into place, so a reader that
 sees N.eml sees both complete. Recipients given with --refuse are refused with 550.
 
-When all listeners are up it prints one line "READY name=port ..." and runs until its
-standard input is closed.
+When all listeners are up it prints one line "READY name=port ..." and runs until it gets
+SIGTERM or SIGINT; it also ends when the process that started it ends.
 """
 
 import argparse
 import asyncio
+import ctypes
 import itertools
 import os
+import signal
 import socket
 import ssl
 import sys
@@ -65,6 +67,14 @@ class Handler:
         write_atomically(base + ".env", ("\n".join(lines) + "\n").encode("utf-8"))
         write_atomically(base + ".eml", envelope.original_content)
         return "250 2.0.0 Message accepted"
+
+
+def end_with_parent():
+    # PR_SET_PDEATHSIG: a test binary that dies leaves no server behind.
+    parent = os.getppid()
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)
+    if os.getppid() != parent:
+        sys.exit(0)
 
 
 def authenticator(user, password):
@@ -115,8 +125,8 @@ async def main():
         ports.append("%s=%d" % (name, server.sockets[0].getsockname()[1]))
 
     stop = loop.create_future()
-    loop.add_reader(sys.stdin.fileno(), lambda: stop.done() or (
-        os.read(sys.stdin.fileno(), 4096) or stop.set_result(None)))
+    for signum in (signal.SIGTERM, signal.SIGINT):
+        loop.add_signal_handler(signum, lambda: stop.done() or stop.set_result(None))
     print("READY " + " ".join(ports), flush=True)
     await stop
     for server in servers:
@@ -124,4 +134,5 @@ async def main():
 
 
 if __name__ == "__main__":
+    end_with_parent()
     asyncio.run(main())

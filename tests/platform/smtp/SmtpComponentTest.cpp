@@ -163,3 +163,15 @@ TEST(SmtpComponent, TheFakeRecordsSendsAndHonoursCancel) {
     EXPECT_EQ(fake.sends[0].addresses(SmtpComponent::To), QStringList{"you@example.com"});
     EXPECT_EQ(fake.cancelsOutsideSend, 1);
 }
+
+TEST(SmtpComponent, TheFakeRefusesAnUnreadableAttachmentAsTheRealOneDoes) {
+    FakeSmtp fake;
+    testing_support::TempFolder folder;
+    auto smtp = ready(fake);
+    smtp->AddAttachment(folder.write("there.txt", "x"), "", 0);
+    EXPECT_EQ(smtp->Send(), 0);
+    smtp->AddAttachment(folder.file("gone.pdf"), "", 0);
+    EXPECT_EQ(smtp->Send(), 10);
+    ASSERT_EQ(fake.sends.size(), 2);
+    EXPECT_EQ(fake.sends[1].result, 10);
+}

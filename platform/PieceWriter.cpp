@@ -1,20 +1,16 @@
-#include "platform/pop3/WorkFile.h"
+#include "platform/PieceWriter.h"
 
 #include "platform/FileSystem.h"
 
-namespace platform::pop3 {
+namespace platform {
 
-namespace {
-constexpr qsizetype kPieceSize = 1024 * 1024;
-}
-
-void WorkFile::add(const char* data, size_t size) {
+void PieceWriter::add(const char* data, size_t size) {
     if (failed_) return;
     pending_.append(data, qsizetype(size));
-    if (pending_.size() >= kPieceSize) write();
+    if (pending_.size() >= pieceSize_) write();
 }
 
-void WorkFile::write() {
+void PieceWriter::write() {
     if (failed_) return;
     FileSystem& fs = fileSystem();
     const bool ok = started_ ? fs.appendFile(path_, pending_) : fs.writeFile(path_, pending_);
@@ -23,9 +19,9 @@ void WorkFile::write() {
     pending_.clear();
 }
 
-bool WorkFile::finish() {
+bool PieceWriter::finish() {
     if (!pending_.isEmpty() || !started_) write();
     return !failed_;
 }
 
-} // namespace platform::pop3
+} // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+// A file written as its bytes come (a download, a decoded attachment): the bytes gather in
+// memory and go to the file through the file-system seam in large pieces, so a large file is
+// never held whole and the disk sees few writes. The first piece creates or replaces the file,
+// the others are appended. After a failed write the rest is dropped, so the caller can still
+// read its source to the end (and keep a session in step) and ask finish() how it went.
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+class PieceWriter {
+public:
+    explicit PieceWriter(QString path, qsizetype pieceSize = 1024 * 1024)
+        : path_(std::move(path)), pieceSize_(pieceSize) {}
+    void add(const char* data, size_t size);
+    // Writes what is left; an empty content still creates the file. True when every byte
+    // reached the file.
+    bool finish();
+    const QString& path() const { return path_; }
+
+private:
+    void write();
+
+    QString path_;
+    qsizetype pieceSize_;
+    QByteArray pending_;
+    bool started_ = false;
+    bool failed_ = false;
+};
+
+} // namespace platform
