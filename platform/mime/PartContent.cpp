@@ -1,14 +1,14 @@
 #include "platform/mime/PartContent.h"
 
 #include "platform/FileSystem.h"
-#include "platform/PieceWriter.h"
+#include "platform/ChunkWriter.h"
 #include "platform/mime/GMimeSupport.h"
 
-// A GMime stream that writes into a PieceWriter, so GMime's own decoders can stream a part to
+// A GMime stream that writes into a ChunkWriter, so GMime's own decoders can stream a part to
 // disk through the seam.
 struct VantroSeamStream {
     GMimeStream parent;
-    platform::PieceWriter* sink;
+    platform::ChunkWriter* sink;
 };
 struct VantroSeamStreamClass {
     GMimeStreamClass parent_class;
@@ -102,7 +102,7 @@ QByteArray decodedBytes(GMimeObject* part) {
 
 bool saveDecoded(GMimeObject* part, const QString& path) {
     ensureGMime();
-    PieceWriter sink(path, 256 * 1024);
+    ChunkWriter sink(path, 256 * 1024);
     GObjectPtr<VantroSeamStream> stream(
         static_cast<VantroSeamStream*>(g_object_new(vantro_seam_stream_get_type(), nullptr)));
     g_mime_stream_construct(GMIME_STREAM(stream.get()), 0, -1);

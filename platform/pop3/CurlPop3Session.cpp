@@ -2,7 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Names.h"
-#include "platform/PieceWriter.h"
+#include "platform/ChunkWriter.h"
 #include "platform/pop3/Pop3Listings.h"
 
 #include <QCoreApplication>
@@ -296,7 +296,7 @@ int CurlPop3Session::DownloadMessage(int i) {
     if (!connected_) return -MailNotConnected;
     if (i < 1 || i > Messages.Count()) return -MailMessageObjectFailed;
     expected_ = MessageSize(i);
-    PieceWriter file(workFile());
+    ChunkWriter file(workFile());
     int result = command(numbered("RETR", i), [this, &file](const char* data, size_t size) {
         file.add(data, size);
         received_ += qint64(size);

@@ -1,16 +1,16 @@
-#include "platform/PieceWriter.h"
+#include "platform/ChunkWriter.h"
 
 #include "platform/FileSystem.h"
 
 namespace platform {
 
-void PieceWriter::add(const char* data, size_t size) {
+void ChunkWriter::add(const char* data, size_t size) {
     if (failed_) return;
     pending_.append(data, qsizetype(size));
-    if (pending_.size() >= pieceSize_) write();
+    if (pending_.size() >= chunkSize_) write();
 }
 
-void PieceWriter::write() {
+void ChunkWriter::write() {
     if (failed_) return;
     FileSystem& fs = fileSystem();
     const bool ok = started_ ? fs.appendFile(path_, pending_) : fs.writeFile(path_, pending_);
@@ -19,7 +19,7 @@ void PieceWriter::write() {
     pending_.clear();
 }
 
-bool PieceWriter::finish() {
+bool ChunkWriter::finish() {
     if (!pending_.isEmpty() || !started_) write();
     return !failed_;
 }
