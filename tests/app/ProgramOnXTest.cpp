@@ -58,5 +58,10 @@ TEST_F(StartupOnX, WithTheTrayOptionTheWindowIsNotShown) {
     // Up, a second after start-up: a window that was to be shown has been by now.
     EXPECT_FALSE(mainWindowInfo().contains("IsViewable")) << mainWindowInfo().toStdString();
     EXPECT_TRUE(stop(child));
-    EXPECT_TRUE(program.read("profiles/Default/Default.prf").contains("PShowInTray,0,1\r\n"));
+    // The stop closed the hidden window through its shutdown: the option file was written
+    // whole, with the tray option still ticked.
+    const QByteArray options = program.read("profiles/Default/Default.prf");
+    EXPECT_TRUE(options.contains("PShowInTray,0,1\r\n"));
+    EXPECT_TRUE(options.contains("PCboRun,0,30 Minutes\r\n")) << options.toStdString();
+    EXPECT_EQ(setting("Running/Runpath"), "");
 }
