@@ -236,7 +236,10 @@ int CurlSmtpComponent::transfer(const QByteArray& message, QStringList& log) {
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(replyTimeout_));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!trusted.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, trusted.constData());
+    if (!trusted.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, trusted.constData());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr); // these alone, not the system's too
+    }
     if (routes) curl_easy_setopt(curl, CURLOPT_CONNECT_TO, routes.get());
 
     TransferOutcome outcome;

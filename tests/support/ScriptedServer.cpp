@@ -15,6 +15,12 @@ ScriptStep send(const QByteArray& bytes) {
 ScriptStep expect(const QByteArray& line) {
     return {ScriptStep::Expect, line};
 }
+ScriptStep expectStart(const QByteArray& prefix) {
+    return {ScriptStep::ExpectStart, prefix};
+}
+ScriptStep skipThrough(const QByteArray& line) {
+    return {ScriptStep::SkipThrough, line};
+}
 ScriptStep stall() {
     return {ScriptStep::Stall, {}};
 }
@@ -115,16 +121,11 @@ void ScriptedServer::play(int connection) {
                        MSG_NOSIGNAL) != step.bytes.size())
                 return fail(QStringLiteral("could not send ") + QString::fromLatin1(step.bytes));
             break;
-        case ScriptStep::Expect: {
-            QByteArray line;
-            if (!readLine(connection, line))
-                return fail(QStringLiteral("closed while expecting ") +
-                            QString::fromLatin1(step.bytes));
-            if (line != step.bytes)
-                return fail(QStringLiteral("expected %1, got %2")
-                                .arg(QString::fromLatin1(step.bytes), QString::fromLatin1(line)));
+        case ScriptStep::Expect:
+        case ScriptStep::ExpectStart:
+        case ScriptStep::SkipThrough:
+            if (!readExpected(connection, step)) return;
             break;
-        }
         case ScriptStep::Stall:
             return; // readToEnd waits for the client's close
         case ScriptStep::Drop:
@@ -134,6 +135,25 @@ void ScriptedServer::play(int connection) {
         }
     }
     completed_ = true;
+}
+
+bool ScriptedServer::readExpected(int connection, const ScriptStep& step) {
+    for (;;) {
+        QByteArray line;
+        if (!readLine(connection, line)) {
+            fail(QStringLiteral("closed while expecting ") + QString::fromLatin1(step.bytes));
+            return false;
+        }
+        if (step.kind == ScriptStep::SkipThrough) {
+            if (line == step.bytes) return true;
+            continue;
+        }
+        if (step.kind == ScriptStep::Expect ? line == step.bytes : line.startsWith(step.bytes))
+            return true;
+        fail(QStringLiteral("expected %1, got %2")
+                 .arg(QString::fromLatin1(step.bytes), QString::fromLatin1(line)));
+        return false;
+    }
 }
 
 void ScriptedServer::readToEnd(int connection) {

@@ -20,7 +20,7 @@
 namespace testing_support {
 
 struct ScriptStep {
-    enum Kind { Send, Expect, Stall, Drop } kind;
+    enum Kind { Send, Expect, ExpectStart, SkipThrough, Stall, Drop } kind;
     QByteArray bytes;
 };
 
@@ -29,6 +29,10 @@ ScriptStep send(const QByteArray& bytes);
 // The server reads one line (up to and with its LF) and it must equal `line`. A mismatch ends
 // the conversation (the connection is closed) and is kept in failure().
 ScriptStep expect(const QByteArray& line);
+// As expect, for a line whose end the test cannot know (a host name, a generated id).
+ScriptStep expectStart(const QByteArray& prefix);
+// The server reads lines up to and with one that equals `line` (a message body and its end).
+ScriptStep skipThrough(const QByteArray& line);
 // The server stops answering until the client closes or the server is destroyed.
 ScriptStep stall();
 // The server closes the connection at once.
@@ -55,6 +59,8 @@ public:
 private:
     void play(int connection);
     bool readLine(int connection, QByteArray& line);
+    // Plays one Expect, ExpectStart or SkipThrough step; false (and a failure) when unmet.
+    bool readExpected(int connection, const ScriptStep& step);
     bool waitReadable(int connection);
     void readToEnd(int connection);
     void fail(const QString& text);

@@ -314,6 +314,17 @@ TEST_F(SmtpServer, ASubjectWithLineBreaksArrivesAsOneHeaderLine) {
     EXPECT_EQ(QString::fromUtf8(mail.parts[0].bytes), "Hello\r\n");
 }
 
+TEST_F(SmtpServer, APlainBodyWithDotLinesArrivesWhole) {
+    // 7-bit text goes out as it is: a lone "." line would end the message early unless stuffed.
+    const QString body = QStringLiteral("first\r\n.\r\n..\r\n.\tx\r\nlast\r\n");
+    auto smtp = component();
+    smtp->setBodyText(body);
+    ASSERT_EQ(smtp->Send(), 0);
+    const QList<ReceivedMail> got = server->received("open");
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_TRUE(got[0].content.endsWith("\r\n\r\n" + body.toUtf8())) << got[0].content.constData();
+}
+
 TEST_F(SmtpServer, TheLogIsAppendedToWithEachDialogue) {
     folder.write("smtp.log", "earlier line\r\n");
     auto smtp = component();
@@ -328,16 +339,28 @@ TEST_F(SmtpServer, TheLogIsAppendedToWithEachDialogue) {
 }
 
 TEST_F(SmtpServer, Port465SpeaksTlsAndVerifiesTheCertificate) {
+    const QString tlsPort = QString::number(server->port("tls"));
     auto smtp = component();
-    smtp->setMailServer("localhost");
     smtp->setPort(465);
-    smtp->setConnectTo({"localhost:465:127.0.0.1:" + QString::number(server->port("tls"))});
-    // Not trusted: the self-signed certificate is refused.
-    smtp->setTrustedCertificates(folder.write("other.pem", ""));
-    EXPECT_EQ(smtp->Send(), 9);
-    EXPECT_TRUE(server->received("tls").isEmpty());
-
-    smtp->setTrustedCertificates(server->certificate());
-    EXPECT_EQ(smtp->Send(), 0);
+    smtp->setConnectTo(
+        {"localhost:465:127.0.0.1:" + tlsPort, "mail.example.test:465:127.0.0.1:" + tlsPort});
+    const struct {
+        const char* what;
+        const char* server;
+        bool trusted;
+        int code;
+    } cases[] = {
+        {"self-signed, not trusted", "localhost", false, 9},
+        {"trusted, but made out to another name", "mail.example.test", true, 9},
+        {"trusted and made out to the server", "localhost", true, 0},
+    };
+    for (const auto& c : cases) {
+        smtp->setMailServer(c.server);
+        smtp->setTrustedCertificates(c.trusted ? server->certificate() : QString());
+        EXPECT_EQ(smtp->Send(), c.code) << c.what;
+    }
     EXPECT_EQ(server->received("tls").size(), 1);
+    const QByteArray log = logBytes();
+    EXPECT_TRUE(log.contains("self-signed certificate")) << log.constData();
+    EXPECT_TRUE(log.contains("mail.example.test")) << log.constData();
 }
