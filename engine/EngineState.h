@@ -3,6 +3,7 @@
 // window; the engine reads and writes it during runs, the Stop button and the progress window's
 // Abort set StopMail, list reloads and deletions read bBusy.
 
+#include "engine/RunGuard.h"
 #include "platform/pop3/Pop3Session.h"
 
 #include <QString>
@@ -11,6 +12,10 @@
 namespace engine {
 
 struct EngineState {
+    // The one guard that keeps runs apart: every pass, pickup and send takes it for its whole
+    // length, and a profile switch or deletion asked for meanwhile is refused through it.
+    RunGuard runGuard;
+
     // A stop was asked for. Cleared at a pickup's connect; tested after the header download,
     // after every message download and before the outbox send.
     bool StopMail = false;

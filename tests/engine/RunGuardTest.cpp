@@ -17,9 +17,9 @@ namespace {
 // Runs shaped like the engine's: each takes the guard (or runs under its caller's hold), marks
 // the shared state while it works and pumps events in the middle, where the user can click.
 struct Runs {
-    RunGuard guard;
-    RecordingEngineHost host;
     EngineState state;
+    RunGuard& guard = state.runGuard; // the one guard, beside the flags it keeps apart
+    RecordingEngineHost host;
     QStringList done;
     FakeEventPump pump;
     platform::ScopedService<platform::EventPump> usePump{pump};
