@@ -2,6 +2,7 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <QDir>
+#include <QFile>
 
 using testing_support::MainWindowFixture;
 
@@ -86,4 +87,30 @@ TEST_F(SingleInstanceCheck, ACopyUnderAnotherProfileStarts) {
     EXPECT_TRUE(dialogs.shown.isEmpty());
     EXPECT_EQ(end.calls, 0);
     EXPECT_EQ(marker(), program.path() + "Work");
+}
+
+TEST_F(SingleInstanceCheck, ACopyClosedBeforeItsCheckLeavesARunningCopysFilesAlone) {
+    start(w);
+    timers.advance(1000);
+    const auto before = store.values;
+
+    // The duplicate is closed within its first second, before its own check has run.
+    auto second = makeWindow();
+    start(*second);
+    second->Form_Unload();
+
+    EXPECT_EQ(end.calls, 1);
+    EXPECT_EQ(store.values, before);
+    EXPECT_EQ(program.read("temp0.htm"), "<p>being written</p>");
+    EXPECT_EQ(program.read("profiles/Default/Default.prf"), "PAct,0,1\r\n");
+    EXPECT_TRUE(w.RunningCopy.locked());
+}
+
+TEST_F(SingleInstanceCheck, AloneACopyClosedBeforeItsCheckShutsDownInFull) {
+    start(w);
+    w.Form_Unload();
+    EXPECT_EQ(end.calls, 1);
+    EXPECT_FALSE(QFile::exists(program.file("temp0.htm")));
+    EXPECT_EQ(store.value("Settings", "lProfile"), "Default");
+    EXPECT_NE(program.read("profiles/Default/Default.prf"), "PAct,0,1\r\n");
 }
