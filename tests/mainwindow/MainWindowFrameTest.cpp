@@ -525,14 +525,24 @@ TEST_F(MainWindowFrame, OtherKeysOpenNoHelp) {
 }
 
 TEST_F(MainWindowFrame, ListsAnswerF1OnlyWithASelectedRow) {
-    program.write("help/tab_filters.htm", "<p>help</p>");
+    const struct {
+        int tab;
+        ListView& list;
+        const char* page;
+    } lists[] = {{1, w.Mailboxes, "help/tab_mailboxes.htm"},
+                 {4, w.lFilters, "help/tab_filters.htm"}};
     w.show();
-    w.TabStrip1.select(4);
-    ListItem* row = w.lFilters.add();
-    int KeyCode = vbKeyF1;
-    w.lFilters_KeyDown(KeyCode, 0);
-    EXPECT_TRUE(help.opened.isEmpty());
-    w.lFilters.setSelectedItem(row);
-    w.lFilters_KeyDown(KeyCode, 0);
-    EXPECT_EQ(help.opened, QStringList({program.file("help/tab_filters.htm")}));
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.page);
+        program.write(QString::fromLatin1(l.page), "<p>help</p>");
+        help.opened.clear();
+        w.TabStrip1.select(l.tab);
+        ListItem* row = l.list.add();
+        l.list.setFocus();
+        QTest::keyClick(l.list.widget(), Qt::Key_F1);
+        EXPECT_TRUE(help.opened.isEmpty()) << "nor does the window answer for the list";
+        l.list.setSelectedItem(row);
+        QTest::keyClick(l.list.widget(), Qt::Key_F1);
+        EXPECT_EQ(help.opened, QStringList({program.file(QString::fromLatin1(l.page))}));
+    }
 }
