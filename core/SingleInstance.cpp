@@ -35,6 +35,12 @@ SingleInstance::Claim SingleInstance::claim(const QString& programFolder,
     return Claim::Claimed;
 }
 
+bool SingleInstance::RunsElsewhere(const QString& programFolder, const QString& profileName) {
+    const QString lockPath = RunningLockPath(programFolder, profileName);
+    platform::FileLock probe;
+    return !lockPath.isEmpty() && probe.tryLock(lockPath) == platform::FileLock::Result::Held;
+}
+
 void SingleInstance::release() {
     if (value_.isEmpty()) return;
     lock_.reset();

@@ -38,6 +38,11 @@ public:
     // the copy is not refused: a stale marker must never lock the user out.
     Claim claim(const QString& programFolder, const QString& profileName);
 
+    // True while another live copy holds the lock of that program folder and profile. Asks
+    // without claiming: for a copy that must know before its own claim whether the files it is
+    // about to write belong to another copy.
+    static bool RunsElsewhere(const QString& programFolder, const QString& profileName);
+
     // At shutdown: lets the lock go and empties the marker when it still holds this copy's
     // value (a marker another copy wrote since stays). Nothing when this copy claimed nothing.
     void release();

@@ -258,8 +258,8 @@ public:
     MenuItem mnuViewSent{mnuViewSub, "mnuViewSent", "Sent"};
     MenuItem mnuViewOutbox{mnuViewSub, "mnuViewOutbox", "Outbox"};
     MenuItem mnuViewDrafts{mnuViewSub, "mnuViewDrafts", "Drafts"};
-    MenuItem s28{mnuViewSub, "s28", "-"};
-    MenuItem mnuViewAccounts{mnuViewSub, "mnuViewAccounts", "Accounts"};
+    MenuItem s28{mnuView, "s28", "-"};
+    MenuItem mnuViewAccounts{mnuView, "mnuViewAccounts", "Accounts"};
     MenuItemArray mnuViewAccountsSub{mnuViewAccounts, "mnuViewAccountsSub"};
 
     MenuItem mnuFiltersLoad{this, "mnuFiltersLoad", "Load Save Filters"};

@@ -96,8 +96,12 @@ void frmPrefsForwards::lFilters_KeyDown(int& KeyCode, int) {
 
 void frmPrefsForwards::ListKeyDown(const ListView& list, const CommandButton& deleteButton,
                                    void (frmPrefsForwards::*deleteRow)(), int& KeyCode) {
-    // The mailbox and filter lists answer keys only while a row is selected.
-    if (!list.selectedItem()) return;
+    // The mailbox and filter lists answer keys only while a row is selected. Without one, F1
+    // is taken here all the same: passed on, the window would open the help for the list.
+    if (!list.selectedItem()) {
+        if (KeyCode == vbKeyF1) KeyCode = 0;
+        return;
+    }
     if (KeyCode == vbKeyF1) {
         KeyCode = 0;
         Command4_Click();

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <algorithm>
 
 namespace mainwindow {
 
@@ -52,8 +53,10 @@ QVBoxLayout* column(QBoxLayout* parent) {
     return inner;
 }
 
+// The designed width, unless the control needs more to show its text whole on this desktop.
 void fixWidth(Control& control, int twips) {
-    control.widget()->setFixedWidth(twipsToPixels(twips));
+    QWidget* widget = control.widget();
+    widget->setFixedWidth(std::max(twipsToPixels(twips), widget->minimumSizeHint().width()));
 }
 
 void leastWidth(Control& control, int twips) {

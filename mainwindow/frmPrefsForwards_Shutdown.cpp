@@ -2,6 +2,8 @@
 // transfer is stopped, and the program ends at once.
 #include "core/ComposerCopies.h"
 #include "core/LayoutSettings.h"
+#include "core/ProgramFolder.h"
+#include "core/SingleInstance.h"
 #include "mainwindow/WindowSize.h"
 #include "mainwindow/frmPrefsForwards.h"
 #include "platform/ProgramEnd.h"
@@ -21,6 +23,14 @@ double topTwips(const Control& control) {
 } // namespace
 
 void frmPrefsForwards::Form_Unload() {
+    // A copy closed before its single-instance check may be the duplicate of a running copy:
+    // the layout, the profile, the composer's working copies and the marker are then that
+    // copy's, and this one ends without touching them.
+    if (RunningCopy.value().isEmpty() &&
+        core::SingleInstance::RunsElsewhere(core::programFolder(), lProfile.caption())) {
+        platform::programEnd().end(0);
+        return;
+    }
     SaveWindowLayout();
     Apply();
     SaveColumnWidths();

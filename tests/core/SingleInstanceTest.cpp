@@ -132,6 +132,20 @@ TEST_F(SingleInstanceTest, TheLockOfACopyThatDiedIsFreeAgain) {
     EXPECT_EQ(marker(), valueOf("Default"));
 }
 
+TEST_F(SingleInstanceTest, AskingWhetherACopyRunsClaimsNothing) {
+    const QString lockPath = core::RunningLockPath(program.path(), "Default");
+    EXPECT_FALSE(SingleInstance::RunsElsewhere(program.path(), "Default"));
+    LockHolder running(lockPath);
+    ASSERT_TRUE(running.locked());
+    EXPECT_TRUE(SingleInstance::RunsElsewhere(program.path(), "Default"));
+    EXPECT_FALSE(SingleInstance::RunsElsewhere(program.path(), "default"));
+    EXPECT_FALSE(SingleInstance::RunsElsewhere(program.path(), "Work"));
+    EXPECT_FALSE(SingleInstance::RunsElsewhere(program.path(), "../Default"));
+    running.kill();
+    EXPECT_FALSE(SingleInstance::RunsElsewhere(program.path(), "Default"));
+    EXPECT_EQ(marker(), "");
+}
+
 TEST_F(SingleInstanceTest, SwitchingProfileMovesTheClaimOnlyWhenTheNewOneIsFree) {
     SingleInstance other;
     ASSERT_EQ(other.claim(program.path(), "Work"), Claim::Claimed);

@@ -1,4 +1,5 @@
 #include "core/OptionFile.h"
+#include "mainwindow/WindowSize.h"
 #include "platform/Twips.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
@@ -194,6 +195,34 @@ TEST_F(MainWindowFrame, EveryControlSitsOnItsPageWithItsCaption) {
     EXPECT_TRUE(w.Frame1[6].widget()->isAncestorOf(w.Viewer1->widget()));
     EXPECT_FALSE(w.HTMLConvert->isVisible());
     EXPECT_FALSE(w.HB->isVisible());
+}
+
+TEST_F(MainWindowFrame, EveryPageIsUsableAtTheStoredSize) {
+    // The size a first start comes up with, the lists filled as a profile load fills them.
+    w.Initalise();
+    mainwindow::setWindowWidthTwips(w, 12000);
+    mainwindow::setWindowHeightTwips(w, 7635);
+    w.show();
+    for (int tab = 1; tab <= 7; ++tab) {
+        w.TabStrip1.select(tab);
+        QApplication::processEvents();
+        for (const Control* control : w.Controls.all()) {
+            const QWidget* widget = control->widget();
+            if (!widget->isVisible()) continue;
+            const bool strip = control == &w.imgSplitter1 || control == &w.imgSplitter2;
+            SCOPED_TRACE(testing::Message()
+                         << "tab " << tab << ", " << control->name().toStdString() << "("
+                         << control->index() << ")");
+            const QRect placed(widget->mapTo(&w, QPoint(0, 0)), widget->size());
+            EXPECT_TRUE(w.rect().contains(placed));
+            // Squeezed below its least size, a control cuts off its caption or its entries.
+            EXPECT_GE(widget->width(), widget->minimumSizeHint().width());
+            // The splitter strips are thin bars with nothing to show.
+            if (!strip) {
+                EXPECT_GE(widget->height(), widget->minimumSizeHint().height());
+            }
+        }
+    }
 }
 
 TEST_F(MainWindowFrame, DesignStateOfTheControlsBesideTheOptions) {
@@ -403,8 +432,8 @@ TEST_F(MainWindowFrame, PopupMenusHoldTheirItems) {
          "View",
          {"mnuViewSub=View Messages", "mnuViewSub>mnuViewHeld=Unmatched",
           "mnuViewSub>mnuViewForwarded=Forwarded / Responded", "mnuViewSub>mnuViewSent=Sent",
-          "mnuViewSub>mnuViewOutbox=Outbox", "mnuViewSub>mnuViewDrafts=Drafts", "mnuViewSub>s28=-",
-          "mnuViewSub>mnuViewAccounts=Accounts"}},
+          "mnuViewSub>mnuViewOutbox=Outbox", "mnuViewSub>mnuViewDrafts=Drafts", "s28=-",
+          "mnuViewAccounts=Accounts"}},
         {w.mnuFiltersLoad,
          "Load Save Filters",
          {"mnuFiltersLoadSave=Save Filter List As...", "mnuFiltersLoadLOad=Load Filter List"}},
@@ -496,14 +525,24 @@ TEST_F(MainWindowFrame, OtherKeysOpenNoHelp) {
 }
 
 TEST_F(MainWindowFrame, ListsAnswerF1OnlyWithASelectedRow) {
-    program.write("help/tab_filters.htm", "<p>help</p>");
+    const struct {
+        int tab;
+        ListView& list;
+        const char* page;
+    } lists[] = {{1, w.Mailboxes, "help/tab_mailboxes.htm"},
+                 {4, w.lFilters, "help/tab_filters.htm"}};
     w.show();
-    w.TabStrip1.select(4);
-    ListItem* row = w.lFilters.add();
-    int KeyCode = vbKeyF1;
-    w.lFilters_KeyDown(KeyCode, 0);
-    EXPECT_TRUE(help.opened.isEmpty());
-    w.lFilters.setSelectedItem(row);
-    w.lFilters_KeyDown(KeyCode, 0);
-    EXPECT_EQ(help.opened, QStringList({program.file("help/tab_filters.htm")}));
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.page);
+        program.write(QString::fromLatin1(l.page), "<p>help</p>");
+        help.opened.clear();
+        w.TabStrip1.select(l.tab);
+        ListItem* row = l.list.add();
+        l.list.setFocus();
+        QTest::keyClick(l.list.widget(), Qt::Key_F1);
+        EXPECT_TRUE(help.opened.isEmpty()) << "nor does the window answer for the list";
+        l.list.setSelectedItem(row);
+        QTest::keyClick(l.list.widget(), Qt::Key_F1);
+        EXPECT_EQ(help.opened, QStringList({program.file(QString::fromLatin1(l.page))}));
+    }
 }

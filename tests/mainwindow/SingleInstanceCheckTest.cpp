@@ -2,7 +2,9 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <QDir>
+#include <QFile>
 
+using testing_support::FakeSettingsStore;
 using testing_support::MainWindowFixture;
 
 namespace {
@@ -20,6 +22,29 @@ protected:
     static void start(mainwindow::frmPrefsForwards& copy) { copy.Timer3.setEnabled(true); }
 
     QString marker() { return store.value("Running", "Runpath"); }
+
+    // The first copy has made its check and runs; a second copy under its profile is started.
+    std::unique_ptr<mainwindow::frmPrefsForwards> startSecondCopy() {
+        start(w);
+        timers.advance(1000);
+        firstCopysSettings = store.values;
+        auto second = makeWindow();
+        start(*second);
+        return second;
+    }
+
+    // Nothing of the first copy's is touched: settings, marker, working copies, profile.
+    void expectFirstCopyUntouched() {
+        EXPECT_EQ(end.calls, 1);
+        EXPECT_EQ(store.values, firstCopysSettings);
+        EXPECT_EQ(marker(), program.path() + "Default");
+        EXPECT_EQ(program.read("temp0.htm"), "<p>being written</p>");
+        EXPECT_EQ(program.read("temp1.htm"), "<p>being written</p>");
+        EXPECT_EQ(program.read("profiles/Default/Default.prf"), "PAct,0,1\r\n");
+        EXPECT_TRUE(w.RunningCopy.locked());
+    }
+
+    decltype(FakeSettingsStore::values) firstCopysSettings;
 };
 
 } // namespace
@@ -37,12 +62,7 @@ TEST_F(SingleInstanceCheck, RunsOnceASecondAfterItIsArmed) {
 }
 
 TEST_F(SingleInstanceCheck, ASecondCopyIsToldAndEndsLeavingTheFirstCopyAlone) {
-    start(w);
-    timers.advance(1000);
-    const auto before = store.values;
-
-    auto second = makeWindow();
-    start(*second);
+    auto second = startSecondCopy();
     timers.advance(1000);
 
     ASSERT_EQ(dialogs.shown.size(), 1);
@@ -52,15 +72,7 @@ TEST_F(SingleInstanceCheck, ASecondCopyIsToldAndEndsLeavingTheFirstCopyAlone) {
               "running copy.");
     EXPECT_EQ(dialogs.shown[0].title, "Vantro");
     EXPECT_EQ(dialogs.shown[0].style, platform::vbCritical | platform::vbOKOnly);
-    EXPECT_EQ(end.calls, 1);
-
-    // Nothing of the first copy's is touched: settings, marker, working copies, profile.
-    EXPECT_EQ(store.values, before);
-    EXPECT_EQ(marker(), program.path() + "Default");
-    EXPECT_EQ(program.read("temp0.htm"), "<p>being written</p>");
-    EXPECT_EQ(program.read("temp1.htm"), "<p>being written</p>");
-    EXPECT_EQ(program.read("profiles/Default/Default.prf"), "PAct,0,1\r\n");
-    EXPECT_TRUE(w.RunningCopy.locked());
+    expectFirstCopyUntouched();
     EXPECT_FALSE(second->RunningCopy.locked());
 }
 
@@ -86,4 +98,21 @@ TEST_F(SingleInstanceCheck, ACopyUnderAnotherProfileStarts) {
     EXPECT_TRUE(dialogs.shown.isEmpty());
     EXPECT_EQ(end.calls, 0);
     EXPECT_EQ(marker(), program.path() + "Work");
+}
+
+TEST_F(SingleInstanceCheck, ACopyClosedBeforeItsCheckLeavesARunningCopysFilesAlone) {
+    // The duplicate is closed within its first second, before its own check has run.
+    auto second = startSecondCopy();
+    second->Form_Unload();
+    expectFirstCopyUntouched();
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(SingleInstanceCheck, AloneACopyClosedBeforeItsCheckShutsDownInFull) {
+    start(w);
+    w.Form_Unload();
+    EXPECT_EQ(end.calls, 1);
+    EXPECT_FALSE(QFile::exists(program.file("temp0.htm")));
+    EXPECT_EQ(store.value("Settings", "lProfile"), "Default");
+    EXPECT_NE(program.read("profiles/Default/Default.prf"), "PAct,0,1\r\n");
 }
