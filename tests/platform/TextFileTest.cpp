@@ -27,6 +27,9 @@ TEST(TextFile, LineReaderSplitsAtCrLfAndLoneCr) {
         {"empty", "", {}},
         {"one empty line", "\r\n", {""}},
         {"cr then crlf", "a\r\r\nb\r\n", {"a", "", "b"}},
+        {"windows-1252 bytes",
+         "\x93q\x94\r\ncaf\xe9",
+         {QString::fromUtf8("“q”"), QString::fromUtf8("café")}},
     };
     TempFolder dir;
     for (const LineCase& c : cases) {
