@@ -1,4 +1,5 @@
 #include "platform/FileSystem.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,8 +57,13 @@ bool RealFileSystem::rename(const QString& from, const QString& to) {
 
 bool RealFileSystem::copy(const QString& from, const QString& to) {
     if (!QFileInfo(from).isFile()) return false;
-    if (QFileInfo::exists(to) && !QFile::remove(to)) return false;
-    return QFile::copy(from, to);
+    // Copied beside the target, flushed and renamed over it, as a whole-file write is: a copy
+    // cut short (a full disk, an abrupt end) leaves the old target, never a part of the new.
+    const QString scratch = atomicScratchPath(to);
+    QFile::remove(scratch);
+    if (QFile::copy(from, scratch) && sync(scratch) && rename(scratch, to)) return true;
+    QFile::remove(scratch);
+    return false;
 }
 
 bool RealFileSystem::remove(const QString& path) {

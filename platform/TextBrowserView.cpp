@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextList>
 
 namespace platform {
 
@@ -139,8 +140,22 @@ QString TextBrowserView::bodyText() const {
 
 void TextBrowserView::insertAtBodyStart(const QString& html) {
     if (!browser_) return;
-    QTextCursor cursor(browser_->document());
+    QTextDocument* document = browser_->document();
+    QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::Start);
+    const QTextBlock first = cursor.block();
+    // Inserted into the page's first block, the fragment would take that block over: a list
+    // item would lose its marker, a heading or a centred paragraph its format. As in a browser,
+    // it goes before the first element instead, in a plain block of its own.
+    if (first.length() > 1 || first.textList()) {
+        // The split leaves the first block where it is and moves its text to a new one.
+        cursor.insertBlock(first.blockFormat(), first.charFormat());
+        const QTextBlock lead = document->begin();
+        if (QTextList* list = lead.textList()) list->remove(lead);
+        cursor = QTextCursor(lead);
+        cursor.setBlockFormat(QTextBlockFormat());
+        cursor.setBlockCharFormat(QTextCharFormat());
+    }
     cursor.insertHtml(html);
 }
 

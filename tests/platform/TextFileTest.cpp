@@ -27,6 +27,9 @@ TEST(TextFile, LineReaderSplitsAtCrLfAndLoneCr) {
         {"empty", "", {}},
         {"one empty line", "\r\n", {""}},
         {"cr then crlf", "a\r\r\nb\r\n", {"a", "", "b"}},
+        {"windows-1252 bytes",
+         "\x93q\x94\r\ncaf\xe9",
+         {QString::fromUtf8("“q”"), QString::fromUtf8("café")}},
     };
     TempFolder dir;
     for (const LineCase& c : cases) {
@@ -112,6 +115,26 @@ TEST(FileSystem, FailedAtomicWriteLeavesOldFileUntouched) {
     }
     EXPECT_TRUE(writeFileAtomic(path, "new"));
     EXPECT_EQ(dir.read("list.csv"), QByteArray("new"));
+}
+
+TEST(FileSystem, FailedCopyLeavesTheOldTargetUntouched) {
+    TempFolder dir;
+    const QString from = dir.write("Default.prf", "PCboRun,0,5 minutes\r\n");
+    const QString to = dir.write("Work.prf", "PCboRun,0,1 hour\r\n");
+    for (FsOp op : {FsOp::Sync, FsOp::Rename}) {
+        FaultyFileSystem faulty;
+        faulty.failOn(op, "Work.prf");
+        ScopedService<FileSystem> installed(faulty);
+        EXPECT_FALSE(fileSystem().copy(from, to));
+        EXPECT_EQ(dir.read("Work.prf"), QByteArray("PCboRun,0,1 hour\r\n"));
+        EXPECT_FALSE(QFile::exists(atomicScratchPath(to)));
+    }
+    EXPECT_FALSE(fileSystem().copy(dir.file("missing.prf"), to));
+    EXPECT_EQ(dir.read("Work.prf"), QByteArray("PCboRun,0,1 hour\r\n"));
+    EXPECT_TRUE(fileSystem().copy(from, to));
+    EXPECT_EQ(dir.read("Work.prf"), QByteArray("PCboRun,0,5 minutes\r\n"));
+    EXPECT_TRUE(fileSystem().copy(from, dir.file("New.prf")));
+    EXPECT_EQ(dir.read("New.prf"), QByteArray("PCboRun,0,5 minutes\r\n"));
 }
 
 TEST(FileSystem, FailsOnlyMatchingPathsAndCounts) {

@@ -5,8 +5,14 @@
 #include <QDir>
 #include <QImage>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
 #include <arpa/inet.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -256,6 +262,44 @@ TEST(BrowserView, InsertsAFragmentAtTheStartOfTheBody) {
     EXPECT_TRUE(view.bodyText().startsWith("-- Original Message --\r\nDate: today\r\n"))
         << view.bodyText().toStdString();
     EXPECT_TRUE(view.bodyText().endsWith("Body text"));
+}
+
+// The page's first element keeps its own look: the fragment stands before it, not inside it.
+TEST(BrowserView, TheInsertedFragmentLeavesThePagesFirstElementAsItWas) {
+    const struct {
+        const char* name;
+        QByteArray body;
+        QString firstText;
+        std::function<bool(const QTextBlock&)> keeps;
+    } cases[] = {
+        {"list", "<ul><li>Item</li><li>Two</li></ul>", "Item",
+         [](const QTextBlock& b) { return b.textList() && b.textList()->count() == 2; }},
+        {"heading", "<h1>Head</h1><p>Text</p>", "Head",
+         [](const QTextBlock& b) { return b.blockFormat().headingLevel() == 1; }},
+        {"centred", "<p align='center'>Middle</p>", "Middle",
+         [](const QTextBlock& b) { return b.blockFormat().alignment() & Qt::AlignHCenter; }},
+        {"table", "<table><tr><td>Cell</td></tr></table>", "Cell",
+         [](const QTextBlock& b) { return QTextCursor(b).currentTable() != nullptr; }},
+        {"plain", "plain text", "plain text", [](const QTextBlock&) { return true; }},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextBrowserView view;
+        load(view,
+             folder.write(QString(c.name) + ".htm", "<html><body>" + c.body + "</body></html>"));
+        view.insertAtBodyStart("-- Original Message --<br>From: a<BR>&nbsp;<BR>");
+        EXPECT_TRUE(view.bodyText().startsWith("-- Original Message --\r\nFrom: a\r\n"))
+            << view.bodyText().toStdString();
+        const QTextBlock lead = view.widget()->document()->begin();
+        EXPECT_EQ(lead.textList(), nullptr);
+        EXPECT_EQ(lead.blockFormat().headingLevel(), 0);
+        EXPECT_FALSE(lead.blockFormat().alignment() & Qt::AlignHCenter);
+        const QTextBlock first = view.widget()->document()->find(c.firstText).block();
+        ASSERT_TRUE(first.isValid());
+        EXPECT_EQ(first.text(), c.firstText);
+        EXPECT_TRUE(c.keeps(first));
+    }
 }
 
 TEST(BrowserView, PrintsThePageThroughThePrintService) {
