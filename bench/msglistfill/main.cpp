@@ -4,8 +4,9 @@
 // the fill has returned are handled inside the timed span). The first fill of a list runs once,
 // on memory the process has not used yet; refills, which find the list full, run five times and
 // the fastest counts. The last columns fill a list that keeps no rows: the cost of the index
-// read and the rows made without the list view. Processor time is given beside the time on the
-// clock, which grows when other programs share the processor.
+// read and the rows made without the list view. Last, rows are added one by one, as a pickup
+// adds them, to the full Mail In list sorted on arrival. Processor time is given beside the time on
+// the clock, which grows when other programs share the processor.
 //
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
 
@@ -135,6 +136,24 @@ double residentMb() {
     return fields.size() > 1 ? fields[1].toDouble() * 4096 / 1e6 : 0;
 }
 
+// The time of one AddToList, as a pickup adds its rows, into the Mail In list once the user has
+// sorted it on arrival, newest first (a click on its "Date" header). The list is filled again
+// afterwards, unsorted.
+double addToSortedList(mainwindow::frmPrefsForwards& w, int records) {
+    constexpr int kAdds = 100;
+    w.ListView2.setSortKey(store::kArrivalKeyColumn - 1);
+    w.ListView2.setSortAscending(false);
+    w.ListView2.setSorted(true);
+    QRandomGenerator rng(7);
+    QElapsedTimer timer;
+    timer.start();
+    for (int n = 0; n < kAdds; ++n)
+        w.AddToList(record(rng, records + n, true), QStringLiteral("Mail In"));
+    const double ms = timer.nsecsElapsed() / 1e6 / kAdds;
+    w.ListView2.setSorted(false);
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -159,6 +178,7 @@ int main(int argc, char** argv) {
                 "refill, best of 5", "no list view, best 5");
     std::printf("%-8s %-9s %10s %10s %8s %10s %10s %10s %10s\n", "", "", "wall ms", "cpu ms", "MB",
                 "wall ms", "cpu ms", "wall ms", "cpu ms");
+    QList<std::pair<int, double>> sortedAdds;
     const QList<int> sizes =
         argc > 1 ? QList<int>{QString(argv[1]).toInt()} : QList<int>{10000, 100000};
     for (int records : sizes) {
@@ -179,6 +199,10 @@ int main(int argc, char** argv) {
                         qPrintable(list), first.wallMs, first.cpuMs, memory, again.wallMs,
                         again.cpuMs, bareFill.wallMs, bareFill.cpuMs);
         }
+        sortedAdds.append({records, addToSortedList(w, records)});
     }
+    for (const auto& [records, ms] : sortedAdds)
+        std::printf("AddToList into Mail In of %d rows sorted newest first: %.3f ms per row\n",
+                    records, ms);
     return 0;
 }

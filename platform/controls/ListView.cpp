@@ -350,6 +350,13 @@ void ListView::addRows(int count, const std::function<void(ListItem& row, int i)
         fill(*row, i);
         rows.append(row);
     }
+    // A few rows joining a long sorted list go straight to their places: sorting the whole list
+    // again for each row a pickup adds would cost it a full sort per message.
+    if (sorted_ && qsizetype(count) * 8 <= tree_->topLevelItemCount()) {
+        for (QTreeWidgetItem* row : rows)
+            tree_->insertTopLevelItem(sortedPosition(static_cast<ListItem*>(row)), row);
+        return;
+    }
     tree_->addTopLevelItems(rows);
     resort();
 }
