@@ -4,9 +4,9 @@
 // the fill has returned are handled inside the timed span). The first fill of a list runs once,
 // on memory the process has not used yet; refills, which find the list full, run five times and
 // the fastest counts. The last columns fill a list that keeps no rows: the cost of the index
-// read and the rows made without the list view. Last, rows are added one by one, as a pickup
-// adds them, to the full Mail In list sorted on arrival. Processor time is given beside the time on
-// the clock, which grows when other programs share the processor.
+// read and the rows made without the list view. Last, the full Mail In list is sorted on arrival
+// as the user sorts it, refilled, and given rows one by one as a pickup adds them. Processor time
+// is given beside the time on the clock, which grows when other programs share the processor.
 //
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
 
@@ -136,22 +136,29 @@ double residentMb() {
     return fields.size() > 1 ? fields[1].toDouble() * 4096 / 1e6 : 0;
 }
 
-// The time of one AddToList, as a pickup adds its rows, into the Mail In list once the user has
-// sorted it on arrival, newest first (a click on its "Date" header). The list is filled again
-// afterwards, unsorted.
-double addToSortedList(mainwindow::frmPrefsForwards& w, int records) {
+// The Mail In list once the user has sorted it on arrival, newest first (a click on its "Date"
+// header): the time of a refill, best of 5, which sorts the rows it reads, and of one AddToList,
+// as a pickup adds its rows. The list is left unsorted.
+struct SortedListTimes {
+    int records;
+    double refillMs;
+    double addMs;
+};
+
+SortedListTimes sortedListTimes(mainwindow::frmPrefsForwards& w, int records) {
     constexpr int kAdds = 100;
     w.ListView2.setSortKey(store::kArrivalKeyColumn - 1);
     w.ListView2.setSortAscending(false);
     w.ListView2.setSorted(true);
+    const Timing refill = best(5, [&] { w.ShowList(QStringLiteral("Mail In")); });
     QRandomGenerator rng(7);
     QElapsedTimer timer;
     timer.start();
     for (int n = 0; n < kAdds; ++n)
         w.AddToList(record(rng, records + n, true), QStringLiteral("Mail In"));
-    const double ms = timer.nsecsElapsed() / 1e6 / kAdds;
+    const double addMs = timer.nsecsElapsed() / 1e6 / kAdds;
     w.ListView2.setSorted(false);
-    return ms;
+    return {records, refill.wallMs, addMs};
 }
 
 } // namespace
@@ -178,7 +185,7 @@ int main(int argc, char** argv) {
                 "refill, best of 5", "no list view, best 5");
     std::printf("%-8s %-9s %10s %10s %8s %10s %10s %10s %10s\n", "", "", "wall ms", "cpu ms", "MB",
                 "wall ms", "cpu ms", "wall ms", "cpu ms");
-    QList<std::pair<int, double>> sortedAdds;
+    QList<SortedListTimes> sorted;
     const QList<int> sizes =
         argc > 1 ? QList<int>{QString(argv[1]).toInt()} : QList<int>{10000, 100000};
     for (int records : sizes) {
@@ -199,10 +206,11 @@ int main(int argc, char** argv) {
                         qPrintable(list), first.wallMs, first.cpuMs, memory, again.wallMs,
                         again.cpuMs, bareFill.wallMs, bareFill.cpuMs);
         }
-        sortedAdds.append({records, addToSortedList(w, records)});
+        sorted.append(sortedListTimes(w, records));
     }
-    for (const auto& [records, ms] : sortedAdds)
-        std::printf("AddToList into Mail In of %d rows sorted newest first: %.3f ms per row\n",
-                    records, ms);
+    for (const SortedListTimes& t : sorted)
+        std::printf("Mail In of %d rows sorted newest first: refill %.0f ms (best of 5), "
+                    "AddToList %.3f ms per row\n",
+                    t.records, t.refillMs, t.addMs);
     return 0;
 }

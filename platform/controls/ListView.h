@@ -83,6 +83,15 @@ private:
     ListItem() = default;
     void setColumnIcon(int column, const QString& key);
     ListView* view() const { return list_; }
+    // The kept text of a column and role; nullptr when it is empty.
+    const QString* findText(int column, int role) const;
+    // Rows compare as text in `column`, letter case ignored; in a numeric column two texts that
+    // both read as numbers compare by value.
+    static bool lessIn(const ListItem& a, const ListItem& b, int column, bool numeric);
+    // Reads the row's sort key once, before a sort of the whole list, which then compares rows
+    // by it: a sort compares each row many times over.
+    void takeSortKey(int column, bool numeric);
+    static bool lessBySortKey(const ListItem& a, const ListItem& b);
     bool hasColumn(int column) const;
 
     ListView* list_ = nullptr; // the list that made the row
@@ -93,6 +102,9 @@ private:
     };
     QList<Text> texts_; // only the texts that are not empty
     bool subItemsGiven_ = false;
+    QString sortText_; // the key taken by takeSortKey
+    double sortNumber_ = 0;
+    bool sortIsNumber_ = false;
 };
 
 class ListView : public QObject, public Control {
@@ -189,6 +201,7 @@ private:
     bool ascending_ = true;
     bool sorted_ = false;
     QSet<int> numericColumns_;
+    bool sortKeysTaken_ = false; // a sort of the whole list is under way
 };
 
 } // namespace platform::controls
