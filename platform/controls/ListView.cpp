@@ -30,6 +30,7 @@ class ListView::Tree : public QTreeWidget {
 public:
     explicit Tree(ListView* owner) : owner_(owner) {}
     ListView* owner() const { return owner_; }
+    QModelIndex indexOf(const QTreeWidgetItem* item) const { return indexFromItem(item); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
@@ -396,6 +397,42 @@ ListItem* ListView::item(int index) const {
 
 void ListView::remove(ListItem* row) {
     if (row && row->treeWidget() == tree_) delete row;
+}
+
+void ListView::remove(const QList<ListItem*>& rows) {
+    const QSet<const QTreeWidgetItem*> gone(rows.cbegin(), rows.cend());
+    QTreeWidgetItem* current = tree_->currentItem();
+    if (gone.contains(current)) current = nullptr;
+    QList<bool> wasSelected;
+    wasSelected.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        wasSelected.append(tree_->topLevelItem(i)->isSelected());
+    QList<QTreeWidgetItem*> kept = tree_->invisibleRootItem()->takeChildren();
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        if (gone.contains(kept[i])) {
+            delete kept[i];
+        } else {
+            wasSelected[at] = wasSelected[i];
+            kept[at++] = kept[i];
+        }
+    }
+    kept.resize(at);
+    tree_->addTopLevelItems(kept);
+    // The selection back as runs of rows, in one step.
+    const auto* tree = static_cast<const Tree*>(tree_);
+    QItemSelection selection;
+    for (qsizetype first = 0; first < at; ++first) {
+        if (!wasSelected[first]) continue;
+        qsizetype last = first;
+        while (last + 1 < at && wasSelected[last + 1])
+            ++last;
+        selection.select(tree->indexOf(kept[first]), tree->indexOf(kept[last]));
+        first = last;
+    }
+    QItemSelectionModel& model = *tree_->selectionModel();
+    model.select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (current) model.setCurrentIndex(tree->indexOf(current), QItemSelectionModel::NoUpdate);
 }
 
 void ListView::clear() {

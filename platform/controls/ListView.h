@@ -145,6 +145,9 @@ public:
     // The row of that number (from 1); nullptr when there is none.
     ListItem* item(int index) const;
     void remove(ListItem* item);
+    // Removes many rows in one pass over the list; the other rows keep their order, selection
+    // and focus. (Removed one by one, each row would cost a search of the list.)
+    void remove(const QList<ListItem*>& rows);
     void clear();
 
     // The selected row that has the focus, else the first selected row; nullptr when none is.

@@ -264,6 +264,30 @@ TEST(ListView, ARowJoiningALongSortedListTakesThePlaceAFullSortGives) {
     }
 }
 
+TEST(ListView, RowsRemovedTogetherLeaveTheOthersInOrderWithTheirSelection) {
+    ListWindow w;
+    w.List.setMultiSelect(true);
+    QList<ListItem*> rows;
+    for (int i = 1; i <= 8; ++i)
+        rows.append(w.row(QStringLiteral("r%1").arg(i)));
+    for (int i : {1, 2, 3, 5, 7})
+        rows[i - 1]->setSelected(true);
+    w.List.tree()->setCurrentItem(rows[4], 0, QItemSelectionModel::NoUpdate);
+
+    w.List.remove(QList<ListItem*>{rows[1], rows[5], rows[7]});
+    EXPECT_EQ(w.texts(), QStringList({"r1", "r3", "r4", "r5", "r7"}));
+    QStringList selected;
+    for (const ListItem* row : w.List.selectedItems())
+        selected.append(row->text());
+    EXPECT_EQ(selected, QStringList({"r1", "r3", "r5", "r7"}));
+    EXPECT_EQ(w.List.selectedItem(), rows[4]) << "the focused row keeps the focus";
+    EXPECT_EQ(rows[4]->index(), 4);
+
+    w.List.remove(QList<ListItem*>{rows[4]});
+    EXPECT_EQ(w.texts(), QStringList({"r1", "r3", "r4", "r7"}));
+    EXPECT_EQ(w.List.tree()->currentItem(), nullptr) << "no neighbour takes a removed focus";
+}
+
 TEST(ListView, ATextSetAgainOrClearedIsShownAsItIsNow) {
     ListWindow w;
     ListItem* row = w.row("first", "to");
