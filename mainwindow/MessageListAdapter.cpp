@@ -76,9 +76,10 @@ bool MessageListAdapter::isRowSelected(int row) const {
 }
 
 QList<int> MessageListAdapter::selectedRows() const {
+    // By number: asking each selected row for its number would search the list once a row.
     QList<int> rows;
-    for (const ListItem* selected : list_.selectedItems())
-        rows.append(selected->index());
+    for (int row = 1; row <= rowCount(); ++row)
+        if (item(row).selected()) rows.append(row);
     return rows;
 }
 
@@ -106,8 +107,12 @@ void MessageListAdapter::markRowDeleted(int row) {
     marked.setForeColor(markedRowColour());
 }
 
-void MessageListAdapter::removeRow(int row) {
-    list_.remove(&item(row));
+void MessageListAdapter::removeRows(const QList<int>& rows) {
+    QList<ListItem*> items;
+    items.reserve(rows.size());
+    for (int row : rows)
+        items.append(&item(row));
+    list_.remove(items);
 }
 
 int MessageListAdapter::keyColumnWidth() const {

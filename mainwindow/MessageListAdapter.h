@@ -27,7 +27,7 @@ public:
     void setRowSelected(int row, bool selected) override;
     void selectRow(int row) override;
     void markRowDeleted(int row) override;
-    void removeRow(int row) override;
+    void removeRows(const QList<int>& rows) override;
     int keyColumnWidth() const override;
     void setKeyColumnWidth(int twips) override;
 

@@ -133,21 +133,24 @@ void MessageLists::applyDeletion(ListState& list, const DeletionPlan& plan, bool
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
 
-    // From the last row up, so the numbers of the rows still to do stay right. A row marked
-    // during a run goes; any other row is marked and stays until the next refill.
+    // A row marked during a run goes; any other row is marked and stays until the next refill.
+    // The removals come last, all in one step: a list view lays all its rows out again after a
+    // removal before it shows the next change, and finds each row it removes by a search.
+    QList<int> removals;
     int removedBefore = 0;
     bool rememberedRemoved = false;
     for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
         const int row = *it;
         if (!purge && lv.isRowSelected(row)) lv.setRowSelected(row, false);
         if (lv.rowCaption(row) == kDeletedRowCaption) {
-            lv.removeRow(row);
+            removals.append(row);
             if (row < plan.remembered) ++removedBefore;
             if (row == plan.remembered) rememberedRemoved = true;
         } else {
             lv.markRowDeleted(row);
         }
     }
+    if (!removals.isEmpty()) lv.removeRows(removals);
 
     if (plan.remembered) {
         // The row after the last one deleted; the first row when that was the last.

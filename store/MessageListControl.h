@@ -42,7 +42,8 @@ public:
 
     // Gives the row the deletion mark (MessageListRow::markDeleted).
     virtual void markRowDeleted(int row) = 0;
-    virtual void removeRow(int row) = 0;
+    // Removes the rows, numbered as before the removal, in one step.
+    virtual void removeRows(const QList<int>& rows) = 0;
 
     // Width in twips of the column holding the arrival key (column 7).
     virtual int keyColumnWidth() const = 0;

@@ -4,8 +4,10 @@
 // the fill has returned are handled inside the timed span). The first fill of a list runs once,
 // on memory the process has not used yet; refills, which find the list full, run five times and
 // the fastest counts. The last columns fill a list that keeps no rows: the cost of the index
-// read and the rows made without the list view. Processor time is given beside the time on the
-// clock, which grows when other programs share the processor.
+// read and the rows made without the list view. Then the full Mail In list is sorted on arrival
+// as the user sorts it, refilled, and given rows one by one as a pickup adds them. Last, every
+// row of both lists is deleted. Processor time
+// is given beside the time on the clock, which grows when other programs share the processor.
 //
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
 
@@ -21,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <cstdio>
 #include <functional>
 #include <sys/resource.h>
@@ -89,7 +92,7 @@ public:
     void setRowSelected(int, bool) override {}
     void selectRow(int) override {}
     void markRowDeleted(int) override {}
-    void removeRow(int) override {}
+    void removeRows(const QList<int>&) override {}
     int keyColumnWidth() const override { return 0; }
     void setKeyColumnWidth(int) override {}
 };
@@ -135,6 +138,56 @@ double residentMb() {
     return fields.size() > 1 ? fields[1].toDouble() * 4096 / 1e6 : 0;
 }
 
+// The Mail In list once the user has sorted it on arrival, newest first (a click on its "Date"
+// header): the time of a refill, best of 5, which sorts the rows it reads, and of one AddToList,
+// as a pickup adds its rows. The list is left unsorted.
+struct SortedListTimes {
+    int records;
+    double refillMs;
+    double addMs;
+};
+
+SortedListTimes sortedListTimes(mainwindow::frmPrefsForwards& w, int records) {
+    constexpr int kAdds = 100;
+    w.ListView2.setSortKey(store::kArrivalKeyColumn - 1);
+    w.ListView2.setSortAscending(false);
+    w.ListView2.setSorted(true);
+    const Timing refill = best(5, [&] { w.ShowList(QStringLiteral("Mail In")); });
+    QRandomGenerator rng(7);
+    QElapsedTimer timer;
+    timer.start();
+    for (int n = 0; n < kAdds; ++n)
+        w.AddToList(record(rng, records + n, true), QStringLiteral("Mail In"));
+    const double addMs = timer.nsecsElapsed() / 1e6 / kAdds;
+    w.ListView2.setSorted(false);
+    return {records, refill.wallMs, addMs};
+}
+
+// Deleting every row: of Mail Out, selected and deleted with its tab on screen; of Mail In,
+// marked while a run holds the index and then purged as the run ends. Each figure is one run,
+// from the command to the list shown again; the lists and their index files are empty after it.
+struct DeletionTimes {
+    int records;
+    double deleteMs;
+    double markMs;
+    double purgeMs;
+};
+
+DeletionTimes deletionTimes(mainwindow::frmPrefsForwards& w, int records) {
+    const auto deleteAll = [&](int tab, const QString& list) {
+        w.TabStrip1.select(tab);
+        w.ShowList(list);
+        (tab == 6 ? w.ListView2 : w.ListView1).tree()->selectAll();
+        return timed([&] { w.DeleteMessages(QString()); }).wallMs;
+    };
+    DeletionTimes times{records, deleteAll(7, QStringLiteral("Mail Out")), 0, 0};
+    w.bBusy = true;
+    times.markMs = deleteAll(6, QStringLiteral("Mail In"));
+    w.bBusy = false;
+    times.purgeMs = timed([&] { w.DeleteMessages(QStringLiteral("Mail In")); }).wallMs;
+    return times;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -159,6 +212,8 @@ int main(int argc, char** argv) {
                 "refill, best of 5", "no list view, best 5");
     std::printf("%-8s %-9s %10s %10s %8s %10s %10s %10s %10s\n", "", "", "wall ms", "cpu ms", "MB",
                 "wall ms", "cpu ms", "wall ms", "cpu ms");
+    QList<SortedListTimes> sorted;
+    QList<DeletionTimes> deletions;
     const QList<int> sizes =
         argc > 1 ? QList<int>{QString(argv[1]).toInt()} : QList<int>{10000, 100000};
     for (int records : sizes) {
@@ -179,6 +234,16 @@ int main(int argc, char** argv) {
                         qPrintable(list), first.wallMs, first.cpuMs, memory, again.wallMs,
                         again.cpuMs, bareFill.wallMs, bareFill.cpuMs);
         }
+        sorted.append(sortedListTimes(w, records));
+        deletions.append(deletionTimes(w, records));
     }
+    for (const SortedListTimes& t : sorted)
+        std::printf("Mail In of %d rows sorted newest first: refill %.0f ms (best of 5), "
+                    "AddToList %.3f ms per row\n",
+                    t.records, t.refillMs, t.addMs);
+    for (const DeletionTimes& t : deletions)
+        std::printf("every row of %d: selected and deleted %.0f ms; marked during a run %.0f ms, "
+                    "then purged %.0f ms\n",
+                    t.records, t.deleteMs, t.markMs, t.purgeMs);
     return 0;
 }

@@ -23,19 +23,6 @@ int buttonOf(Qt::MouseButtons buttons) {
     return button;
 }
 
-// Rows compare as text in the sort column, letter case ignored; in a numeric column two texts
-// that both read as numbers compare by value.
-bool textLess(const QTreeWidgetItem& a, const QTreeWidgetItem& b, int column, bool numeric) {
-    if (numeric) {
-        bool aIsNumber = false;
-        bool bIsNumber = false;
-        const double x = a.text(column).toDouble(&aIsNumber);
-        const double y = b.text(column).toDouble(&bIsNumber);
-        if (aIsNumber && bIsNumber) return x < y;
-    }
-    return a.text(column).compare(b.text(column), Qt::CaseInsensitive) < 0;
-}
-
 } // namespace
 
 // The widget: turns Qt's mouse, key and focus events into the list's events.
@@ -43,6 +30,7 @@ class ListView::Tree : public QTreeWidget {
 public:
     explicit Tree(ListView* owner) : owner_(owner) {}
     ListView* owner() const { return owner_; }
+    QModelIndex indexOf(const QTreeWidgetItem* item) const { return indexFromItem(item); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
@@ -108,12 +96,17 @@ bool isTextRole(int role) {
 }
 } // namespace
 
+const QString* ListItem::findText(int column, int role) const {
+    for (const Text& text : texts_)
+        if (text.column == column && text.role == role) return &text.value;
+    return nullptr;
+}
+
 QVariant ListItem::data(int column, int role) const {
     if (role == Qt::EditRole) role = Qt::DisplayRole;
     if (isTextRole(role)) {
-        for (const Text& text : texts_)
-            if (text.column == column && text.role == role) return text.value;
-        return {};
+        const QString* text = findText(column, role);
+        return text ? QVariant(*text) : QVariant();
     }
     // A row keeps its icons' keys; the pictures come from the list's image list when shown.
     if (role != Qt::DecorationRole) return QTreeWidgetItem::data(column, role);
@@ -205,10 +198,42 @@ void ListItem::ensureVisible() {
     if (QTreeWidget* tree = treeWidget()) tree->scrollToItem(this);
 }
 
+// Read straight from the rows' tables: a sort of a long list compares rows millions of times.
+bool ListItem::lessIn(const ListItem& a, const ListItem& b, int column, bool numeric) {
+    static const QString none;
+    const QString* x = a.findText(column, Qt::DisplayRole);
+    const QString* y = b.findText(column, Qt::DisplayRole);
+    const QString& left = x ? *x : none;
+    const QString& right = y ? *y : none;
+    if (numeric) {
+        bool leftIsNumber = false;
+        bool rightIsNumber = false;
+        const double l = left.toDouble(&leftIsNumber);
+        const double r = right.toDouble(&rightIsNumber);
+        if (leftIsNumber && rightIsNumber) return l < r;
+    }
+    return left.compare(right, Qt::CaseInsensitive) < 0;
+}
+
+void ListItem::takeSortKey(int column, bool numeric) {
+    const QString* text = findText(column, Qt::DisplayRole);
+    sortText_ = text ? *text : QString();
+    sortIsNumber_ = false;
+    if (numeric) sortNumber_ = sortText_.toDouble(&sortIsNumber_);
+}
+
+bool ListItem::lessBySortKey(const ListItem& a, const ListItem& b) {
+    if (a.sortIsNumber_ && b.sortIsNumber_) return a.sortNumber_ < b.sortNumber_;
+    return a.sortText_.compare(b.sortText_, Qt::CaseInsensitive) < 0;
+}
+
 bool ListItem::operator<(const QTreeWidgetItem& other) const {
     const ListView* list = view();
+    // Every row of a list view is a ListItem.
+    const auto& row = static_cast<const ListItem&>(other);
+    if (list && list->sortKeysTaken_) return lessBySortKey(*this, row);
     const int key = list ? list->sortKey() : 0;
-    return textLess(*this, other, key, list && list->numericSort(key + 1));
+    return lessIn(*this, row, key, list && list->numericSort(key + 1));
 }
 
 // ---- ListView
@@ -310,10 +335,10 @@ int ListView::sortedPosition(const ListItem* row) const {
     int high = tree_->topLevelItemCount();
     while (low < high) {
         const int middle = (low + high) / 2;
-        const QTreeWidgetItem& other = *tree_->topLevelItem(middle);
+        const auto& other = static_cast<const ListItem&>(*tree_->topLevelItem(middle));
         const bool numeric = numericSort(sortKey_ + 1);
-        const bool before = ascending_ ? textLess(*row, other, sortKey_, numeric)
-                                       : textLess(other, *row, sortKey_, numeric);
+        const bool before = ascending_ ? ListItem::lessIn(*row, other, sortKey_, numeric)
+                                       : ListItem::lessIn(other, *row, sortKey_, numeric);
         if (before)
             high = middle;
         else
@@ -350,6 +375,13 @@ void ListView::addRows(int count, const std::function<void(ListItem& row, int i)
         fill(*row, i);
         rows.append(row);
     }
+    // A few rows joining a long sorted list go straight to their places: sorting the whole list
+    // again for each row a pickup adds would cost it a full sort per message.
+    if (sorted_ && qsizetype(count) * 8 <= tree_->topLevelItemCount()) {
+        for (QTreeWidgetItem* row : rows)
+            tree_->insertTopLevelItem(sortedPosition(static_cast<ListItem*>(row)), row);
+        return;
+    }
     tree_->addTopLevelItems(rows);
     resort();
 }
@@ -365,6 +397,42 @@ ListItem* ListView::item(int index) const {
 
 void ListView::remove(ListItem* row) {
     if (row && row->treeWidget() == tree_) delete row;
+}
+
+void ListView::remove(const QList<ListItem*>& rows) {
+    const QSet<const QTreeWidgetItem*> gone(rows.cbegin(), rows.cend());
+    QTreeWidgetItem* current = tree_->currentItem();
+    if (gone.contains(current)) current = nullptr;
+    QList<bool> wasSelected;
+    wasSelected.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        wasSelected.append(tree_->topLevelItem(i)->isSelected());
+    QList<QTreeWidgetItem*> kept = tree_->invisibleRootItem()->takeChildren();
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        if (gone.contains(kept[i])) {
+            delete kept[i];
+        } else {
+            wasSelected[at] = wasSelected[i];
+            kept[at++] = kept[i];
+        }
+    }
+    kept.resize(at);
+    tree_->addTopLevelItems(kept);
+    // The selection back as runs of rows, in one step.
+    const auto* tree = static_cast<const Tree*>(tree_);
+    QItemSelection selection;
+    for (qsizetype first = 0; first < at; ++first) {
+        if (!wasSelected[first]) continue;
+        qsizetype last = first;
+        while (last + 1 < at && wasSelected[last + 1])
+            ++last;
+        selection.select(tree->indexOf(kept[first]), tree->indexOf(kept[last]));
+        first = last;
+    }
+    QItemSelectionModel& model = *tree_->selectionModel();
+    model.select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (current) model.setCurrentIndex(tree->indexOf(current), QItemSelectionModel::NoUpdate);
 }
 
 void ListView::clear() {
@@ -397,9 +465,14 @@ QList<ListItem*> ListView::selectedItems() const {
 }
 
 void ListView::resort() {
-    if (sorted_ && columnCount() > 0)
-        tree_->sortItems(std::min(sortKey_, columnCount() - 1),
-                         ascending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
+    if (!sorted_ || columnCount() == 0) return;
+    const bool numeric = numericSort(sortKey_ + 1);
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i)
+        static_cast<ListItem*>(tree_->topLevelItem(i))->takeSortKey(sortKey_, numeric);
+    sortKeysTaken_ = true;
+    tree_->sortItems(std::min(sortKey_, columnCount() - 1),
+                     ascending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
+    sortKeysTaken_ = false;
 }
 
 void ListView::setSortKey(int key) {

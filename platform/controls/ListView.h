@@ -83,6 +83,15 @@ private:
     ListItem() = default;
     void setColumnIcon(int column, const QString& key);
     ListView* view() const { return list_; }
+    // The kept text of a column and role; nullptr when it is empty.
+    const QString* findText(int column, int role) const;
+    // Rows compare as text in `column`, letter case ignored; in a numeric column two texts that
+    // both read as numbers compare by value.
+    static bool lessIn(const ListItem& a, const ListItem& b, int column, bool numeric);
+    // Reads the row's sort key once, before a sort of the whole list, which then compares rows
+    // by it: a sort compares each row many times over.
+    void takeSortKey(int column, bool numeric);
+    static bool lessBySortKey(const ListItem& a, const ListItem& b);
     bool hasColumn(int column) const;
 
     ListView* list_ = nullptr; // the list that made the row
@@ -93,6 +102,9 @@ private:
     };
     QList<Text> texts_; // only the texts that are not empty
     bool subItemsGiven_ = false;
+    QString sortText_; // the key taken by takeSortKey
+    double sortNumber_ = 0;
+    bool sortIsNumber_ = false;
 };
 
 class ListView : public QObject, public Control {
@@ -133,6 +145,9 @@ public:
     // The row of that number (from 1); nullptr when there is none.
     ListItem* item(int index) const;
     void remove(ListItem* item);
+    // Removes many rows in one pass over the list; the other rows keep their order, selection
+    // and focus. (Removed one by one, each row would cost a search of the list.)
+    void remove(const QList<ListItem*>& rows);
     void clear();
 
     // The selected row that has the focus, else the first selected row; nullptr when none is.
@@ -189,6 +204,7 @@ private:
     bool ascending_ = true;
     bool sorted_ = false;
     QSet<int> numericColumns_;
+    bool sortKeysTaken_ = false; // a sort of the whole list is under way
 };
 
 } // namespace platform::controls

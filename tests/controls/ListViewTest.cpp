@@ -238,6 +238,56 @@ TEST(ListView, RowsAddedTogetherHoldTheirValuesAndTakeTheirSortedPlaces) {
     EXPECT_EQ(keys(), QStringList({"100000", "10001", "20000", "5", "99999"})) << "as text";
 }
 
+TEST(ListView, ARowJoiningALongSortedListTakesThePlaceAFullSortGives) {
+    // Rows join a long sorted list one by one without a sort of the whole list; the order must
+    // be the one sorting everything again gives, ties kept in the order the rows came in.
+    for (bool ascending : {true, false}) {
+        ListWindow w;
+        w.List.setNumericSort(3, true);
+        w.List.addRows(24, [](ListItem& row, int i) {
+            row.setText(QStringLiteral("f%1").arg(i));
+            row.setSubItem(2, QString::number(10 * (i % 12)));
+        });
+        w.List.setSortKey(2);
+        w.List.setSortAscending(ascending);
+        w.List.setSorted(true);
+        for (const char* key : {"55", "0", "110", "120", "-1", "50", "x"}) {
+            w.List.addRows(1, [&](ListItem& row, int) {
+                row.setText(QStringLiteral("n%1").arg(key));
+                row.setSubItem(2, QString::fromLatin1(key));
+            });
+        }
+        const QStringList joined = w.texts();
+        ASSERT_EQ(joined.size(), 31);
+        w.List.resort();
+        EXPECT_EQ(joined, w.texts()) << "ascending=" << ascending;
+    }
+}
+
+TEST(ListView, RowsRemovedTogetherLeaveTheOthersInOrderWithTheirSelection) {
+    ListWindow w;
+    w.List.setMultiSelect(true);
+    QList<ListItem*> rows;
+    for (int i = 1; i <= 8; ++i)
+        rows.append(w.row(QStringLiteral("r%1").arg(i)));
+    for (int i : {1, 2, 3, 5, 7})
+        rows[i - 1]->setSelected(true);
+    w.List.tree()->setCurrentItem(rows[4], 0, QItemSelectionModel::NoUpdate);
+
+    w.List.remove(QList<ListItem*>{rows[1], rows[5], rows[7]});
+    EXPECT_EQ(w.texts(), QStringList({"r1", "r3", "r4", "r5", "r7"}));
+    QStringList selected;
+    for (const ListItem* row : w.List.selectedItems())
+        selected.append(row->text());
+    EXPECT_EQ(selected, QStringList({"r1", "r3", "r5", "r7"}));
+    EXPECT_EQ(w.List.selectedItem(), rows[4]) << "the focused row keeps the focus";
+    EXPECT_EQ(rows[4]->index(), 4);
+
+    w.List.remove(QList<ListItem*>{rows[4]});
+    EXPECT_EQ(w.texts(), QStringList({"r1", "r3", "r4", "r7"}));
+    EXPECT_EQ(w.List.tree()->currentItem(), nullptr) << "no neighbour takes a removed focus";
+}
+
 TEST(ListView, ATextSetAgainOrClearedIsShownAsItIsNow) {
     ListWindow w;
     ListItem* row = w.row("first", "to");

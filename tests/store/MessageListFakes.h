@@ -6,6 +6,8 @@
 
 #include <QList>
 #include <QStringList>
+#include <algorithm>
+#include <functional>
 
 namespace testing_support {
 
@@ -52,7 +54,12 @@ public:
         at(row).selected = true;
     }
     void markRowDeleted(int row) override { at(row).row.markDeleted(); }
-    void removeRow(int row) override { rows.removeAt(row - 1); }
+    void removeRows(const QList<int>& numbers) override {
+        QList<int> descending = numbers;
+        std::sort(descending.begin(), descending.end(), std::greater<int>());
+        for (int row : descending)
+            rows.removeAt(row - 1);
+    }
     int keyColumnWidth() const override { return keyWidth; }
     void setKeyColumnWidth(int twips) override { keyWidth = twips; }
 
