@@ -60,9 +60,6 @@ public:
     bool bLoading = false;
     // The filter list was exported since the program started.
     bool FilterListSaved = false;
-    // Pages waiting for their conversion to text, and whether one is being converted.
-    QStringList HtmlToTextQueue{QString()};
-    bool bConverting = false;
     // The view-options pictures of Mail In and Mail Out show their highlighted image.
     bool bViewHighlighted = false;
     bool bView1Highlighted = false;

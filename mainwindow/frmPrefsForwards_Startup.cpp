@@ -47,8 +47,6 @@ void frmPrefsForwards::Form_Load() {
     FilterListSaved = false;
     lProfile.setCaption(platform::settingsStore().value(kSettings, QStringLiteral("lProfile"),
                                                         QStringLiteral("Default")));
-    HtmlToTextQueue = QStringList{QString()};
-    bConverting = false;
     bViewHighlighted = false;
     bView1Highlighted = false;
     const QString welcome = core::programFolder() + QStringLiteral("/welcome.htm");

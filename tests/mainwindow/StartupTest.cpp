@@ -47,7 +47,6 @@ TEST_F(Startup, FirstStartWithNothingStoredComesUpWithTheDefaults) {
     EXPECT_FALSE(w.bLoading);
     EXPECT_FALSE(w.bBusy);
     EXPECT_EQ(w.nPickupCount, -1);
-    EXPECT_EQ(w.HtmlToTextQueue, QStringList{QString()});
     EXPECT_TRUE(w.Timer1.enabled());
     EXPECT_TRUE(w.Timer3.enabled());
     EXPECT_TRUE(w.Timer4.enabled());
