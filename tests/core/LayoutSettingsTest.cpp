@@ -22,10 +22,10 @@ TEST_F(StartupLayoutNumbers, StoredTextIsANumberOrLeavesTheItemAlone) {
         const char* stored;
         std::optional<double> read;
     };
-    for (const Case& c : {Case{"12000", 12000}, Case{" 7 ", 7}, Case{"2.5", 2.5},
-                          Case{"-300", -300}, Case{"", std::nullopt}, Case{"wide", std::nullopt},
-                          Case{"7 Days", std::nullopt}, Case{"2,5", std::nullopt},
-                          Case{"nan", std::nullopt}, Case{"inf", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"12000", 12000}, Case{" 7 ", 7}, Case{"2.5", 2.5}, Case{"-300", -300},
+          Case{"", std::nullopt}, Case{"wide", std::nullopt}, Case{"7 Days", std::nullopt},
+          Case{"2,5", std::nullopt}, Case{"nan", std::nullopt}, Case{"inf", std::nullopt}}) {
         store.setValue("Settings", "imgSplitter1Top", c.stored);
         EXPECT_EQ(StoredLayoutNumber("imgSplitter1Top", 3000), c.read) << c.stored;
     }
