@@ -141,6 +141,7 @@ TEST(Pop3ScriptedLogin, RefusedPortAndUnusableNames) {
         int code;
     } cases[] = {
         {"127.0.0.1", freeLoopbackPort(), MailConnectFailed},
+        {"no-such-host.invalid", 110, MailCannotResolve},
         {"bad host/name?x", 110, MailCannotResolve},
         {"", 110, MailCannotResolve},
         {"127.0.0.1", 70000, MailConnectFailed},
@@ -424,10 +425,10 @@ TEST(Pop3ScriptedShutdown, AProgramEndInsideADownloadLeavesNoWorkFileAndNoUnwrit
     TempFolder temp;
     // More than one piece of the work file, so part of the message is on disk when it stalls.
     const QByteArray body(1536 * 1024, 'a');
-    ScriptedServer server(loggedIn(
-        listed({"Subject: big\r\n"}) +
-        QList<ScriptStep>{expect("RETR 1\r\n"), send("+OK\r\nSubject: big\r\n\r\n" + body),
-                          stall()}));
+    ScriptedServer server(
+        loggedIn(listed({"Subject: big\r\n"}) +
+                 QList<ScriptStep>{expect("RETR 1\r\n"), send("+OK\r\nSubject: big\r\n\r\n" + body),
+                                   stall()}));
     Session s(server, temp);
     ASSERT_EQ(s.Connect(), MailOk);
     ASSERT_EQ(s.DownloadHeaders(), MailOk);
