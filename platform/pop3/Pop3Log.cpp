@@ -70,7 +70,12 @@ void Pop3Log::add(char direction, QByteArray text) {
     if (pending_.size() >= kFlushAt) flush();
 }
 
+void Pop3Log::flushWhenDue() {
+    if (std::chrono::steady_clock::now() - lastFlush_ >= std::chrono::seconds(1)) flush();
+}
+
 void Pop3Log::flush() {
+    lastFlush_ = std::chrono::steady_clock::now();
     if (pending_.isEmpty()) return;
     if (!path_.isEmpty()) fileSystem().appendFile(path_, pending_);
     pending_.clear();

@@ -241,6 +241,10 @@ TEST(Pop3ScriptedDownload, DotStuffedLinesArriveByteForByte) {
     // The work file is gone once the message is read.
     EXPECT_EQ(QDir(temp.path()).entryList({"*.eml"}, QDir::Files), QStringList());
     EXPECT_EQ(s.Disconnect(), MailOk);
+    // The download's log lines, which may wait for a later write, are there once it ends.
+    const QByteArray log = temp.read("pop3.log");
+    EXPECT_TRUE(log.contains("DownloadMessage 1: 38 bytes, result 1")) << log.toStdString();
+    EXPECT_TRUE(log.contains("> QUIT")) << log.toStdString();
 }
 
 TEST(Pop3ScriptedDownload, AbortInsideAByteReportStopsAStalledDownloadAtOnce) {
