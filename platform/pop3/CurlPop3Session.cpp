@@ -126,6 +126,7 @@ int CurlPop3Session::Connect() {
 
 int CurlPop3Session::connectResult(CURLcode code) const {
     const Pop3ConnectTrace& trace = connection_.trace();
+    if (trace.notPop3) return MailInvalidResponse;
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_URL_MALFORMAT:

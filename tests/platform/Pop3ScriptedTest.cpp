@@ -100,6 +100,7 @@ TEST(Pop3ScriptedLogin, RefusalsAndBadGreetingsGiveTheirCodes) {
          0,
          MailBadLogin},
         {"greeting refuses", {send("-ERR too busy\r\n")}, 0, MailInvalidResponse},
+        {"not a POP3 server", {send("SSH-2.0-OpenSSH_9.2\r\n")}, 0, MailInvalidResponse},
         {"APOP without a timestamp",
          {send(kGreeting), expect("CAPA\r\n"), send(capa)},
          AuthModeApop,
