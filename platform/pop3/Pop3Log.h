@@ -33,11 +33,14 @@ public:
 private:
     void add(char direction, QByteArray text);
     QByteArray masked(const QByteArray& line) const;
+    const QByteArray& stamp();
 
     QString path_;
     QByteArray password_;
     QByteArray pending_;
-    bool inSasl_ = false; // between an AUTH command and its final +OK / -ERR
+    bool inSasl_ = false;     // between an AUTH command and its final +OK / -ERR
+    QByteArray stamp_;        // the time of the lines of the present second
+    qint64 stampSecond_ = -1; // that second, since the epoch
     std::chrono::steady_clock::time_point lastFlush_ = std::chrono::steady_clock::now();
 };
 

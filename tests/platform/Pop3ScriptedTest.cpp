@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/pop3/CurlPop3Session.h"
 #include "tests/support/DovecotServer.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/RecordingFileSystem.h"
 #include "tests/support/ScriptedServer.h"
@@ -64,6 +65,8 @@ struct Session : CurlPop3Session {
 
 TEST(Pop3ScriptedLogin, UserPassLoginIsSentExactlyAndTheLogKeepsNoPassword) {
     TempFolder temp;
+    FakeClock clock(QDateTime(QDate(2024, 3, 4), QTime(10, 5, 9)));
+    platform::ScopedService<platform::Clock> clockSeam(clock);
     temp.write("pop3.log", "earlier session\r\n");
     ScriptedServer server(loggedIn({expect("QUIT\r\n"), send("+OK bye\r\n")}));
     {
@@ -77,7 +80,7 @@ TEST(Pop3ScriptedLogin, UserPassLoginIsSentExactlyAndTheLogKeepsNoPassword) {
     EXPECT_TRUE(server.completed());
     const QByteArray log = temp.read("pop3.log");
     EXPECT_TRUE(log.startsWith("earlier session\r\n")) << log.toStdString();
-    EXPECT_TRUE(log.contains("USER bob")) << log.toStdString();
+    EXPECT_TRUE(log.contains("2024-03-04 10:05:09 > USER bob\r\n")) << log.toStdString();
     EXPECT_FALSE(log.contains("s3cret")) << log.toStdString();
 }
 
