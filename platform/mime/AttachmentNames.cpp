@@ -89,12 +89,27 @@ QString madeUpFileName(GMimeObject* part, int number) {
 }
 
 QString uniqueFileName(const QString& name, QSet<QString>& taken) {
-    QString candidate = name;
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot > 0 ? name.left(dot) : name;
     const QString extension = dot > 0 ? name.mid(dot) : QString();
-    for (int copy = 2; taken.contains(candidate.toLower()); ++copy)
-        candidate = QStringLiteral("%1(%2)%3").arg(stem).arg(copy).arg(extension);
+    const auto copy = [&](qint64 number) {
+        return number == 1 ? name : QStringLiteral("%1(%2)%3").arg(stem).arg(number).arg(extension);
+    };
+    const auto isTaken = [&](qint64 number) { return taken.contains(copy(number).toLower()); };
+    // A message may carry thousands of parts of one name: trying 2, 3, 4, ... in turn for each
+    // would hold the pickup for minutes. Copies are numbered in unbroken runs, so double until a
+    // number is free, then halve the gap between the last taken and the first free number.
+    qint64 last = 0;
+    qint64 free = 1;
+    while (isTaken(free)) {
+        last = free;
+        free *= 2;
+    }
+    while (free - last > 1) {
+        const qint64 middle = last + (free - last) / 2;
+        (isTaken(middle) ? last : free) = middle;
+    }
+    const QString candidate = copy(free);
     taken.insert(candidate.toLower());
     return candidate;
 }

@@ -16,8 +16,10 @@ QString declaredFileName(GMimeObject* part);
 // A name for a part without one, made from its type: "part<number>.<extension>".
 QString madeUpFileName(GMimeObject* part, int number);
 
-// `name`, or when another attachment of the message already has it (letter case aside) the
-// first free "stem(2).ext", "stem(3).ext", ...: every attachment is stored under its own name.
+// `name`, or when another attachment of the message already has it (letter case aside) a free
+// "stem(2).ext", "stem(3).ext", ...: the one after the last of an unbroken run of taken copies,
+// found in a few probes however many copies a message holds. Every attachment is stored under
+// its own name.
 QString uniqueFileName(const QString& name, QSet<QString>& taken);
 
 // The part's Content-ID without its angle brackets; empty when it has none.

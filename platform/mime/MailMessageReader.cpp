@@ -138,6 +138,7 @@ void readAttachments(const std::shared_ptr<const ParsedMessage>& parsed, GMimeOb
                      const BodyChoice& choice, MailMessage& message,
                      QList<RelatedFile>& relatedFiles) {
     QSet<QString> taken;
+    const QSet<GMimeObject*> related(choice.related.begin(), choice.related.end());
     int number = 0;
     for (GMimeObject* leaf : leafParts(root)) {
         if (leaf == choice.body || choice.alternatives.contains(leaf)) continue;
@@ -150,7 +151,7 @@ void readAttachments(const std::shared_ptr<const ParsedMessage>& parsed, GMimeOb
         attachment.Size = decodedSize(leaf);
         MessageBuilder::setSource(
             attachment, std::make_shared<const AttachmentSource>(AttachmentSource{parsed, leaf}));
-        if (choice.related.contains(leaf)) relatedFiles.append({leaf, attachment.FileName});
+        if (related.contains(leaf)) relatedFiles.append({leaf, attachment.FileName});
         message.Attachments.append(attachment);
     }
 }

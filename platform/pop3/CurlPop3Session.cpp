@@ -1,8 +1,8 @@
 #include "platform/pop3/CurlPop3Session.h"
 
+#include "platform/ChunkWriter.h"
 #include "platform/FileSystem.h"
 #include "platform/Names.h"
-#include "platform/ChunkWriter.h"
 #include "platform/pop3/Pop3Listings.h"
 
 #include <QCoreApplication>
@@ -47,13 +47,19 @@ public:
     ~Call() {
         if (refused_) return;
         session_.inCall_ = false;
-        session_.log_.flush();
+        if (routine_)
+            session_.log_.flushWhenDue();
+        else
+            session_.log_.flush();
     }
     bool refused() const { return refused_; }
+    // The call went as expected, one of many alike: its log lines may wait for the next write.
+    void succeededRoutinely() { routine_ = true; }
 
 private:
     CurlPop3Session& session_;
     bool refused_;
+    bool routine_ = false;
 };
 
 CurlPop3Session::CurlPop3Session() : connection_(log_) {
@@ -120,6 +126,7 @@ int CurlPop3Session::Connect() {
 
 int CurlPop3Session::connectResult(CURLcode code) const {
     const Pop3ConnectTrace& trace = connection_.trace();
+    if (trace.notPop3) return MailInvalidResponse;
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_URL_MALFORMAT:
@@ -312,6 +319,7 @@ int CurlPop3Session::DownloadMessage(int i) {
     fileSystem().remove(file.path());
     log_.note(
         QStringLiteral("DownloadMessage %1: %2 bytes, result %3").arg(i).arg(received_).arg(index));
+    if (index > 0) call.succeededRoutinely();
     return index;
 }
 

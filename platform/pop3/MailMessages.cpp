@@ -29,7 +29,13 @@ void MailMessages::append(std::shared_ptr<mime::MailHeader> header) {
 
 int MailMessages::setMessage(int k, std::shared_ptr<mime::MailMessage> message) {
     if (!at(k) || !message) return -1;
-    if (downloaded_ >= 1 && downloaded_ <= Count()) items_[size_t(downloaded_ - 1)].message.reset();
+    if (downloaded_ >= 1 && downloaded_ <= Count()) {
+        // The flag a caller set on the message it let go of stays with the message's header.
+        Item& previous = items_[size_t(downloaded_ - 1)];
+        if (previous.message && previous.message->DeleteFromServer)
+            previous.header->DeleteFromServer = true;
+        previous.message.reset();
+    }
     Item& it = items_[size_t(k - 1)];
     message->DeleteFromServer = message->DeleteFromServer || isFlaggedForDeletion(k);
     it.message = message;

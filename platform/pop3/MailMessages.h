@@ -25,8 +25,9 @@ public:
     // Used by the sessions that fill the collection.
     void append(std::shared_ptr<mime::MailHeader> header);
     // Puts the downloaded message at k, carrying over the header object's delete flag, and puts
-    // the previous downloaded message (if another) back to its header object, so that at most one
-    // full message is held. Returns k, or -1 when k is out of range.
+    // the previous downloaded message (if another) back to its header object, which keeps that
+    // message's delete flag, so that at most one full message is held. Returns k, or -1 when k is
+    // out of range.
     int setMessage(int k, std::shared_ptr<mime::MailMessage> message);
     // True when the caller asked for message k to be removed from the server, on its header
     // object or on its downloaded message.

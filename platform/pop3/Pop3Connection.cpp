@@ -178,6 +178,12 @@ int Pop3Connection::onDebug(CURL*, curl_infotype type, char* data, size_t size, 
     if (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT) return 0;
     const QByteArray line(data, qsizetype(size));
     if (type == CURLINFO_HEADER_IN) {
+        // libcurl would wait for a POP3 reply until the response timeout (a minute) on a port
+        // where some other server talks.
+        if (!c->trace_.greeted && !line.startsWith("+OK") && !line.startsWith("-ERR")) {
+            c->trace_.notPop3 = true;
+            c->abortRequested_ = true;
+        }
         c->trace_.greeted = true;
         c->log_.received(line);
         if (c->trace_.lastCommand == "CAPA") c->noteCapability(line.trimmed());

@@ -36,6 +36,7 @@ struct Pop3Endpoint {
 struct Pop3ConnectTrace {
     bool socketOpened = false;      // the name was resolved and a connection attempted
     bool greeted = false;           // a greeting line arrived
+    bool notPop3 = false;           // the greeting was neither +OK nor -ERR: the call was stopped
     bool loginSent = false;         // USER, PASS, APOP or AUTH was sent
     QByteArray lastCommand;         // the word of the last command sent ("USER", "PASS", ...)
     bool capaAnswered = false;      // CAPA got +OK: capabilities is the server's whole list

@@ -58,11 +58,22 @@ QByteArray Pop3Log::masked(const QByteArray& line) const {
     return copy.replace(password_, kMask);
 }
 
+// Asking for the local time reads the time zone file each time: a pickup logs thousands of lines
+// a second, so the stamp is made once for every second that passes.
+const QByteArray& Pop3Log::stamp() {
+    const qint64 second = QDateTime::currentSecsSinceEpoch();
+    if (second != stampSecond_) {
+        stamp_ = clock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss ")).toLatin1();
+        stampSecond_ = second;
+    }
+    return stamp_;
+}
+
 void Pop3Log::add(char direction, QByteArray text) {
     if (path_.isEmpty()) return;
     for (char& c : text)
         if (c == '\r' || c == '\n') c = ' ';
-    pending_ += clock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss ")).toLatin1();
+    pending_ += stamp();
     pending_ += direction;
     pending_ += ' ';
     pending_ += masked(text);
@@ -70,7 +81,12 @@ void Pop3Log::add(char direction, QByteArray text) {
     if (pending_.size() >= kFlushAt) flush();
 }
 
+void Pop3Log::flushWhenDue() {
+    if (std::chrono::steady_clock::now() - lastFlush_ >= std::chrono::seconds(1)) flush();
+}
+
 void Pop3Log::flush() {
+    lastFlush_ = std::chrono::steady_clock::now();
     if (pending_.isEmpty()) return;
     if (!path_.isEmpty()) fileSystem().appendFile(path_, pending_);
     pending_.clear();

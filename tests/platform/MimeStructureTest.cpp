@@ -147,6 +147,16 @@ TEST(MimeRead, BodyAndAttachmentsByStructure) {
          false,
          "x",
          {"image.png", "IMAGE(2).png", "image(3).png"}},
+        {"a name that reads like a copy",
+         mail("Content-Type: multipart/mixed; boundary=m\n\n--m\nContent-Type: text/plain\n\nx\n"
+              "--m\nContent-Type: image/gif; name=a.gif\n\nA\n"
+              "--m\nContent-Type: image/gif; name=a(2).gif\n\nB\n"
+              "--m\nContent-Type: image/gif; name=a.gif\n\nC\n"
+              "--m\nContent-Type: image/gif; name=a(2).gif\n\nD\n"
+              "--m\nContent-Type: image/gif; name=a.gif\n\nE\n--m--\n"),
+         false,
+         "x",
+         {"a.gif", "a(2).gif", "a(3).gif", "a(2)(2).gif", "a(4).gif"}},
         {"no content type", mail("Subject: s\n\nplain\n"), false, "plain\r\n", {}},
         {"garbage before the headers",
          mail("not a header\nSubject: x\n\nbody\n"),
@@ -165,6 +175,20 @@ TEST(MimeRead, BodyAndAttachmentsByStructure) {
         EXPECT_EQ(message->BodyText, u8(c.body));
         EXPECT_EQ(fileNames(*message), c.attachments);
     }
+}
+
+TEST(MimeRead, ThousandsOfPartsOfOneNameEachGetTheirOwn) {
+    QByteArray raw = mail("Content-Type: multipart/mixed; boundary=m\n\n");
+    const int parts = 5000;
+    for (int i = 0; i < parts; ++i)
+        raw += "--m\r\nContent-Type: image/gif; name=logo.gif\r\n\r\nG\r\n";
+    raw += "--m--\r\n";
+    TempFolder work;
+    const QStringList names = fileNames(*readMailMessage(raw, work.path()));
+    ASSERT_EQ(names.size(), parts);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), parts);
+    EXPECT_EQ(names[1], "logo(2).gif");
+    EXPECT_EQ(names.last(), QString("logo(%1).gif").arg(parts));
 }
 
 TEST(MimeRead, BodyCharsetsBecomeUnicode) {

@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/pop3/CurlPop3Session.h"
 #include "tests/support/DovecotServer.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/RecordingFileSystem.h"
 #include "tests/support/ScriptedServer.h"
@@ -64,6 +65,8 @@ struct Session : CurlPop3Session {
 
 TEST(Pop3ScriptedLogin, UserPassLoginIsSentExactlyAndTheLogKeepsNoPassword) {
     TempFolder temp;
+    FakeClock clock(QDateTime(QDate(2024, 3, 4), QTime(10, 5, 9)));
+    platform::ScopedService<platform::Clock> clockSeam(clock);
     temp.write("pop3.log", "earlier session\r\n");
     ScriptedServer server(loggedIn({expect("QUIT\r\n"), send("+OK bye\r\n")}));
     {
@@ -77,7 +80,7 @@ TEST(Pop3ScriptedLogin, UserPassLoginIsSentExactlyAndTheLogKeepsNoPassword) {
     EXPECT_TRUE(server.completed());
     const QByteArray log = temp.read("pop3.log");
     EXPECT_TRUE(log.startsWith("earlier session\r\n")) << log.toStdString();
-    EXPECT_TRUE(log.contains("USER bob")) << log.toStdString();
+    EXPECT_TRUE(log.contains("2024-03-04 10:05:09 > USER bob\r\n")) << log.toStdString();
     EXPECT_FALSE(log.contains("s3cret")) << log.toStdString();
 }
 
@@ -100,6 +103,7 @@ TEST(Pop3ScriptedLogin, RefusalsAndBadGreetingsGiveTheirCodes) {
          0,
          MailBadLogin},
         {"greeting refuses", {send("-ERR too busy\r\n")}, 0, MailInvalidResponse},
+        {"not a POP3 server", {send("SSH-2.0-OpenSSH_9.2\r\n")}, 0, MailInvalidResponse},
         {"APOP without a timestamp",
          {send(kGreeting), expect("CAPA\r\n"), send(capa)},
          AuthModeApop,
@@ -141,6 +145,7 @@ TEST(Pop3ScriptedLogin, RefusedPortAndUnusableNames) {
         int code;
     } cases[] = {
         {"127.0.0.1", freeLoopbackPort(), MailConnectFailed},
+        {"no-such-host.invalid", 110, MailCannotResolve},
         {"bad host/name?x", 110, MailCannotResolve},
         {"", 110, MailCannotResolve},
         {"127.0.0.1", 70000, MailConnectFailed},
@@ -240,6 +245,10 @@ TEST(Pop3ScriptedDownload, DotStuffedLinesArriveByteForByte) {
     // The work file is gone once the message is read.
     EXPECT_EQ(QDir(temp.path()).entryList({"*.eml"}, QDir::Files), QStringList());
     EXPECT_EQ(s.Disconnect(), MailOk);
+    // The download's log lines, which may wait for a later write, are there once it ends.
+    const QByteArray log = temp.read("pop3.log");
+    EXPECT_TRUE(log.contains("DownloadMessage 1: 38 bytes, result 1")) << log.toStdString();
+    EXPECT_TRUE(log.contains("> QUIT")) << log.toStdString();
 }
 
 TEST(Pop3ScriptedDownload, AbortInsideAByteReportStopsAStalledDownloadAtOnce) {
@@ -424,10 +433,10 @@ TEST(Pop3ScriptedShutdown, AProgramEndInsideADownloadLeavesNoWorkFileAndNoUnwrit
     TempFolder temp;
     // More than one piece of the work file, so part of the message is on disk when it stalls.
     const QByteArray body(1536 * 1024, 'a');
-    ScriptedServer server(loggedIn(
-        listed({"Subject: big\r\n"}) +
-        QList<ScriptStep>{expect("RETR 1\r\n"), send("+OK\r\nSubject: big\r\n\r\n" + body),
-                          stall()}));
+    ScriptedServer server(
+        loggedIn(listed({"Subject: big\r\n"}) +
+                 QList<ScriptStep>{expect("RETR 1\r\n"), send("+OK\r\nSubject: big\r\n\r\n" + body),
+                                   stall()}));
     Session s(server, temp);
     ASSERT_EQ(s.Connect(), MailOk);
     ASSERT_EQ(s.DownloadHeaders(), MailOk);
