@@ -1,7 +1,7 @@
 #include "platform/mime/PartContent.h"
 
-#include "platform/FileSystem.h"
 #include "platform/ChunkWriter.h"
+#include "platform/FileSystem.h"
 #include "platform/mime/GMimeSupport.h"
 
 // A GMime stream that writes into a ChunkWriter, so GMime's own decoders can stream a part to
