@@ -30,6 +30,14 @@ QByteArray numbered(const char* word, int i) {
     return QByteArray(word) + ' ' + QByteArray::number(i);
 }
 
+// libcurl puts the login into its commands as it stands: a line break would end the command
+// there and send the rest as a command of its own; a NUL would cut it short.
+bool fitsInACommand(const QString& text) {
+    for (QChar c : text)
+        if (c == u'\r' || c == u'\n' || c == u'\0') return false;
+    return true;
+}
+
 } // namespace
 
 // One running call: refuses a call inside another, starts the call's abort and progress state,
@@ -110,7 +118,11 @@ int CurlPop3Session::Connect() {
                   .arg(endpoint.apop ? QStringLiteral(", APOP login") : QString()));
 
     int result = MailOk;
-    if (Port < 1 || Port > 65535) {
+    if (!fitsInACommand(UserName)) {
+        result = MailBadUserName;
+    } else if (!fitsInACommand(Password)) {
+        result = MailBadLogin;
+    } else if (Port < 1 || Port > 65535) {
         result = MailConnectFailed;
     } else if (!connection_.setUp(endpoint)) {
         result = MailCannotResolve;

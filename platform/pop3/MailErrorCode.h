@@ -7,9 +7,9 @@ namespace platform::pop3 {
 enum MailErrorCode : int {
     MailOk = 0,
     MailConnectFailed = 1,    // refused, unreachable, or the TLS handshake / certificate failed
-    MailBadUserName = 2,      // the server rejected USER
+    MailBadUserName = 2,      // the server rejected USER, or it holds a line break
     MailCallPending = 3,      // a call was made while another call of the session runs
-    MailBadLogin = 4,         // user name or password rejected
+    MailBadLogin = 4,         // user name or password rejected; a password with a line break
     MailAlreadyConnected = 6, // Connect on a connected session
     MailCanceled = 7,         // Abort stopped the call
     MailConnectionLost = 8,   // the server closed or stopped answering mid-session

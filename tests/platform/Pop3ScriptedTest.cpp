@@ -121,6 +121,39 @@ TEST(Pop3ScriptedLogin, RefusalsAndBadGreetingsGiveTheirCodes) {
     }
 }
 
+// A stored user name or password unescapes "%0D%0A" to a line break: sent as it stands, the
+// rest of it would reach the server as a command of its own (a DELE, say).
+TEST(Pop3ScriptedLogin, ALineBreakInTheLoginIsRefusedBeforeAnythingIsSent) {
+    const struct {
+        const char* name;
+        QString user;
+        QString password;
+        int authMode;
+        int code;
+    } cases[] = {
+        {"user name", "bob\r\nDELE 1", "s3cret", 0, MailBadUserName},
+        {"user name, bare LF", "bob\nDELE 1", "s3cret", 0, MailBadUserName},
+        {"APOP user name", "bob\rDELE 1", "s3cret", AuthModeApop, MailBadUserName},
+        {"password", "bob", "s3cret\r\nDELE 1", 0, MailBadLogin},
+        {"password with a NUL", "bob", QString::fromUtf8("s3\0cret", 7), 0, MailBadLogin},
+    };
+    for (const auto& c : cases) {
+        TempFolder temp;
+        ScriptedServer server({send(kGreeting), expect("CAPA\r\n"), send("+OK\r\nUSER\r\n.\r\n"),
+                               expect("USER bob\r\n")});
+        {
+            Session s(server, temp);
+            s.UserName = c.user;
+            s.Password = c.password;
+            s.AuthMode = c.authMode;
+            EXPECT_EQ(s.Connect(), c.code) << c.name;
+            EXPECT_EQ(s.DownloadHeaders(), MailNotConnected) << c.name;
+        }
+        EXPECT_FALSE(server.received().contains("DELE")) << c.name;
+        EXPECT_FALSE(temp.read("pop3.log").contains("s3cret")) << c.name;
+    }
+}
+
 TEST(Pop3ScriptedLogin, ApopSendsTheDigestOfTimestampAndPassword) {
     const QByteArray stamp = "<1896.697170952@dbc.mtview.ca.us>";
     const QByteArray digest =
