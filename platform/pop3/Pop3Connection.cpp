@@ -88,6 +88,9 @@ bool Pop3Connection::setUp(const Pop3Endpoint& endpoint) {
     set(CURLOPT_LOW_SPEED_TIME, long((endpoint.responseTimeoutMs + 999) / 1000));
     set(CURLOPT_MAXAGE_CONN, 7L * 24 * 3600); // a slow pickup must keep its session
     set(CURLOPT_NOSIGNAL, 1L);
+    // An abort or a timeout during the name lookup would otherwise wait for the lookup to end (a
+    // dead name server holds it for many seconds); the lookup is left to finish on its own.
+    set(CURLOPT_QUICK_EXIT, 1L);
     if (!endpoint.caFile.isEmpty()) set(CURLOPT_CAINFO, endpoint.caFile.toUtf8().constData());
     if (!endpoint.connectTo.isEmpty()) {
         connectTo_ = curl_slist_append(nullptr, endpoint.connectTo.toUtf8().constData());

@@ -208,6 +208,9 @@ int CurlSmtpComponent::transfer(const QByteArray& message, QStringList& log) {
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // A Cancel or a timeout during the name lookup would otherwise wait for the lookup to end (a
+    // dead name server holds it for many seconds); the lookup is left to finish on its own.
+    curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
     // One connection per Send, closed (with QUIT) before perform returns, through this
     // handle's callbacks so the log has the whole dialogue.
     curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);

@@ -7,6 +7,7 @@
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/RecordingFileSystem.h"
 #include "tests/support/ScriptedServer.h"
+#include "tests/support/StalledNameLookup.h"
 #include "tests/support/TempFolder.h"
 
 #include <QCryptographicHash>
@@ -209,6 +210,22 @@ TEST(Pop3ScriptedLogin, NoGreetingTimesOutOrStopsOnAbort) {
     };
     EXPECT_EQ(s.Connect(), MailCanceled);
     EXPECT_EQ(events, 3);
+}
+
+// A name server that does not answer holds a lookup for many seconds; Stop must not wait for it.
+TEST(Pop3ScriptedLogin, AbortDuringAStalledNameLookupReturnsAtOnce) {
+    TempFolder temp;
+    StalledNameLookup lookup;
+    CurlPop3Session s;
+    s.Server = kStalledHost;
+    s.LogFile = temp.file("pop3.log");
+    s.StatusMessage = [&](const QString&, int, int, int) {
+        if (lookup.started()) s.Abort(0);
+    };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(s.Connect(), MailCanceled);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(lookup.started());
 }
 
 TEST(Pop3ScriptedHeaders, ListsUidsSizesAndReportsEachHeader) {

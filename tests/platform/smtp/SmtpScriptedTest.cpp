@@ -3,8 +3,10 @@
 #include "platform/smtp/CurlSmtpComponent.h"
 #include "platform/smtp/SmtpResultCode.h"
 #include "tests/support/ScriptedServer.h"
+#include "tests/support/StalledNameLookup.h"
 #include "tests/support/TempFolder.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -76,4 +78,21 @@ TEST(SmtpScripted, EveryServerFaultComesBackAsAFailureWithAText) {
         EXPECT_TRUE(server.waitUntilClosed()) << c.what;
         EXPECT_EQ(server.failure().toStdString(), "") << c.what;
     }
+}
+
+// A name server that does not answer holds a lookup for many seconds; Cancel must not wait for it.
+TEST(SmtpScripted, CancelDuringAStalledNameLookupReturnsAtOnce) {
+    StalledNameLookup lookup;
+    CurlSmtpComponent smtp;
+    smtp.setMailServer(kStalledHost);
+    smtp.setFrom("me@example.com");
+    smtp.AddRecipient("", "you@example.com", SmtpComponent::To);
+    smtp.setBodyText("Hello\r\n");
+    QObject::connect(&smtp, &SmtpComponent::Progress, [&] {
+        if (lookup.started()) smtp.Cancel();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(smtp.Send(), smtp_code::Cancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(lookup.started());
 }
