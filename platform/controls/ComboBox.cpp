@@ -82,8 +82,10 @@ void ComboBox::setValueText(const QString& text) {
         return;
     }
     // A drop-down combo shows what it was given, also a text that is no entry: a stored value
-    // the user typed comes back as typed, and is not lost to the selection it had before.
-    if (style_ == ComboStyle::DropdownCombo) setText(text);
+    // the user typed comes back as typed, and is not lost to the selection it had before. An
+    // empty text is no value: the box keeps what it shows (a day count read from it would
+    // otherwise turn into 0).
+    if (style_ == ComboStyle::DropdownCombo && !text.isEmpty()) setText(text);
 }
 
 QStringList ComboBox::entries() const {

@@ -245,6 +245,8 @@ TEST(Controls, FillingAComboBoxSelectsNothingAndRaisesNothing) {
     EXPECT_EQ(w.cTyped.listIndex(), 1);
     w.cTyped.setValueText("second");
     EXPECT_EQ(w.cTyped.text(), "second");
+    w.cTyped.setValueText("");
+    EXPECT_EQ(w.cTyped.text(), "second");
     w.PCboRun.addItem("5 Minutes");
     w.PCboRun.setValueText("14");
     EXPECT_EQ(w.PCboRun.listIndex(), -1);
