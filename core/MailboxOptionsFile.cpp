@@ -61,8 +61,9 @@ MailboxOptions ReadMailboxOptions(const QString& path) {
         } else if (name == u"PTxtAdvancedBcc") {
             takeAddress(o.sAdvancedBcc, f[2]);
         } else if (name == u"PTxtCollectFirst") {
-            // Rounded to nearest, halves to the even neighbour (the default rounding mode).
-            const double count = std::nearbyint(ToNumber(f[2]).orZero());
+            // Read as the dialog shows it: the escape of a typed "1,000" holds digits of its
+            // own. Rounded to nearest, halves to the even neighbour (the default rounding mode).
+            const double count = std::nearbyint(ToNumber(UnescapeField(f[2])).orZero());
             if (count > 0 && count <= std::numeric_limits<qint32>::max())
                 o.nCollectFirst = static_cast<long>(count);
         } else if (name == u"PFilterDefaults") {

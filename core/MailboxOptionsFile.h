@@ -34,7 +34,7 @@ struct MailboxOptions {
 // index must read exactly "1" and values stay as stored): lines of fewer than three fields are
 // skipped, names are compared exactly, a switch is set only by its index-1 line reading "True", an
 // address only when the address that will be sent (the unescaped value) is valid, and the collect
-// count is rounded half to even.
+// count is read from the unescaped value and rounded half to even.
 MailboxOptions ReadMailboxOptions(const QString& path);
 
 // The values of the advanced setup dialog's option controls; default-constructed they are its

@@ -57,7 +57,8 @@ bool SaveSharedFormSettings(const QString& path, const platform::controls::Windo
 // Applies the file at `path` to the window's option controls, line by line in file order, as
 // code setting them would (their handlers run on a change). A line reaches the control with
 // its name (case-sensitive) and index; lines for other names or indexes, short lines and
-// entries a combo box does not have are passed over. A list box gets the stored entries added
+// entries a drop-down list does not have are passed over (a drop-down combo shows the text as
+// typed). A list box gets the stored entries added
 // to the ones it holds. A missing file changes nothing.
 void LoadFormSettings(const QString& path, platform::controls::WindowView& window);
 

@@ -77,7 +77,15 @@ void ComboBox::setText(const QString& text) {
 
 void ComboBox::setValueText(const QString& text) {
     const int position = box_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (position >= 0) setListIndex(position);
+    if (position >= 0 && position != selected_) {
+        setListIndex(position);
+        return;
+    }
+    // A drop-down combo shows what it was given, also a text that is no entry: a stored value
+    // the user typed comes back as typed, and is not lost to the selection it had before. An
+    // empty text is no value: the box keeps what it shows (a day count read from it would
+    // otherwise turn into 0).
+    if (style_ == ComboStyle::DropdownCombo && !text.isEmpty()) setText(text);
 }
 
 QStringList ComboBox::entries() const {

@@ -44,7 +44,8 @@ public:
 
     // Sets the value as code would, so the control's handler runs when the value changes and
     // only then. A combo box or list box selects its first entry equal to `text`
-    // (case-sensitive) and keeps its selection when none is; a check box takes "0", "1" or "2";
+    // (case-sensitive) and keeps its selection when none is, except that a drop-down combo then
+    // takes a non-empty `text` as its typed text; a check box takes "0", "1" or "2";
     // an option button "True" (selected, the rest of its group cleared) or "False" (cleared).
     // A text the control cannot take changes nothing. A button, and the kinds without a value,
     // ignore it.

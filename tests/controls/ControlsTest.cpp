@@ -237,6 +237,19 @@ TEST(Controls, FillingAComboBoxSelectsNothingAndRaisesNothing) {
     EXPECT_EQ(clicked, 1);
     EXPECT_EQ(typed, 1);
     EXPECT_EQ(w.cTyped.text(), "second");
+
+    // Set as a value, a text that is no entry is taken as typed; an entry's text is shown as
+    // that entry, also over typing while it stays selected.
+    w.cTyped.setValueText("14");
+    EXPECT_EQ(w.cTyped.text(), "14");
+    EXPECT_EQ(w.cTyped.listIndex(), 1);
+    w.cTyped.setValueText("second");
+    EXPECT_EQ(w.cTyped.text(), "second");
+    w.cTyped.setValueText("");
+    EXPECT_EQ(w.cTyped.text(), "second");
+    w.PCboRun.addItem("5 Minutes");
+    w.PCboRun.setValueText("14");
+    EXPECT_EQ(w.PCboRun.listIndex(), -1);
 }
 
 TEST(Controls, FillingAListBoxSelectsNothingAndRaisesNothing) {

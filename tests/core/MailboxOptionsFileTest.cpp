@@ -130,6 +130,20 @@ TEST(MailboxOptionsFile, CollectCountIsRoundedHalfToEven) {
     }
 }
 
+TEST(MailboxOptionsFile, CollectCountTypedWithACommaReadsAsTyped) {
+    // The dialog stores the box escaped: "1,000" is "1%2C000" in the file, whose digits alone
+    // would make 12000.
+    TempFolder dir;
+    const QString path = dir.file("a@x.orgADV.prf");
+    MailboxOptionsForm form;
+    form.onlyCollectFirst = true;
+    for (const auto& [typed, count] : {std::pair{"1,000", 1000L}, {"2,5", 25L}}) {
+        form.collectFirst = QString::fromUtf8(typed);
+        ASSERT_TRUE(WriteMailboxOptions(path, form));
+        EXPECT_EQ(ReadMailboxOptions(path).nCollectFirst, count) << typed;
+    }
+}
+
 TEST(MailboxOptionsFile, AlternateSendsOnlyWhileItIsAListedMailbox) {
     const QStringList listed = {"a@x.org", "b@x.org"};
     const auto isListed = [&](const QString& m) { return listed.contains(m); };

@@ -180,3 +180,18 @@ TEST_F(ProfileOnWindow, ProfileWithoutFilterListStillSetsTheListButtons) {
     EXPECT_EQ(w.PAct[0].value(), CheckBox::Checked);
     EXPECT_EQ(w.PCboRun[0].text(), "30 Minutes");
 }
+
+TEST_F(ProfileOnWindow, TypedDayCountsComeBackAfterASwitch) {
+    // The day lists take typed counts besides their entries; the purge reads the typed text, so
+    // a count lost on loading would purge mail the user meant to keep.
+    load("Fresh");
+    w.PCboDeleteDays[0].setText("14");
+    w.PCboRDeleteDays[0].setText("45");
+    w.Apply();
+    load("Other");
+    EXPECT_EQ(w.PCboDeleteDays[0].text(), "7");
+    load("Fresh");
+    EXPECT_EQ(w.PCboDeleteDays[0].text(), "14");
+    EXPECT_EQ(w.PCboRDeleteDays[0].text(), "45");
+    EXPECT_EQ(w.Label1.caption(), "Days");
+}
