@@ -10,33 +10,24 @@
 
 namespace store {
 
-namespace {
-
-// Two records share their files when they have the same Id and Account.
-QString filesKey(const MessageRecord& record) {
-    return record.Account + u'\n' + record.Id;
-}
-
-} // namespace
-
 // What one rewrite decided, carried from the line editor to the moment the new index is in
 // place.
 struct MessageLists::DeletionPlan {
     QList<MessageRecord> dropped; // records taken out of the index, in index order
-    QSet<QString> keptFiles;      // filesKey of every record that stays
+    QSet<QString> keptFiles;      // messageKey of every record that stays (it keeps its files)
     QList<int> rows;              // rows of dropped records, as numbered before any change
     int remembered = 0;           // the selected row of the last dropped record (index order)
 
-    // The first row of each Id, looked up once the rewrite reads its lines.
-    std::optional<QHash<QString, int>> rowOfId;
-    int rowOf(const MessageListControl& lv, const QString& id) {
-        if (!rowOfId) {
-            rowOfId.emplace();
-            rowOfId->reserve(lv.rowCount());
+    // The first row of each message, looked up once the rewrite reads its lines.
+    std::optional<QHash<QString, int>> rowOfMessage;
+    int rowOf(const MessageListControl& lv, const MessageRecord& record) {
+        if (!rowOfMessage) {
+            rowOfMessage.emplace();
+            rowOfMessage->reserve(lv.rowCount());
             for (int row = lv.rowCount(); row >= 1; --row)
-                rowOfId->insert(lv.rowId(row), row);
+                rowOfMessage->insert(messageKey(lv.rowAccount(row), lv.rowId(row)), row);
         }
-        return rowOfId->value(id, 0);
+        return rowOfMessage->value(messageKey(record), 0);
     }
 };
 
@@ -57,7 +48,7 @@ void MessageLists::markSelectedRows(ListState& list) {
     QSet<QString>& marks = pendingMarks(list);
     for (int row : list.control.selectedRows()) {
         list.control.markRowDeleted(row);
-        marks.insert(list.control.rowId(row));
+        marks.insert(messageKey(list.control.rowAccount(row), list.control.rowId(row)));
     }
 }
 
@@ -81,16 +72,16 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
         if (drop) {
             // Waiting for removal: its row, if any, is left as it is.
         } else if (purge) {
-            drop = (cutoff && record->dayNumber() < *cutoff) || marks.contains(record->Id);
-            if (drop) row = plan->rowOf(lv, record->Id);
+            drop = (cutoff && record->dayNumber() < *cutoff) || marks.contains(messageKey(*record));
+            if (drop) row = plan->rowOf(lv, *record);
         } else {
-            row = plan->rowOf(lv, record->Id);
+            row = plan->rowOf(lv, *record);
             const bool selected = row && lv.isRowSelected(row);
-            drop = selected || marks.contains(record->Id);
+            drop = selected || marks.contains(messageKey(*record));
             if (selected) plan->remembered = row;
         }
         if (!drop) {
-            plan->keptFiles.insert(filesKey(*record));
+            plan->keptFiles.insert(messageKey(*record));
             return line;
         }
         plan->dropped.append(*record);
@@ -121,7 +112,7 @@ void MessageLists::deleteFiles(const DeletionPlan& plan) {
     platform::FileSystem& fs = platform::fileSystem();
     const QString folder = host_.profileFolder();
     for (const MessageRecord& record : plan.dropped) {
-        if (plan.keptFiles.contains(filesKey(record))) continue; // another record still uses them
+        if (plan.keptFiles.contains(messageKey(record))) continue; // another record still uses them
         for (const QString& file : MessageFiles(folder, record))
             if (fs.fileExists(file)) fs.remove(file);
     }

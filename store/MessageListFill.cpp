@@ -48,7 +48,7 @@ void MessageLists::addRecord(ListState& list, const MessageRecord& record,
     if (!filter.shows(record)) return;
     MessageListRow row = MessageListRow::of(record);
     row.arrivalKey = ++list.lastKey;
-    if (list.marks.contains(record.Id)) row.markDeleted();
+    if (list.marks.contains(messageKey(record))) row.markDeleted();
     list.control.addRow(row);
 }
 

@@ -164,3 +164,30 @@ TEST(DeleteMessages, FilesOfAnotherRecordWithTheSameIdStay) {
     for (const QString& f : kIn1Files)
         EXPECT_TRUE(p.messageFiles("anna@example.test").contains(f)) << f.toStdString();
 }
+
+// Ids are unique within one mailbox only: two mailboxes may each hold a message "in1".
+TEST(DeleteMessages, AMessageOfAnotherMailboxWithTheSameIdStays) {
+    for (bool duringARun : {false, true}) {
+        MessageListProfile p;
+        p.dir.write("profiles/MessageLists/MessageLists.mhd",
+                    p.inbox() + "in1,4,bob@example.test,q@q.test,,,,html,Other,D,,8464,"
+                                "bob@example.test\r\n");
+        for (const char* file : {"in1.htm", "in1.hre"})
+            p.dir.write(QStringLiteral("profiles/MessageLists/bob@example.test/") + file, "bob");
+        p.lists.ShowList("Mail In");
+        ASSERT_EQ(p.mailIn.ids(), QStringList({"in1", "in2", "in3", "in1"}));
+        p.host.running = duringARun;
+        p.mailIn.selectRow(1); // anna's in1 only
+        p.lists.DeleteMessages("");
+        p.host.running = false;
+        if (duringARun) p.lists.DeleteMessages("Mail In");
+
+        EXPECT_EQ(indexIds(p.inbox()), QStringList({"in2", "in3", "in1"})) << duringARun;
+        EXPECT_TRUE(p.messageFiles("bob@example.test").contains("in1.htm")) << duringARun;
+        EXPECT_FALSE(p.messageFiles("anna@example.test").contains("in1.htm")) << duringARun;
+        if (!duringARun) {
+            EXPECT_EQ(p.mailIn.captions(), QStringList({" Deleted", " (unmatched)",
+                                                        " (auto response sent)", " (unmatched)"}));
+        }
+    }
+}
