@@ -94,17 +94,20 @@ void MessageIds::beginLoop(const QString& inboxIndex, const QString& mailbox) {
 
 QString MessageIds::giveId(const QString& uid, const QString& fromAddr, const QString& subject,
                            qint64 size, const QString& date) {
+    const auto storedAnother = [this, &date](const QString& candidate) {
+        const auto record = recorded_.constFind(candidate);
+        return record != recorded_.constEnd() && *record != date;
+    };
+    // A server may give a freed unique id to a later message: taken for the stored one, it
+    // would be skipped and removed from the server unseen.
     const QString fromUid = MessageIdFromUid(uid);
-    if (seen_.IsNewMessageId(fromUid, false) && !given_.contains(fromUid)) {
+    if (!storedAnother(fromUid) && seen_.IsNewMessageId(fromUid, false) &&
+        !given_.contains(fromUid)) {
         given_.insert(fromUid);
         return fromUid;
     }
     const QString fallback = FallbackMessageId(fromAddr, subject, size);
     QString id = fallback;
-    const auto storedAnother = [this, &date](const QString& candidate) {
-        const auto record = recorded_.constFind(candidate);
-        return record != recorded_.constEnd() && *record != date;
-    };
     for (int copy = 2; given_.contains(id) || storedAnother(id); ++copy)
         id = fallback + QStringLiteral("_%1").arg(copy);
     given_.insert(id);

@@ -48,12 +48,13 @@ public:
     // of `mailbox` in the Mail In index at `inboxIndex`.
     void beginLoop(const QString& inboxIndex, const QString& mailbox);
 
-    // The id of the next message in server order. The cleaned unique id when it is not empty
-    // and was not given yet in this loop; otherwise the fallback id, with "_2", "_3", ... added
-    // when an earlier message of the loop already has it, or when a record of that id holds
-    // another Date than `date` (the message's Date header): the message stored under it is
-    // another one, which may have left the server while this one stayed. Ids are given in server
-    // order, so a server that lists the same messages gives them the same ids in the next pickup.
+    // The id of the next message in server order. The cleaned unique id when it is not empty,
+    // was not given yet in this loop and no record of it holds another Date than `date` (the
+    // message's Date header); otherwise the fallback id, with "_2", "_3", ... added when an
+    // earlier message of the loop already has it, or when a record of that id holds another Date:
+    // the message stored under it is another one, which may have left the server while this one
+    // stayed. Ids are given in server order, so a server that lists the same messages gives them
+    // the same ids in the next pickup.
     QString giveId(const QString& uid, const QString& fromAddr, const QString& subject, qint64 size,
                    const QString& date = {});
 

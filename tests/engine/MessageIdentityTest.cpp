@@ -122,3 +122,15 @@ TEST(MessageIdentity, AFallbackIdOnRecordForAnotherDateGoesToTheNextCopy) {
     ids.addRecorded(fallback + "_2", "Tue, 2 Jan");
     EXPECT_EQ(ids.giveId("", "bo@x.org", "Hi", 100, "Wed, 3 Jan"), fallback + "_3");
 }
+
+TEST(MessageIdentity, AServerIdOnRecordForAnotherDateGivesTheFallbackId) {
+    TempFolder profile;
+    const QString index = profile.write(
+        "Default.mhd", "u1,4,ann@x.org,bo@x.org,,,,text,Hi,Mon%2C 1 Jan,,7000,ann@x.org\r\n");
+    const QString fallback = FallbackMessageId("bo@x.org", "Hi", 100);
+    MessageIds ids;
+    ids.beginLoop(index, "ann@x.org");
+    EXPECT_EQ(ids.giveId("u-1", "bo@x.org", "Hi", 100, "Mon, 1 Jan"), "u1"); // the same message
+    ids.beginLoop(index, "ann@x.org");
+    EXPECT_EQ(ids.giveId("u-1", "bo@x.org", "Hi", 100, "Tue, 2 Jan"), fallback);
+}

@@ -204,6 +204,34 @@ TEST(StoreReceived, AMessageLeftBehindIsNotTakenForTheOneWhoseIdItHadFirst) {
     EXPECT_TRUE(readBytes(box.folder() + next.ids.value(0) + ".htm").contains("Dear Bert"));
 }
 
+TEST(StoreReceived, AServerIdGivenAgainToAnotherMessageDoesNotMakeItADuplicate) {
+    // Some servers give a freed unique id to a later message. The stored one has another Date:
+    // the newcomer is stored under an id of its own, and stays a duplicate in the next run.
+    Mailbox box;
+    box.add("received/plain.eml", "u-1");
+    ASSERT_EQ(box.pickup().results, QList<StoreResult>{StoreResult::Stored});
+    QByteArray later = fixture("received/plain.eml");
+    later.replace("Date: Sat, 9 Mar 2024 14:00:00", "Date: Sun, 10 Mar 2024 09:00:00");
+    later.replace("Dear Anna", "Dear Bert");
+    box.server.messages.append({later, "u-1", 500});
+    box.leaveOnServer = true;
+
+    const Outcome next = box.pickup();
+    EXPECT_EQ(next.results, QList<StoreResult>{StoreResult::Stored});
+    ASSERT_EQ(next.ids.size(), 1);
+    EXPECT_NE(next.ids[0], "u1");
+    EXPECT_TRUE(readBytes(box.folder() + "u1.htm").contains("Dear Anna"));
+    EXPECT_TRUE(readBytes(box.folder() + next.ids[0] + ".htm").contains("Dear Bert"));
+    EXPECT_EQ(box.indexLines().size(), 2);
+
+    box.leaveOnServer = false;
+    const Outcome third = box.pickup();
+    EXPECT_TRUE(third.results.isEmpty());
+    EXPECT_EQ(third.ids, next.ids);
+    EXPECT_TRUE(box.server.messages.isEmpty());
+    EXPECT_EQ(box.indexLines().size(), 2);
+}
+
 TEST(StoreReceived, MessageStoredWithoutItsRecordIsStoredAgainOnce) {
     Mailbox box;
     box.leaveOnServer = true;
