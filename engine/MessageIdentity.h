@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <variant>
 
 namespace engine {
@@ -61,8 +62,13 @@ public:
     // True when the index held a record of this id at the start of the loop or the loop has
     // appended one since.
     bool isRecorded(const QString& id) const { return recorded_.contains(id); }
-    // The loop appended the record of `id`, whose message has the Date header `date`.
-    void addRecorded(const QString& id, const QString& date = {}) { recorded_.insert(id, date); }
+    // The loop appended the record of `id`, whose message has the Date header `date` and keeps
+    // its attachments under `attachmentNames`.
+    void addRecorded(const QString& id, const QString& date = {},
+                     const QStringList& attachmentNames = {});
+    // True when the file `fileName` of the mailbox folder belongs to a recorded message other
+    // than `id` (files are named by the id followed by an ending or an attachment's name).
+    bool isAnotherMessagesFile(const QString& id, const QString& fileName) const;
 
     SeenMessageIds& seen() { return seen_; }
 
@@ -70,6 +76,7 @@ private:
     SeenMessageIds seen_;
     QSet<QString> given_;
     QHash<QString, QString> recorded_; // id -> the Date its record holds
+    QHash<QString, QString> owners_;   // stored attachment's file name -> the id owning it
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/Names.h"
 #include "store/DayNumber.h"
 #include "store/IndexFile.h"
 #include "store/MessageListState.h"
@@ -13,10 +14,11 @@ namespace store {
 // What one rewrite decided, carried from the line editor to the moment the new index is in
 // place.
 struct MessageLists::DeletionPlan {
-    QList<MessageRecord> dropped; // records taken out of the index, in index order
-    QSet<QString> keptFiles;      // messageKey of every record that stays (it keeps its files)
-    QList<int> rows;              // rows of dropped records, as numbered before any change
-    int remembered = 0;           // the selected row of the last dropped record (index order)
+    QList<MessageRecord> dropped;  // records taken out of the index, in index order
+    QHash<QString, QString> kept;  // messageKey -> Attachments, of every record that stays
+    QSet<qsizetype> keptIdLengths; // the lengths of their Ids
+    QList<int> rows;               // rows of dropped records, as numbered before any change
+    int remembered = 0;            // the selected row of the last dropped record (index order)
 
     // The first row of each message, looked up once the rewrite reads its lines.
     std::optional<QHash<QString, int>> rowOfMessage;
@@ -28,6 +30,21 @@ struct MessageLists::DeletionPlan {
                 rowOfMessage->insert(messageKey(lv.rowAccount(row), lv.rowId(row)), row);
         }
         return rowOfMessage->value(messageKey(record), 0);
+    }
+
+    // True when a record that stays owns the file `fileName` of the folder of `account`: its
+    // Id followed by an ending or one of its attachment names.
+    bool keptOwns(const QString& account, const QString& fileName) const {
+        for (const qsizetype length : keptIdLengths) {
+            if (length >= fileName.size()) continue;
+            MessageRecord owner;
+            owner.Id = fileName.left(length);
+            const auto record = kept.constFind(messageKey(account, owner.Id));
+            if (record == kept.constEnd()) continue;
+            owner.Attachments = *record;
+            if (MessageFileNames(owner.Id, owner.attachmentNames()).contains(fileName)) return true;
+        }
+        return false;
     }
 };
 
@@ -81,7 +98,8 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
             if (selected) plan->remembered = row;
         }
         if (!drop) {
-            plan->keptFiles.insert(messageKey(*record));
+            plan->kept.insert(messageKey(*record), record->Attachments);
+            plan->keptIdLengths.insert(record->Id.size());
             return line;
         }
         plan->dropped.append(*record);
@@ -112,9 +130,13 @@ void MessageLists::deleteFiles(const DeletionPlan& plan) {
     platform::FileSystem& fs = platform::fileSystem();
     const QString folder = host_.profileFolder();
     for (const MessageRecord& record : plan.dropped) {
-        if (plan.keptFiles.contains(messageKey(record))) continue; // another record still uses them
-        for (const QString& file : MessageFiles(folder, record))
-            if (fs.fileExists(file)) fs.remove(file);
+        if (plan.kept.contains(messageKey(record))) continue; // another record still uses them
+        const QString mailbox = MailboxFolder(folder, record.Account);
+        if (mailbox.isEmpty()) continue;
+        for (const QString& name : MessageFileNames(record.Id, record.attachmentNames())) {
+            const QString file = platform::childPath(mailbox, name);
+            if (!plan.keptOwns(record.Account, name) && fs.fileExists(file)) fs.remove(file);
+        }
     }
 }
 

@@ -284,6 +284,50 @@ TEST(StoreReceived, AttachmentNamesStayInsideTheMailboxFolder) {
     EXPECT_EQ(store::MessageFiles(box.profile.path(), *record).size(), 5); // with the .txt
 }
 
+// A stored file is the id followed by the attachment's name, so an attachment can bear the name
+// of another message's file: message "m" with "1.htm" against the page of message "m1".
+TEST(StoreReceived, AnAttachmentNeverTakesTheFileOfAnotherMessage) {
+    const QByteArray withAttachment =
+        "From: a@b.c\r\nSubject: att\r\nDate: Mon, 1 Apr 2024 10:00:00 +0000\r\n"
+        "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+        "--b\r\nContent-Type: text/plain\r\n\r\nhello\r\n"
+        "--b\r\nContent-Type: text/html\r\n"
+        "Content-Disposition: attachment; filename=\"1.htm\"\r\n\r\nATTACHED\r\n--b--\r\n";
+    const QByteArray page = fixture("received/plain.eml");
+    const struct {
+        const char* order;
+        bool pageFirst;
+        bool twoPickups;
+    } cases[] = {{"page first", true, false},
+                 {"attachment first", false, false},
+                 {"attachment in an earlier pickup", false, true}};
+    for (const auto& c : cases) {
+        Mailbox box;
+        box.leaveOnServer = true;
+        if (c.pageFirst) box.server.messages.append({page, "m1", 500});
+        box.server.messages.append({withAttachment, "m", 500});
+        if (!c.pageFirst && !c.twoPickups) box.server.messages.append({page, "m1", 500});
+        box.pickup();
+        if (c.twoPickups) {
+            box.server.messages.append({page, "m1", 500});
+            box.pickup();
+        }
+        ASSERT_EQ(box.indexLines().size(), 2) << c.order;
+        QString pageId;
+        QString attachmentFile;
+        for (const QString& line : box.indexLines()) {
+            const auto record = store::MessageRecord::parse(line);
+            ASSERT_TRUE(record);
+            if (record->Id == "m")
+                attachmentFile = box.folder() + "m" + record->Attachments;
+            else
+                pageId = record->Id;
+        }
+        EXPECT_EQ(readBytes(attachmentFile).trimmed(), "ATTACHED") << c.order;
+        EXPECT_TRUE(readBytes(box.folder() + pageId + ".htm").contains("Dear Anna")) << c.order;
+    }
+}
+
 TEST(StoreReceived, AMessageWithAVeryLongAttachmentNameIsStored) {
     Mailbox box;
     const QString longName = QString(150, QChar(0x8A9E)) + ".pdf"; // 454 bytes in UTF-8

@@ -191,3 +191,19 @@ TEST(DeleteMessages, AMessageOfAnotherMailboxWithTheSameIdStays) {
         }
     }
 }
+
+// A stored file is the Id followed by the attachment's name: "in" with "1.htm" names in1's page.
+TEST(DeleteMessages, AFileThatAKeptMessageOwnsStays) {
+    MessageListProfile p;
+    p.dir.write("profiles/MessageLists/MessageLists.mhd",
+                p.inbox() + "in,4,anna@example.test,q@q.test,,,,html,Other,D,1.htm; x.pdf,8464,"
+                            "anna@example.test\r\n");
+    p.dir.write("profiles/MessageLists/anna@example.test/inx.pdf", "x");
+    p.lists.ShowList("Mail In");
+    p.mailIn.select({"in"});
+    p.lists.DeleteMessages("");
+
+    EXPECT_EQ(indexIds(p.inbox()), QStringList({"in1", "in2", "in3"}));
+    EXPECT_TRUE(p.messageFiles("anna@example.test").contains("in1.htm"));
+    EXPECT_FALSE(p.messageFiles("anna@example.test").contains("inx.pdf"));
+}
