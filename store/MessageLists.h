@@ -68,7 +68,7 @@ private:
     QSet<QString>& pendingMarks(ListState& list);
     void addRecord(ListState& list, const MessageRecord& record, const MessageViewFilter& filter);
     void fill(ListState& list, const QString& indexPath);
-    void restoreSelection(ListState& list, const std::optional<QString>& rememberedId);
+    void restoreSelection(ListState& list, const std::optional<QString>& remembered);
 
     void markSelectedRows(ListState& list);
     void rewriteWithout(ListState& list, bool purge);

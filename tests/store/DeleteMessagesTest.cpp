@@ -169,12 +169,9 @@ TEST(DeleteMessages, FilesOfAnotherRecordWithTheSameIdStay) {
 TEST(DeleteMessages, AMessageOfAnotherMailboxWithTheSameIdStays) {
     for (bool duringARun : {false, true}) {
         MessageListProfile p;
-        p.dir.write("profiles/MessageLists/MessageLists.mhd",
-                    p.inbox() + "in1,4,bob@example.test,q@q.test,,,,html,Other,D,,8464,"
-                                "bob@example.test\r\n");
         for (const char* file : {"in1.htm", "in1.hre"})
             p.dir.write(QStringLiteral("profiles/MessageLists/bob@example.test/") + file, "bob");
-        p.lists.ShowList("Mail In");
+        p.addBobsIn1();
         ASSERT_EQ(p.mailIn.ids(), QStringList({"in1", "in2", "in3", "in1"}));
         p.host.running = duringARun;
         p.mailIn.selectRow(1); // anna's in1 only
@@ -195,9 +192,8 @@ TEST(DeleteMessages, AMessageOfAnotherMailboxWithTheSameIdStays) {
 // A stored file is the Id followed by the attachment's name: "in" with "1.htm" names in1's page.
 TEST(DeleteMessages, AFileThatAKeptMessageOwnsStays) {
     MessageListProfile p;
-    p.dir.write("profiles/MessageLists/MessageLists.mhd",
-                p.inbox() + "in,4,anna@example.test,q@q.test,,,,html,Other,D,1.htm; x.pdf,8464,"
-                            "anna@example.test\r\n");
+    p.appendToInbox("in,4,anna@example.test,q@q.test,,,,html,Other,D,1.htm; x.pdf,8464,"
+                    "anna@example.test");
     p.dir.write("profiles/MessageLists/anna@example.test/inx.pdf", "x");
     p.lists.ShowList("Mail In");
     p.mailIn.select({"in"});
