@@ -14,11 +14,13 @@ namespace store {
 // What one rewrite decided, carried from the line editor to the moment the new index is in
 // place.
 struct MessageLists::DeletionPlan {
-    QList<MessageRecord> dropped;  // records taken out of the index, in index order
-    QHash<QString, QString> kept;  // messageKey -> Attachments, of every record that stays
-    QSet<qsizetype> keptIdLengths; // the lengths of their Ids
-    QList<int> rows;               // rows of dropped records, as numbered before any change
-    int remembered = 0;            // the selected row of the last dropped record (index order)
+    QList<MessageRecord> dropped; // records taken out of the index, in index order
+    // Of the records that stay: messageKey (with the Id cleaned, as their files are named) ->
+    // the Attachments fields of those records, and the lengths of those Ids.
+    QHash<QString, QString> kept;
+    QSet<qsizetype> keptIdLengths;
+    QList<int> rows;    // rows of dropped records, as numbered before any change
+    int remembered = 0; // the selected row of the last dropped record (index order)
 
     // The first row of each message, looked up once the rewrite reads its lines.
     std::optional<QHash<QString, int>> rowOfMessage;
@@ -98,8 +100,14 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
             if (selected) plan->remembered = row;
         }
         if (!drop) {
-            plan->kept.insert(messageKey(*record), record->Attachments);
-            plan->keptIdLengths.insert(record->Id.size());
+            const QString id = platform::cleanIdName(record->Id); // as its files are named
+            const QString key = messageKey(record->Account, id);
+            const auto same = plan->kept.find(key);
+            if (same == plan->kept.end())
+                plan->kept.insert(key, record->Attachments);
+            else
+                *same += QStringLiteral("; ") + record->Attachments;
+            plan->keptIdLengths.insert(id.size());
             return line;
         }
         plan->dropped.append(*record);
@@ -130,7 +138,6 @@ void MessageLists::deleteFiles(const DeletionPlan& plan) {
     platform::FileSystem& fs = platform::fileSystem();
     const QString folder = host_.profileFolder();
     for (const MessageRecord& record : plan.dropped) {
-        if (plan.kept.contains(messageKey(record))) continue; // another record still uses them
         const QString mailbox = MailboxFolder(folder, record.Account);
         if (mailbox.isEmpty()) continue;
         for (const QString& name : MessageFileNames(record.Id, record.attachmentNames())) {
