@@ -98,6 +98,7 @@ void MessageIds::addRecorded(const QString& id, const QString& date,
                              const QStringList& attachmentNames) {
     recorded_.insert(id, date);
     // The page, text and side file are found through recorded_: only attachments are kept here.
+    if (attachmentNames.isEmpty()) return;
     const QStringList names = store::MessageFileNames(id, attachmentNames);
     for (qsizetype i = store::kOwnFileCount; i < names.size(); ++i)
         owners_.insert(names[i], id);
