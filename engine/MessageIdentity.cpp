@@ -89,14 +89,18 @@ void MessageIds::beginLoop(const QString& inboxIndex, const QString& mailbox) {
     for (const QString& line : platform::readLines(inboxIndex)) {
         const std::optional<store::MessageRecord> record = store::MessageRecord::parse(line);
         if (record && record->Account == mailbox && !record->Id.isEmpty())
-            addRecorded(record->Id, record->text(store::RecordField::Date),
-                        record->attachmentNames());
+            addRecord(record->Id, record->Date, record->attachmentNames());
     }
 }
 
 void MessageIds::addRecorded(const QString& id, const QString& date,
                              const QStringList& attachmentNames) {
-    recorded_.insert(id, date);
+    addRecord(id, core::EscapeField(date), attachmentNames);
+}
+
+void MessageIds::addRecord(const QString& id, const QString& storedDate,
+                           const QStringList& attachmentNames) {
+    recorded_.insert(id, storedDate);
     // The page, text and side file are found through recorded_: only attachments are kept here.
     if (attachmentNames.isEmpty()) return;
     const QStringList names = store::MessageFileNames(id, attachmentNames);
@@ -117,9 +121,11 @@ QString MessageIds::giveId(const QString& uid, const QString& fromAddr, const QS
                            qint64 size, const QString& date) {
     // Taken by another message: its record holds another Date, or one of the id's own files is
     // another message's attachment.
-    const auto storedAnother = [this, &date](const QString& candidate) {
+    // Dates are compared as the record stores them: unescaping is not exact ("%2C" typed).
+    const QString storedDate = core::EscapeField(date);
+    const auto storedAnother = [this, &storedDate](const QString& candidate) {
         const auto record = recorded_.constFind(candidate);
-        if (record != recorded_.constEnd() && *record != date) return true;
+        if (record != recorded_.constEnd() && *record != storedDate) return true;
         for (const QString& name : store::MessageFileNames(candidate, {}))
             if (isAnotherMessagesFile(candidate, name)) return true;
         return false;

@@ -73,9 +73,13 @@ public:
     SeenMessageIds& seen() { return seen_; }
 
 private:
+    // addRecorded with the Date as the record stores it (escaped).
+    void addRecord(const QString& id, const QString& storedDate,
+                   const QStringList& attachmentNames);
+
     SeenMessageIds seen_;
     QSet<QString> given_;
-    QHash<QString, QString> recorded_; // id -> the Date its record holds
+    QHash<QString, QString> recorded_; // id -> the Date its record holds, as stored
     QHash<QString, QString> owners_;   // stored attachment's file name -> the id owning it
 };
 
