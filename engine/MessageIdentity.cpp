@@ -4,6 +4,7 @@
 #include "platform/Names.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
+#include "store/MessagePaths.h"
 #include "store/MessageRecord.h"
 
 namespace engine {
@@ -88,23 +89,57 @@ void MessageIds::beginLoop(const QString& inboxIndex, const QString& mailbox) {
     for (const QString& line : platform::readLines(inboxIndex)) {
         const std::optional<store::MessageRecord> record = store::MessageRecord::parse(line);
         if (record && record->Account == mailbox && !record->Id.isEmpty())
-            recorded_.insert(record->Id, record->text(store::RecordField::Date));
+            addRecord(record->Id, record->Date, record->attachmentNames());
     }
+}
+
+void MessageIds::addRecorded(const QString& id, const QString& date,
+                             const QStringList& attachmentNames) {
+    addRecord(id, core::EscapeField(date), attachmentNames);
+}
+
+void MessageIds::addRecord(const QString& id, const QString& storedDate,
+                           const QStringList& attachmentNames) {
+    recorded_.insert(id, storedDate);
+    // The page, text and side file are found through recorded_: only attachments are kept here.
+    if (attachmentNames.isEmpty()) return;
+    const QStringList names = store::MessageFileNames(id, attachmentNames);
+    for (qsizetype i = store::kOwnFileCount; i < names.size(); ++i)
+        owners_.insert(names[i], id);
+}
+
+bool MessageIds::isAnotherMessagesFile(const QString& id, const QString& fileName) const {
+    const auto owner = owners_.constFind(fileName);
+    if (owner != owners_.constEnd()) return *owner != id;
+    // A page, text or side file: the name less its ending is the id of its message.
+    const QString stem = fileName.chopped(std::min<qsizetype>(4, fileName.size()));
+    return stem != id && recorded_.contains(stem) &&
+           store::MessageFileNames(stem, {}).contains(fileName);
 }
 
 QString MessageIds::giveId(const QString& uid, const QString& fromAddr, const QString& subject,
                            qint64 size, const QString& date) {
+    // Taken by another message: its record holds another Date, or one of the id's own files is
+    // another message's attachment.
+    // Dates are compared as the record stores them: unescaping is not exact ("%2C" typed).
+    const QString storedDate = core::EscapeField(date);
+    const auto storedAnother = [this, &storedDate](const QString& candidate) {
+        const auto record = recorded_.constFind(candidate);
+        if (record != recorded_.constEnd() && *record != storedDate) return true;
+        for (const QString& name : store::MessageFileNames(candidate, {}))
+            if (isAnotherMessagesFile(candidate, name)) return true;
+        return false;
+    };
+    // A server may give a freed unique id to a later message: taken for the stored one, it
+    // would be skipped and removed from the server unseen.
     const QString fromUid = MessageIdFromUid(uid);
-    if (seen_.IsNewMessageId(fromUid, false) && !given_.contains(fromUid)) {
+    if (!storedAnother(fromUid) && seen_.IsNewMessageId(fromUid, false) &&
+        !given_.contains(fromUid)) {
         given_.insert(fromUid);
         return fromUid;
     }
     const QString fallback = FallbackMessageId(fromAddr, subject, size);
     QString id = fallback;
-    const auto storedAnother = [this, &date](const QString& candidate) {
-        const auto record = recorded_.constFind(candidate);
-        return record != recorded_.constEnd() && *record != date;
-    };
     for (int copy = 2; given_.contains(id) || storedAnother(id); ++copy)
         id = fallback + QStringLiteral("_%1").arg(copy);
     given_.insert(id);

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <variant>
 
 namespace engine {
@@ -48,27 +49,38 @@ public:
     // of `mailbox` in the Mail In index at `inboxIndex`.
     void beginLoop(const QString& inboxIndex, const QString& mailbox);
 
-    // The id of the next message in server order. The cleaned unique id when it is not empty
-    // and was not given yet in this loop; otherwise the fallback id, with "_2", "_3", ... added
-    // when an earlier message of the loop already has it, or when a record of that id holds
-    // another Date than `date` (the message's Date header): the message stored under it is
-    // another one, which may have left the server while this one stayed. Ids are given in server
-    // order, so a server that lists the same messages gives them the same ids in the next pickup.
+    // The id of the next message in server order. The cleaned unique id when it is not empty,
+    // was not given yet in this loop and no record of it holds another Date than `date` (the
+    // message's Date header); otherwise the fallback id, with "_2", "_3", ... added when an
+    // earlier message of the loop already has it, or when a record of that id holds another Date:
+    // the message stored under it is another one, which may have left the server while this one
+    // stayed. Ids are given in server order, so a server that lists the same messages gives them
+    // the same ids in the next pickup.
     QString giveId(const QString& uid, const QString& fromAddr, const QString& subject, qint64 size,
                    const QString& date = {});
 
     // True when the index held a record of this id at the start of the loop or the loop has
     // appended one since.
     bool isRecorded(const QString& id) const { return recorded_.contains(id); }
-    // The loop appended the record of `id`, whose message has the Date header `date`.
-    void addRecorded(const QString& id, const QString& date = {}) { recorded_.insert(id, date); }
+    // The loop appended the record of `id`, whose message has the Date header `date` and keeps
+    // its attachments under `attachmentNames`.
+    void addRecorded(const QString& id, const QString& date = {},
+                     const QStringList& attachmentNames = {});
+    // True when the file `fileName` of the mailbox folder belongs to a recorded message other
+    // than `id` (files are named by the id followed by an ending or an attachment's name).
+    bool isAnotherMessagesFile(const QString& id, const QString& fileName) const;
 
     SeenMessageIds& seen() { return seen_; }
 
 private:
+    // addRecorded with the Date as the record stores it (escaped).
+    void addRecord(const QString& id, const QString& storedDate,
+                   const QStringList& attachmentNames);
+
     SeenMessageIds seen_;
     QSet<QString> given_;
-    QHash<QString, QString> recorded_; // id -> the Date its record holds
+    QHash<QString, QString> recorded_; // id -> the Date its record holds, as stored
+    QHash<QString, QString> owners_;   // stored attachment's file name -> the id owning it
 };
 
 } // namespace engine

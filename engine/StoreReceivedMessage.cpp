@@ -48,8 +48,13 @@ StoreResult storeFailed(PickupRun& run, EngineHost& host, const EngineState& sta
 bool saveAttachments(PickupRun& run, EngineHost& host, ReceivedMessage& message) {
     const QString profile = host.profileFolder();
     for (const MailAttachment& attachment : message.message->Attachments) {
-        const QString name = store::StoredAttachmentName(attachment.FileName, message.takenNames);
+        QString name = store::StoredAttachmentName(attachment.FileName, message.takenNames);
         if (name.isEmpty()) continue;
+        // The file is the id followed by the name, which may give another message's file.
+        while (run.messageIds.isAnotherMessagesFile(
+            run.sMessageId,
+            store::MessageFileNames(run.sMessageId, {name}).value(store::kOwnFileCount)))
+            name = store::StoredAttachmentName(attachment.FileName, message.takenNames);
         message.attachmentNames.append(name);
         message.attachmentHeaders +=
             core::EscapeField(attachment.ContentID) + u',' + core::EscapeField(name) + kCrLf;
@@ -202,7 +207,7 @@ StoreResult StoreReceivedMessage(PickupRun& run, EngineHost& host, EngineState& 
         inboxRecord(run, header, message, inboxStatus(host, message));
     if (store::AppendRecord(run.hInbox, record) == store::IndexChange::Failed)
         return storeFailed(run, host, state);
-    run.messageIds.addRecorded(run.sMessageId, header.Date);
+    run.messageIds.addRecorded(run.sMessageId, header.Date, message.attachmentNames);
     ++run.nNew;
     host.AddToList(record, store::kMailIn);
     return StoreResult::Stored;

@@ -67,6 +67,10 @@ QString MessageListAdapter::rowId(int row) const {
     return item(row).tag();
 }
 
+QString MessageListAdapter::rowAccount(int row) const {
+    return item(row).subItemTag(2);
+}
+
 QString MessageListAdapter::rowCaption(int row) const {
     return item(row).text();
 }

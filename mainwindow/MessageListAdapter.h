@@ -20,6 +20,7 @@ public:
     void endFill() override;
     void addRow(const store::MessageListRow& row) override;
     QString rowId(int row) const override;
+    QString rowAccount(int row) const override;
     QString rowCaption(int row) const override;
     bool isRowSelected(int row) const override;
     QList<int> selectedRows() const override;

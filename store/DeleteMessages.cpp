@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/Names.h"
 #include "store/DayNumber.h"
 #include "store/IndexFile.h"
 #include "store/MessageListState.h"
@@ -10,33 +11,42 @@
 
 namespace store {
 
-namespace {
-
-// Two records share their files when they have the same Id and Account.
-QString filesKey(const MessageRecord& record) {
-    return record.Account + u'\n' + record.Id;
-}
-
-} // namespace
-
 // What one rewrite decided, carried from the line editor to the moment the new index is in
 // place.
 struct MessageLists::DeletionPlan {
     QList<MessageRecord> dropped; // records taken out of the index, in index order
-    QSet<QString> keptFiles;      // filesKey of every record that stays
-    QList<int> rows;              // rows of dropped records, as numbered before any change
-    int remembered = 0;           // the selected row of the last dropped record (index order)
+    // Of the records that stay: messageKey (with the Id cleaned, as their files are named) ->
+    // the Attachments fields of those records, and the lengths of those Ids.
+    QHash<QString, QString> kept;
+    QSet<qsizetype> keptIdLengths;
+    QList<int> rows;    // rows of dropped records, as numbered before any change
+    int remembered = 0; // the selected row of the last dropped record (index order)
 
-    // The first row of each Id, looked up once the rewrite reads its lines.
-    std::optional<QHash<QString, int>> rowOfId;
-    int rowOf(const MessageListControl& lv, const QString& id) {
-        if (!rowOfId) {
-            rowOfId.emplace();
-            rowOfId->reserve(lv.rowCount());
+    // The first row of each message, looked up once the rewrite reads its lines.
+    std::optional<QHash<QString, int>> rowOfMessage;
+    int rowOf(const MessageListControl& lv, const MessageRecord& record) {
+        if (!rowOfMessage) {
+            rowOfMessage.emplace();
+            rowOfMessage->reserve(lv.rowCount());
             for (int row = lv.rowCount(); row >= 1; --row)
-                rowOfId->insert(lv.rowId(row), row);
+                rowOfMessage->insert(messageKey(lv.rowAccount(row), lv.rowId(row)), row);
         }
-        return rowOfId->value(id, 0);
+        return rowOfMessage->value(messageKey(record), 0);
+    }
+
+    // True when a record that stays owns the file `fileName` of the folder of `account`: its
+    // Id followed by an ending or one of its attachment names.
+    bool keptOwns(const QString& account, const QString& fileName) const {
+        for (const qsizetype length : keptIdLengths) {
+            if (length >= fileName.size()) continue;
+            MessageRecord owner;
+            owner.Id = fileName.left(length);
+            const auto record = kept.constFind(messageKey(account, owner.Id));
+            if (record == kept.constEnd()) continue;
+            owner.Attachments = *record;
+            if (MessageFileNames(owner.Id, owner.attachmentNames()).contains(fileName)) return true;
+        }
+        return false;
     }
 };
 
@@ -57,7 +67,7 @@ void MessageLists::markSelectedRows(ListState& list) {
     QSet<QString>& marks = pendingMarks(list);
     for (int row : list.control.selectedRows()) {
         list.control.markRowDeleted(row);
-        marks.insert(list.control.rowId(row));
+        marks.insert(messageKey(list.control.rowAccount(row), list.control.rowId(row)));
     }
 }
 
@@ -81,16 +91,23 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
         if (drop) {
             // Waiting for removal: its row, if any, is left as it is.
         } else if (purge) {
-            drop = (cutoff && record->dayNumber() < *cutoff) || marks.contains(record->Id);
-            if (drop) row = plan->rowOf(lv, record->Id);
+            drop = (cutoff && record->dayNumber() < *cutoff) || marks.contains(messageKey(*record));
+            if (drop) row = plan->rowOf(lv, *record);
         } else {
-            row = plan->rowOf(lv, record->Id);
+            row = plan->rowOf(lv, *record);
             const bool selected = row && lv.isRowSelected(row);
-            drop = selected || marks.contains(record->Id);
+            drop = selected || marks.contains(messageKey(*record));
             if (selected) plan->remembered = row;
         }
         if (!drop) {
-            plan->keptFiles.insert(filesKey(*record));
+            const QString id = platform::cleanIdName(record->Id); // as its files are named
+            const QString key = messageKey(record->Account, id);
+            const auto same = plan->kept.find(key);
+            if (same == plan->kept.end())
+                plan->kept.insert(key, record->Attachments);
+            else
+                *same += QStringLiteral("; ") + record->Attachments;
+            plan->keptIdLengths.insert(id.size());
             return line;
         }
         plan->dropped.append(*record);
@@ -121,9 +138,12 @@ void MessageLists::deleteFiles(const DeletionPlan& plan) {
     platform::FileSystem& fs = platform::fileSystem();
     const QString folder = host_.profileFolder();
     for (const MessageRecord& record : plan.dropped) {
-        if (plan.keptFiles.contains(filesKey(record))) continue; // another record still uses them
-        for (const QString& file : MessageFiles(folder, record))
-            if (fs.fileExists(file)) fs.remove(file);
+        const QString mailbox = MailboxFolder(folder, record.Account);
+        if (mailbox.isEmpty()) continue;
+        for (const QString& name : MessageFileNames(record.Id, record.attachmentNames())) {
+            const QString file = platform::childPath(mailbox, name);
+            if (!plan.keptOwns(record.Account, name) && fs.fileExists(file)) fs.remove(file);
+        }
     }
 }
 

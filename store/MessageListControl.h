@@ -29,6 +29,9 @@ public:
     // The row's tag (the message Id) and caption (column 1).
     virtual QString rowId(int row) const = 0;
     virtual QString rowCaption(int row) const = 0;
+    // The row's account (column 3's tag): together with the Id it names one message, since two
+    // mailboxes may each hold a message of the same Id.
+    virtual QString rowAccount(int row) const = 0;
 
     virtual bool isRowSelected(int row) const = 0;
     // Every selected row, in ascending order.

@@ -48,7 +48,7 @@ void MessageLists::addRecord(ListState& list, const MessageRecord& record,
     if (!filter.shows(record)) return;
     MessageListRow row = MessageListRow::of(record);
     row.arrivalKey = ++list.lastKey;
-    if (list.marks.contains(record.Id)) row.markDeleted();
+    if (list.marks.contains(messageKey(record))) row.markDeleted();
     list.control.addRow(row);
 }
 
@@ -74,7 +74,8 @@ void MessageLists::fill(ListState& list, const QString& indexPath) {
     list.control.endFill();
 }
 
-void MessageLists::restoreSelection(ListState& list, const std::optional<QString>& rememberedId) {
+// `remembered`: the messageKey of the row that was selected.
+void MessageLists::restoreSelection(ListState& list, const std::optional<QString>& remembered) {
     MessageListControl& lv = list.control;
     // The tool bar and the click belong to the list on screen; the other list only keeps its own
     // rows and preview in order.
@@ -87,9 +88,9 @@ void MessageLists::restoreSelection(ListState& list, const std::optional<QString
     }
     if (onScreen) host_.setMessageButtons(true);
     lv.setRowSelected(1, false);
-    if (rememberedId) {
+    if (remembered) {
         for (int row = 1; row <= lv.rowCount(); ++row) {
-            if (lv.rowId(row) == *rememberedId) {
+            if (messageKey(lv.rowAccount(row), lv.rowId(row)) == *remembered) {
                 lv.selectRow(row);
                 return;
             }
@@ -110,13 +111,15 @@ void MessageLists::ShowList(const QString& sList) {
         platform::eventPump().pump();
         host_.setWaitPointer(true);
         const int selected = list->control.selectedRow();
-        std::optional<QString> rememberedId;
-        if (selected) rememberedId = list->control.rowId(selected);
+        std::optional<QString> remembered;
+        if (selected)
+            remembered =
+                messageKey(list->control.rowAccount(selected), list->control.rowId(selected));
         list->control.removeAllRows();
         const QString index = indexOf(*list);
         if (!index.isEmpty() && platform::fileSystem().fileExists(index)) {
             fill(*list, index);
-            restoreSelection(*list, rememberedId);
+            restoreSelection(*list, remembered);
         }
     }
     host_.setWaitPointer(false);

@@ -5,6 +5,14 @@
 
 namespace store {
 
+// One message of a list: its Account and Id (an Id alone may stand in several mailboxes).
+inline QString messageKey(const QString& account, const QString& id) {
+    return account + u'\n' + id;
+}
+inline QString messageKey(const MessageRecord& record) {
+    return messageKey(record.Account, record.Id);
+}
+
 struct MessageLists::ListState {
     ListState(const QString& listName, MessageListControl& list, const QString& reading)
         : name(listName), control(list), readingText(reading) {}
@@ -13,7 +21,7 @@ struct MessageLists::ListState {
     MessageListControl& control; // the list on screen
     QString readingText;         // status text while the list is read
     qint64 lastKey = 10000;      // the last arrival key given; keys only grow
-    QSet<QString> marks;         // Ids with a pending deletion mark
+    QSet<QString> marks;         // messageKey of each row with a pending deletion mark
     QString marksIndex;          // the index file the marks were made on
 };
 

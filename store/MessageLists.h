@@ -6,7 +6,8 @@
 // Each list keeps two things of its own beyond its rows:
 // - an arrival counter that only grows, so every row added to it gets a key no other row of it
 //   holds, and the keys order as numbers in the order the rows came in;
-// - its pending deletion marks: the Ids of rows the user deleted while a run held the index
+// - its pending deletion marks: the messages (Account and Id) of rows the user deleted while a run
+// held the index
 //   files. They stay pending, and their rows stay marked across refills, until a deletion or a
 //   purge of that list has removed those records from the index. They belong to the index they
 //   were made on and are forgotten when the list shows another profile.
@@ -67,7 +68,7 @@ private:
     QSet<QString>& pendingMarks(ListState& list);
     void addRecord(ListState& list, const MessageRecord& record, const MessageViewFilter& filter);
     void fill(ListState& list, const QString& indexPath);
-    void restoreSelection(ListState& list, const std::optional<QString>& rememberedId);
+    void restoreSelection(ListState& list, const std::optional<QString>& remembered);
 
     void markSelectedRows(ListState& list);
     void rewriteWithout(ListState& list, bool purge);

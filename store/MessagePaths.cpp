@@ -68,13 +68,22 @@ QString MessageDataFile(const QString& profileFolder, const MessageRecord& recor
 }
 
 QStringList MessageFiles(const QString& profileFolder, const MessageRecord& record) {
-    QStringList files{MessageBodyFile(profileFolder, record),
-                      MessageTextFile(profileFolder, record),
-                      MessageDataFile(profileFolder, record)};
-    for (const QString& name : record.attachmentNames())
-        files.append(StoredAttachmentFile(profileFolder, record.Account, record.Id, name));
-    files.removeAll(QString());
+    const QString folder = MailboxFolder(profileFolder, record.Account);
+    QStringList files;
+    if (folder.isEmpty()) return files;
+    for (const QString& name : MessageFileNames(record.Id, record.attachmentNames()))
+        files.append(platform::childPath(folder, name));
     return files;
+}
+
+QStringList MessageFileNames(const QString& id, const QStringList& attachmentNames) {
+    const QString cleanId = platform::cleanIdName(id);
+    if (cleanId.isEmpty()) return {};
+    QStringList names{cleanId + QStringLiteral(".htm"), cleanId + QStringLiteral(".txt"),
+                      cleanId + QStringLiteral(".hre")};
+    for (const QString& name : attachmentNames)
+        names.append(cleanId + platform::cleanAttachmentName(name));
+    return names;
 }
 
 QString TextFileOfPage(const QString& pagePath) {

@@ -43,6 +43,11 @@ QString MessageDataFile(const QString& profileFolder, const MessageRecord& recor
 
 // Every file a record owns that may exist: page, text, side file and each stored attachment.
 QStringList MessageFiles(const QString& profileFolder, const MessageRecord& record);
+// The same files by their names in the Account's folder; none when the Id cleans to nothing.
+// A name can also be another message's: "m" with the attachment "1.htm" and the page of "m1".
+// The page, text and side file come first, then the attachments in their order.
+QStringList MessageFileNames(const QString& id, const QStringList& attachmentNames);
+inline constexpr qsizetype kOwnFileCount = 3;
 
 // The text file beside a page: the page path less its last four characters, plus ".txt".
 QString TextFileOfPage(const QString& pagePath);

@@ -60,7 +60,7 @@ QString shortened(const QString& name) {
 } // namespace
 
 QString StoredAttachmentName(const QString& fileName, QSet<QString>& taken) {
-    if (withoutListSeparators(fileName).isEmpty()) return {};
+    if (fileName.isEmpty()) return {};
     // Cleaning can bring ";" and " " together again (a control character between them), and
     // taking the separators out can leave ".." behind: clean, take out, and clean once more.
     const QString name = notTheMessagesOwnFile(platform::cleanAttachmentName(

@@ -15,8 +15,9 @@ namespace store {
 // is just ".htm", ".hre" or ".txt" (the message's own files) gets "attachment" before it. When
 // another attachment of the same message already has that name (letter case aside), the first
 // free "stem(2).ext", "stem(3).ext", ... so no stored file replaces another; `taken` holds the
-// message's names so far and gets the new one. Empty when `fileName` without "; " and "," is
-// empty: such an attachment is not kept.
+// message's names so far and gets the new one. A name of separators alone gives "attachment":
+// the message leaves the server once stored, so its attachment must not be dropped. Empty only
+// for an empty `fileName` (the mail reader names every part): such an attachment is not kept.
 QString StoredAttachmentName(const QString& fileName, QSet<QString>& taken);
 
 } // namespace store

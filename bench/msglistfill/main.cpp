@@ -85,6 +85,7 @@ public:
     void endFill() override {}
     void addRow(const store::MessageListRow&) override { ++rows; }
     QString rowId(int) const override { return {}; }
+    QString rowAccount(int) const override { return {}; }
     QString rowCaption(int) const override { return {}; }
     bool isRowSelected(int) const override { return false; }
     QList<int> selectedRows() const override { return {}; }

@@ -122,3 +122,31 @@ TEST(MessageIdentity, AFallbackIdOnRecordForAnotherDateGoesToTheNextCopy) {
     ids.addRecorded(fallback + "_2", "Tue, 2 Jan");
     EXPECT_EQ(ids.giveId("", "bo@x.org", "Hi", 100, "Wed, 3 Jan"), fallback + "_3");
 }
+
+TEST(MessageIdentity, AServerIdOnRecordForAnotherDateGivesTheFallbackId) {
+    TempFolder profile;
+    const QString index = profile.write(
+        "Default.mhd", "u1,4,ann@x.org,bo@x.org,,,,text,Hi,Mon%2C 1 Jan,,7000,ann@x.org\r\n");
+    const QString fallback = FallbackMessageId("bo@x.org", "Hi", 100);
+    MessageIds ids;
+    ids.beginLoop(index, "ann@x.org");
+    EXPECT_EQ(ids.giveId("u-1", "bo@x.org", "Hi", 100, "Mon, 1 Jan"), "u1"); // the same message
+    ids.beginLoop(index, "ann@x.org");
+    EXPECT_EQ(ids.giveId("u-1", "bo@x.org", "Hi", 100, "Tue, 2 Jan"), fallback);
+}
+
+TEST(MessageIdentity, DatesAreComparedAsTheRecordStoresThem) {
+    // "%2C" in a header reads back from the record as ",": compared as stored, each message is
+    // still the one on record.
+    TempFolder profile;
+    const QString date = "Mon, 1 Jan 2024 (50%2C)";
+    const QString fallback = FallbackMessageId("bo@x.org", "Hi", 100);
+    const QString rest =
+        ",4,ann@x.org,bo@x.org,,,,text,Hi,Mon%2C 1 Jan 2024 (50%2C),,7000,ann@x.org";
+    const QString index =
+        profile.write("Default.mhd", ("u1" + rest + "\r\n" + fallback + rest + "\r\n").toUtf8());
+    MessageIds ids;
+    ids.beginLoop(index, "ann@x.org");
+    EXPECT_EQ(ids.giveId("u-1", "bo@x.org", "Hi", 100, date), "u1");
+    EXPECT_EQ(ids.giveId("", "bo@x.org", "Hi", 100, date), fallback);
+}

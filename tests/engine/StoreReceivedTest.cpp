@@ -204,6 +204,34 @@ TEST(StoreReceived, AMessageLeftBehindIsNotTakenForTheOneWhoseIdItHadFirst) {
     EXPECT_TRUE(readBytes(box.folder() + next.ids.value(0) + ".htm").contains("Dear Bert"));
 }
 
+TEST(StoreReceived, AServerIdGivenAgainToAnotherMessageDoesNotMakeItADuplicate) {
+    // Some servers give a freed unique id to a later message. The stored one has another Date:
+    // the newcomer is stored under an id of its own, and stays a duplicate in the next run.
+    Mailbox box;
+    box.add("received/plain.eml", "u-1");
+    ASSERT_EQ(box.pickup().results, QList<StoreResult>{StoreResult::Stored});
+    QByteArray later = fixture("received/plain.eml");
+    later.replace("Date: Sat, 9 Mar 2024 14:00:00", "Date: Sun, 10 Mar 2024 09:00:00");
+    later.replace("Dear Anna", "Dear Bert");
+    box.server.messages.append({later, "u-1", 500});
+    box.leaveOnServer = true;
+
+    const Outcome next = box.pickup();
+    EXPECT_EQ(next.results, QList<StoreResult>{StoreResult::Stored});
+    ASSERT_EQ(next.ids.size(), 1);
+    EXPECT_NE(next.ids[0], "u1");
+    EXPECT_TRUE(readBytes(box.folder() + "u1.htm").contains("Dear Anna"));
+    EXPECT_TRUE(readBytes(box.folder() + next.ids[0] + ".htm").contains("Dear Bert"));
+    EXPECT_EQ(box.indexLines().size(), 2);
+
+    box.leaveOnServer = false;
+    const Outcome third = box.pickup();
+    EXPECT_TRUE(third.results.isEmpty());
+    EXPECT_EQ(third.ids, next.ids);
+    EXPECT_TRUE(box.server.messages.isEmpty());
+    EXPECT_EQ(box.indexLines().size(), 2);
+}
+
 TEST(StoreReceived, MessageStoredWithoutItsRecordIsStoredAgainOnce) {
     Mailbox box;
     box.leaveOnServer = true;
@@ -254,6 +282,50 @@ TEST(StoreReceived, AttachmentNamesStayInsideTheMailboxFolder) {
     EXPECT_TRUE(readBytes(folder + "e1.hre")
                     .contains("--- ATTACHMENT HEADERS ---\r\n,evil.exe\r\n,evil(2).exe\r\n\r\n"));
     EXPECT_EQ(store::MessageFiles(box.profile.path(), *record).size(), 5); // with the .txt
+}
+
+// A stored file is the id followed by the attachment's name, so an attachment can bear the name
+// of another message's file: message "m" with "1.htm" against the page of message "m1".
+TEST(StoreReceived, AnAttachmentNeverTakesTheFileOfAnotherMessage) {
+    const QByteArray withAttachment =
+        "From: a@b.c\r\nSubject: att\r\nDate: Mon, 1 Apr 2024 10:00:00 +0000\r\n"
+        "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+        "--b\r\nContent-Type: text/plain\r\n\r\nhello\r\n"
+        "--b\r\nContent-Type: text/html\r\n"
+        "Content-Disposition: attachment; filename=\"1.htm\"\r\n\r\nATTACHED\r\n--b--\r\n";
+    const QByteArray page = fixture("received/plain.eml");
+    const struct {
+        const char* order;
+        bool pageFirst;
+        bool twoPickups;
+    } cases[] = {{"page first", true, false},
+                 {"attachment first", false, false},
+                 {"attachment in an earlier pickup", false, true}};
+    for (const auto& c : cases) {
+        Mailbox box;
+        box.leaveOnServer = true;
+        if (c.pageFirst) box.server.messages.append({page, "m1", 500});
+        box.server.messages.append({withAttachment, "m", 500});
+        if (!c.pageFirst && !c.twoPickups) box.server.messages.append({page, "m1", 500});
+        box.pickup();
+        if (c.twoPickups) {
+            box.server.messages.append({page, "m1", 500});
+            box.pickup();
+        }
+        ASSERT_EQ(box.indexLines().size(), 2) << c.order;
+        QString pageId;
+        QString attachmentFile;
+        for (const QString& line : box.indexLines()) {
+            const auto record = store::MessageRecord::parse(line);
+            ASSERT_TRUE(record);
+            if (record->Id == "m")
+                attachmentFile = box.folder() + "m" + record->Attachments;
+            else
+                pageId = record->Id;
+        }
+        EXPECT_EQ(readBytes(attachmentFile).trimmed(), "ATTACHED") << c.order;
+        EXPECT_TRUE(readBytes(box.folder() + pageId + ".htm").contains("Dear Anna")) << c.order;
+    }
 }
 
 TEST(StoreReceived, AMessageWithAVeryLongAttachmentNameIsStored) {

@@ -164,3 +164,47 @@ TEST(DeleteMessages, FilesOfAnotherRecordWithTheSameIdStay) {
     for (const QString& f : kIn1Files)
         EXPECT_TRUE(p.messageFiles("anna@example.test").contains(f)) << f.toStdString();
 }
+
+// Ids are unique within one mailbox only: two mailboxes may each hold a message "in1".
+TEST(DeleteMessages, AMessageOfAnotherMailboxWithTheSameIdStays) {
+    for (bool duringARun : {false, true}) {
+        MessageListProfile p;
+        for (const char* file : {"in1.htm", "in1.hre"})
+            p.dir.write(QStringLiteral("profiles/MessageLists/bob@example.test/") + file, "bob");
+        p.addBobsIn1();
+        ASSERT_EQ(p.mailIn.ids(), QStringList({"in1", "in2", "in3", "in1"}));
+        p.host.running = duringARun;
+        p.mailIn.selectRow(1); // anna's in1 only
+        p.lists.DeleteMessages("");
+        p.host.running = false;
+        if (duringARun) p.lists.DeleteMessages("Mail In");
+
+        EXPECT_EQ(indexIds(p.inbox()), QStringList({"in2", "in3", "in1"})) << duringARun;
+        EXPECT_TRUE(p.messageFiles("bob@example.test").contains("in1.htm")) << duringARun;
+        EXPECT_FALSE(p.messageFiles("anna@example.test").contains("in1.htm")) << duringARun;
+        if (!duringARun) {
+            EXPECT_EQ(p.mailIn.captions(), QStringList({" Deleted", " (unmatched)",
+                                                        " (auto response sent)", " (unmatched)"}));
+        }
+    }
+}
+
+// A stored file is the Id (its letters, digits and "_") followed by the attachment's name: "in"
+// with "1.htm" names in1's page, and a record "in-2" (an odd writer's) owns in2's files.
+TEST(DeleteMessages, AFileThatAKeptMessageOwnsStays) {
+    MessageListProfile p;
+    p.appendToInbox("in,4,anna@example.test,q@q.test,,,,html,Other,D,1.htm; x.pdf,8464,"
+                    "anna@example.test");
+    p.appendToInbox("in-2,4,anna@example.test,q@q.test,,,,html,Odd,D,,8464,anna@example.test");
+    p.dir.write("profiles/MessageLists/anna@example.test/inx.pdf", "x");
+    p.lists.ShowList("Mail In");
+    p.mailIn.select({"in", "in2"});
+    p.lists.DeleteMessages("");
+
+    EXPECT_EQ(indexIds(p.inbox()), QStringList({"in1", "in3", "in-2"}));
+    const QStringList files = p.messageFiles("anna@example.test");
+    EXPECT_TRUE(files.contains("in1.htm"));
+    EXPECT_TRUE(files.contains("in2.htm"));
+    EXPECT_FALSE(files.contains("inx.pdf"));
+    EXPECT_FALSE(files.contains("in2report.pdf")) << "in-2 has no attachments";
+}

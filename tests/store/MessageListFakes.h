@@ -36,6 +36,7 @@ public:
     }
     QString rowId(int row) const override { return at(row).row.id; }
     QString rowCaption(int row) const override { return at(row).row.caption; }
+    QString rowAccount(int row) const override { return at(row).row.account; }
     bool isRowSelected(int row) const override { return at(row).selected; }
     QList<int> selectedRows() const override {
         QList<int> chosen;

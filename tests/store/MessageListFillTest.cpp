@@ -183,6 +183,17 @@ TEST(MessageListFill, RefreshKeepsTheSelectedMessageOrShowsTheLastRow) {
     EXPECT_EQ(p.host.screenCalls(), QStringList({"buttons:1", "click:Mail In:3"}));
 }
 
+// The preview is not reloaded when the selection is kept: the row kept must be the message
+// shown, not another mailbox's message of the same Id, which a Delete would then remove.
+TEST(MessageListFill, RefreshKeepsTheSelectedMessageOfItsOwnMailbox) {
+    MessageListProfile p;
+    p.addBobsIn1();
+    ASSERT_EQ(p.mailIn.ids(), QStringList({"in1", "in2", "in3", "in1"}));
+    p.mailIn.selectRow(4);
+    p.lists.ShowList("Mail In");
+    EXPECT_EQ(p.mailIn.selectedRows(), QList<int>({4}));
+}
+
 TEST(MessageListFill, EmptyListOrStartUpDisablesTheButtonsAndShowsTheWelcomePage) {
     const struct {
         bool empty;

@@ -66,6 +66,17 @@ struct MessageListProfile {
         host.running = false;
     }
 
+    // Adds a line to the Mail In index.
+    void appendToInbox(const QByteArray& line) {
+        dir.write("profiles/MessageLists/MessageLists.mhd", inbox() + line + "\r\n");
+    }
+    // A second message "in1", in bob's mailbox (an Id is unique within one mailbox only), shown
+    // as row 4 of Mail In.
+    void addBobsIn1() {
+        appendToInbox("in1,4,bob@example.test,q@q.test,,,,html,Other,D,,8464,bob@example.test");
+        lists.ShowList("Mail In");
+    }
+
     void showBoth() {
         lists.ShowList("Mail In");
         lists.ShowList("Mail Out");

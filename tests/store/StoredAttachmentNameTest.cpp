@@ -11,7 +11,7 @@ TEST(StoreReceived, AttachmentNamesAsKept) {
         {"report.pdf", "report.pdf"},
         {"x; y,z.doc", "xyz.doc"},
         {"", ""},
-        {"; ,", ""},
+        {"; ,", "attachment"}, // a name of separators alone: the attachment is kept all the same
         {"../../evil.exe", "evil.exe"},
         {"..\\..\\evil.exe", "evil.exe"},
         {"dir/", "attachment"},
