@@ -2,10 +2,10 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Names.h"
+#include "platform/WorkFolder.h"
 #include "platform/mime/PartContent.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <atomic>
 #include <mutex>
@@ -96,7 +96,7 @@ struct FolderKeeper {
 HtmlPartsFolder writeHtmlParts(const QString& workFolder, const QString& html,
                                const QList<RelatedFile>& related) {
     auto keeper = std::make_shared<FolderKeeper>();
-    keeper->base = workFolder.isEmpty() ? QDir::tempPath() : workFolder;
+    keeper->base = workFolderOr(workFolder);
     keeper->folder = FolderPool::instance().take(keeper->base);
     if (keeper->folder.isEmpty()) {
         // Nothing could be written; the path still tells callers the message is HTML.

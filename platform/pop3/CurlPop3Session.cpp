@@ -3,10 +3,10 @@
 #include "platform/ChunkWriter.h"
 #include "platform/FileSystem.h"
 #include "platform/Names.h"
+#include "platform/WorkFolder.h"
 #include "platform/pop3/Pop3Listings.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <algorithm>
 #include <atomic>
 #include <limits>
@@ -286,7 +286,7 @@ qint64 CurlPop3Session::MessageSize(int i) {
 }
 
 QString CurlPop3Session::workFolder() const {
-    return TempFolder.isEmpty() ? QDir::tempPath() : TempFolder;
+    return workFolderOr(TempFolder);
 }
 
 // The session's work file: written by a download and removed once read. (Truncating and
