@@ -11,7 +11,9 @@ QString atomicScratchPath(const QString& path) {
 bool writeFileAtomic(const QString& path, const QByteArray& data) {
     FileSystem& fs = fileSystem();
     const QString scratch = atomicScratchPath(path);
-    if (fs.writeFile(scratch, data) && fs.sync(scratch) && fs.rename(scratch, path)) return true;
+    if (fs.writeFile(scratch, data) && fs.keepPermissions(path, scratch) && fs.sync(scratch) &&
+        fs.rename(scratch, path))
+        return true;
     fs.remove(scratch);
     return false;
 }

@@ -78,6 +78,12 @@ bool RealFileSystem::removeFolder(const QString& path) {
     return QDir().rmdir(path);
 }
 
+bool RealFileSystem::keepPermissions(const QString& model, const QString& path) {
+    const QFileInfo info(model);
+    if (!info.exists()) return true;
+    return QFile::setPermissions(path, info.permissions());
+}
+
 bool RealFileSystem::sync(const QString& path) {
     return syncThrough(path, ::fsync);
 }

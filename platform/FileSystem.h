@@ -36,6 +36,10 @@ public:
     virtual bool makeFolder(const QString& path) = 0;
     // Removes an empty folder.
     virtual bool removeFolder(const QString& path) = 0;
+    // Gives `path` the permission bits of `model`, so a file rewritten through a scratch copy
+    // keeps what its owner set (a settings file holding a password made owner-only stays so).
+    // True when done, and when `model` does not exist.
+    virtual bool keepPermissions(const QString& model, const QString& path) = 0;
     // Flushes a file's data to the disk (fsync).
     virtual bool sync(const QString& path) = 0;
     // Flushes everything written so far to the file system that holds `path` (a file or a
@@ -62,6 +66,7 @@ public:
     bool remove(const QString& path) override;
     bool makeFolder(const QString& path) override;
     bool removeFolder(const QString& path) override;
+    bool keepPermissions(const QString& model, const QString& path) override;
     bool sync(const QString& path) override;
     bool syncFileSystem(const QString& path) override;
     bool fileExists(const QString& path) override;

@@ -117,6 +117,17 @@ TEST(FileSystem, FailedAtomicWriteLeavesOldFileUntouched) {
     EXPECT_EQ(dir.read("list.csv"), QByteArray("new"));
 }
 
+TEST(FileSystem, AtomicWriteKeepsTheOwnersPermissions) {
+    TempFolder dir;
+    const QString path = dir.write("comms.mhd", "old\r\n");
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(path, ownerOnly));
+    EXPECT_TRUE(writeFileAtomic(path, "new\r\n"));
+    EXPECT_EQ(dir.read("comms.mhd"), QByteArray("new\r\n"));
+    const auto userBits = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    EXPECT_EQ(QFile::permissions(path) & ~userBits, ownerOnly);
+}
+
 TEST(FileSystem, FailedCopyLeavesTheOldTargetUntouched) {
     TempFolder dir;
     const QString from = dir.write("Default.prf", "PCboRun,0,5 minutes\r\n");
