@@ -1,6 +1,7 @@
 #include "mainwindow/frmHot.h"
 
 #include "core/Module1.h"
+#include "mainwindow/ScreenPlace.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 
@@ -86,6 +87,8 @@ void frmHot::Initalise() {
 void frmHot::Open() {
     Initalise();
     show();
+    // Once shown, so that the frame the desktop draws counts too where it is known by then.
+    keepOnScreen(*this);
 }
 
 void frmHot::SetStatus(const QString& text) {

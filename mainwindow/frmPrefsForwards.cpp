@@ -2,6 +2,8 @@
 // window's handlers.
 #include "mainwindow/frmPrefsForwards.h"
 
+#include "mainwindow/ScreenPlace.h"
+
 #include "platform/TextBrowserView.h"
 #include "platform/TrayIcon.h"
 #include "platform/Twips.h"
@@ -328,11 +330,12 @@ void frmPrefsForwards::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shownBefore_) return;
     shownBefore_ = true;
-    // Centred on the screen when first shown.
+    // Centred on the screen when first shown; one larger than the screen keeps its title bar
+    // on it.
     if (const QScreen* screen = this->screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+        move(placedWithin(frame, screen->availableGeometry()));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "tests/support/FakeTimers.h"
 
 #include <QProgressBar>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -131,4 +132,24 @@ TEST_F(ProgressWindow, StatusAndPlaceCarryOverOnlyAsTheyShould) {
     timers.advance(2000);
     hot.Open();
     EXPECT_EQ(hot.pos(), placeOf(4500, 300));
+}
+
+TEST_F(ProgressWindow, AStoredPlaceOffTheScreenIsBroughtOntoIt) {
+    // As stored on a screen that is no longer there, or damaged: the window and its Abort
+    // button must be where the user can reach them.
+    const QRect screen = hot.screen()->availableGeometry();
+    const int pastRight = platform::pixelsToTwips(screen.right() + 200);
+    const int pastBottom = platform::pixelsToTwips(screen.bottom() + 200);
+    struct Case {
+        QString left, top;
+    };
+    for (const Case& c :
+         {Case{QString::number(pastRight), "1000"}, Case{"1000", QString::number(pastBottom)},
+          Case{"-30000", "-30000"}, Case{"99999999999", "99999999999"}}) {
+        store.values[{"Settings", "HotLeft"}] = c.left;
+        store.values[{"Settings", "HotTop"}] = c.top;
+        hot.Open();
+        EXPECT_TRUE(screen.contains(hot.frameGeometry())) << qPrintable(c.left + "," + c.top);
+        hot.close();
+    }
 }

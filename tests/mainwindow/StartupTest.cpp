@@ -4,6 +4,7 @@
 #include "tests/mainwindow/StartupFixture.h"
 
 #include <QDir>
+#include <QScreen>
 
 using testing_support::StartupFixture;
 
@@ -184,4 +185,25 @@ TEST_F(Startup, TheAccountColumnFillsAListThatHasAWidth) {
     placed->Form_Load();
     EXPECT_EQ(placed->Mailboxes.columnWidth(2),
               platform::pixelsToTwips(400) - placed->Mailboxes.columnWidth(1));
+}
+
+TEST_F(Startup, AWindowStoredLargerThanTheScreenShowsItsTopLeftCornerOnIt) {
+    // As stored on a larger desktop than this one: centred, its title bar would be above the
+    // screen, where it cannot be taken to move or resize the window.
+    const QRect screen = w.screen()->availableGeometry();
+    storeSetting("frmPrefsForwardsWidth",
+                 QString::number(platform::pixelsToTwips(screen.width() * 3)));
+    storeSetting("frmPrefsForwardsHeight",
+                 QString::number(platform::pixelsToTwips(screen.height() * 2)));
+    w.Form_Load();
+    EXPECT_EQ(w.frameGeometry().topLeft(), screen.topLeft());
+
+    // One that fits is still centred.
+    auto fitting = makeWindow();
+    storeSetting("frmPrefsForwardsWidth",
+                 QString::number(platform::pixelsToTwips(screen.width() / 2)));
+    storeSetting("frmPrefsForwardsHeight",
+                 QString::number(platform::pixelsToTwips(screen.height() / 2)));
+    fitting->Form_Load();
+    EXPECT_EQ(fitting->frameGeometry().center(), screen.center());
 }
