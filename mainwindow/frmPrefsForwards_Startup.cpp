@@ -6,6 +6,7 @@
 #include "mainwindow/frmPrefsForwards.h"
 #include "mainwindow/frmSplash.h"
 #include "platform/FileSystem.h"
+#include "platform/Names.h"
 #include "platform/SettingsStore.h"
 #include "platform/TrayIcon.h"
 #include "platform/Twips.h"
@@ -34,6 +35,15 @@ void setTopTwips(Control& control, double twips) {
     widget->move(widget->x(), platform::twipsToPixels(twips));
 }
 
+// The profile of the last run. A name that cannot be a folder's would hold none of the user's
+// set-up, and nothing added under it would outlast the run: the default profile comes up instead.
+QString StoredProfileName() {
+    const QString fallback = QStringLiteral("Default");
+    const QString stored =
+        platform::settingsStore().value(kSettings, QStringLiteral("lProfile"), fallback);
+    return platform::isSafeName(stored) ? stored : fallback;
+}
+
 } // namespace
 
 void frmPrefsForwards::Form_Load() {
@@ -45,8 +55,7 @@ void frmPrefsForwards::Form_Load() {
     engineState.bWelcome = false;
     engineState.bWelcome2 = false;
     FilterListSaved = false;
-    lProfile.setCaption(platform::settingsStore().value(kSettings, QStringLiteral("lProfile"),
-                                                        QStringLiteral("Default")));
+    lProfile.setCaption(StoredProfileName());
     bViewHighlighted = false;
     bView1Highlighted = false;
     const QString welcome = core::programFolder() + QStringLiteral("/welcome.htm");

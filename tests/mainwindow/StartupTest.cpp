@@ -207,3 +207,16 @@ TEST_F(Startup, AWindowStoredLargerThanTheScreenShowsItsTopLeftCornerOnIt) {
     fitting->Form_Load();
     EXPECT_EQ(fitting->frameGeometry().center(), screen.center());
 }
+
+TEST_F(Startup, AStoredProfileNameThatCannotNameAFolderStartsTheDefaultProfile) {
+    // Under such a name nothing the user sets up could be stored: it would all be gone at the
+    // next start.
+    program.write("profiles/Default/Default.prl", "on,bob@example.com\r\n");
+    for (const char* name : {"", "..", "a/b", "../Default"}) {
+        storeSetting("lProfile", name);
+        auto started = makeWindow();
+        started->Form_Load();
+        EXPECT_EQ(started->lProfile.caption(), "Default") << name;
+        EXPECT_EQ(started->Mailboxes.count(), 1) << name;
+    }
+}
