@@ -9,6 +9,9 @@
 namespace mainwindow {
 
 void frmPrefsForwards::Timer3_Timer() {
+    // Off before anything else: the message below is modal, and the timer would go on ticking
+    // under it, stacking one more message each second.
+    Timer3.setEnabled(false);
     const QString profile = lProfile.caption();
     if (RunningCopy.claim(core::programFolder(), profile) == core::SingleInstance::Claim::Refused) {
         const QString title = platform::programTitle();
@@ -20,11 +23,8 @@ void frmPrefsForwards::Timer3_Timer() {
         CloseSplash();
         // The refused copy ends here, without the shutdown: the layout, the profile, the
         // composer's working copies and the marker belong to the copy that runs.
-        Timer3.setEnabled(false);
         platform::programEnd().end(0);
-        return;
     }
-    Timer3.setEnabled(false);
 }
 
 } // namespace mainwindow

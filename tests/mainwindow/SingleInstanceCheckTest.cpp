@@ -76,6 +76,30 @@ TEST_F(SingleInstanceCheck, ASecondCopyIsToldAndEndsLeavingTheFirstCopyAlone) {
     EXPECT_FALSE(second->RunningCopy.locked());
 }
 
+TEST_F(SingleInstanceCheck, TheMessageIsShownOnceHoweverLongTheUserTakesToReadIt) {
+    // The box is modal: time goes on while it is open, as the event loop runs inside it.
+    struct SlowReader : testing_support::FakeDialogs {
+        explicit SlowReader(testing_support::FakeTimers& timers) : timers(timers) {}
+        int messageBox(const QString& text, int style, const QString& title) override {
+            const int answer = FakeDialogs::messageBox(text, style, title);
+            if (!reading) {
+                reading = true;
+                timers.advance(5000);
+                reading = false;
+            }
+            return answer;
+        }
+        testing_support::FakeTimers& timers;
+        bool reading = false;
+    } reader(timers);
+    platform::ScopedService<platform::Dialogs> slowReader{reader};
+
+    auto second = startSecondCopy();
+    timers.advance(1000);
+    EXPECT_EQ(reader.shown.size(), 1);
+    EXPECT_EQ(end.calls, 1);
+}
+
 TEST_F(SingleInstanceCheck, AStaleMarkerLetsTheProgramStart) {
     store.setValue("Running", "Runpath", program.path() + "Default");
     start(w);
