@@ -1,6 +1,7 @@
 #include "platform/HtmlText.h"
 
 #include "platform/FileSystem.h"
+#include "platform/HtmlBogusComments.h"
 #include "platform/TextCodec.h"
 
 #include <libxml/HTMLparser.h>
@@ -355,7 +356,8 @@ QString htmlVisibleText(const QByteArray& html) {
     // <head> and <body> tags then merge into it.
     // A NUL is no text a browser shows, and the parser gives up on the rest of a tag or a
     // script that holds one: the text after it would vanish.
-    const QByteArray utf8 = "<body>" + decodeText(html).remove(QChar(0)).toUtf8();
+    const QByteArray utf8 =
+        "<body>" + withoutBogusComments(decodeText(html).remove(QChar(0))).toUtf8();
     if (utf8.size() > INT_MAX) return {};
     // No depth limit: a broken page that never closes its tags nests deep and keeps its text.
     const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |

@@ -69,6 +69,17 @@ TEST(HtmlToText, VisibleTextOfPages) {
          "a\r\n\r\nb\r\n\r\ncd\r\n\r\nef"},
         {"numbering past the largest int", "<ol start=2147483647><li>a<li>b</ol>",
          "2147483647. a\r\n2147483648. b"},
+        // "<!" that opens neither a comment nor a doctype is a comment to the next ">" for a
+        // browser; mail editors write such lines around list numbers and images.
+        {"markup declarations",
+         "<p><![if !supportLists]><span>1.&nbsp;</span><![endif]>Item one</p>"
+         "<![if !vml]><img alt=pic><![endif]> a<![CDATA[ x ]]>b<!>c",
+         "1. Item one\r\n\r\npic abc"},
+        {"declaration-like text where it is no declaration",
+         "<!--[if mso]><p>mso only</p><![endif]-->shown <script>if (a<!b) x</script>"
+         "<a title=\"<!x>\">link</a><!DOCTYPE html><title>a<!b></title>",
+         "shown link"},
+        {"declaration to the end of the page", "a <!unclosed", "a"},
         {"empty", "", ""},
         {"no text", "<html><body><img src=a.gif></body></html>", ""},
     };
