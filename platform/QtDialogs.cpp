@@ -50,6 +50,15 @@ QString titleOr(const QString& title) {
     return title.isEmpty() ? programTitle() : title;
 }
 
+// The line typed into an input box, or an empty text when the user cancels.
+QString askText(const QString& prompt, const QString& title, QLineEdit::EchoMode echo,
+                const QString& defaultText) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), titleOr(title), prompt,
+                                               echo, defaultText, &ok);
+    return ok ? text : QString();
+}
+
 class QtDialogs : public Dialogs {
 public:
     int messageBox(const QString& text, int style, const QString& title) override {
@@ -75,10 +84,11 @@ public:
 
     QString inputBox(const QString& prompt, const QString& title,
                      const QString& defaultText) override {
-        bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), titleOr(title),
-                                                   prompt, QLineEdit::Normal, defaultText, &ok);
-        return ok ? text : QString();
+        return askText(prompt, title, QLineEdit::Normal, defaultText);
+    }
+
+    QString passwordBox(const QString& prompt, const QString& title) override {
+        return askText(prompt, title, QLineEdit::Password, {});
     }
 
     QString openFileName(const QString& title, const QString& startPath,

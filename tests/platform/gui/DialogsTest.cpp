@@ -128,6 +128,27 @@ TEST(Dialogs, InputBoxGivesTheTextOrNothingWhenCancelled) {
     EXPECT_EQ(dialogs.inputBox("Profile name:", "Own title", "Default"), "");
 }
 
+TEST(Dialogs, PasswordBoxHidesWhatIsTyped) {
+    Dialogs& dialogs = defaultService<Dialogs>();
+    QString title, label;
+    QLineEdit::EchoMode echo = QLineEdit::Normal;
+    whenModalOpens([&](QWidget* w) {
+        auto* input = qobject_cast<QInputDialog*>(w);
+        title = input->windowTitle();
+        label = input->labelText();
+        echo = input->textEchoMode();
+        input->setTextValue("secret");
+        input->accept();
+    });
+    EXPECT_EQ(dialogs.passwordBox("Password for ann:", "Password required"), "secret");
+    EXPECT_EQ(title, "Password required");
+    EXPECT_EQ(label, "Password for ann:");
+    EXPECT_EQ(echo, QLineEdit::Password);
+
+    whenModalOpens([](QWidget* w) { qobject_cast<QInputDialog*>(w)->reject(); });
+    EXPECT_EQ(dialogs.passwordBox("Password for ann:"), "");
+}
+
 TEST(Dialogs, PickersGiveThePathChosenOrNothingWhenCancelled) {
     Dialogs& dialogs = defaultService<Dialogs>();
     const QString tmp = QDir::tempPath();
