@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -147,6 +148,25 @@ TEST(Dialogs, PasswordBoxHidesWhatIsTyped) {
 
     whenModalOpens([](QWidget* w) { qobject_cast<QInputDialog*>(w)->reject(); });
     EXPECT_EQ(dialogs.passwordBox("Password for ann:"), "");
+}
+
+TEST(Dialogs, BoxesShowTheirTextAsPlainText) {
+    // Texts name mailboxes, users and servers as stored: markup in them is text, not format.
+    Dialogs& dialogs = defaultService<Dialogs>();
+    const QString text = "Mailbox <b>Work</b> is NOT scheduled";
+    QList<Qt::TextFormat> formats;
+    const auto recordLabels = [&formats, &text](QWidget* w) {
+        for (QLabel* label : w->findChildren<QLabel*>())
+            if (label->text() == text) formats.append(label->textFormat());
+        static_cast<QDialog*>(w)->reject();
+    };
+    whenModalOpens(recordLabels);
+    dialogs.messageBox(text, vbYesNo);
+    whenModalOpens(recordLabels);
+    dialogs.inputBox(text);
+    whenModalOpens(recordLabels);
+    dialogs.passwordBox(text);
+    EXPECT_EQ(formats, (QList<Qt::TextFormat>{Qt::PlainText, Qt::PlainText, Qt::PlainText}));
 }
 
 TEST(Dialogs, PickersGiveThePathChosenOrNothingWhenCancelled) {
