@@ -80,6 +80,8 @@ TEST(HtmlToText, VisibleTextOfPages) {
          "<a title=\"<!x>\">link</a><!DOCTYPE html><title>a<!b></title>",
          "shown link"},
         {"declaration to the end of the page", "a <!unclosed", "a"},
+        {"conditional comments revealing text", "<!--[if !mso]><!-->shown<!--<![endif]-->",
+         "shown"},
         {"empty", "", ""},
         {"no text", "<html><body><img src=a.gif></body></html>", ""},
     };
