@@ -42,7 +42,7 @@ QString passwordFor(const core::CommsRecord& comms) {
     const QString prompt = QStringLiteral("Please enter the password for user ") +
                            core::EscapeField(comms.UserName) + QStringLiteral(" on POP Server ") +
                            core::EscapeField(comms.PopServer);
-    return platform::dialogs().inputBox(prompt, QStringLiteral("Password required"));
+    return platform::dialogs().passwordBox(prompt, QStringLiteral("Password required"));
 }
 
 // Reports a failed connect or header download and closes the session.

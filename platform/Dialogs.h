@@ -82,6 +82,9 @@ public:
     // Asks for a line of text. Returns the text, or an empty text when the user cancels.
     virtual QString inputBox(const QString& prompt, const QString& title = {},
                              const QString& defaultText = {}) = 0;
+    // Asks for a password as inputBox asks for a line, with no default; what is typed is not
+    // shown.
+    virtual QString passwordBox(const QString& prompt, const QString& title = {}) = 0;
 
     // File pickers: the chosen path, or an empty text when cancelled. `filter` is in the
     // "Description (*.ext)" form, several joined by ";;".

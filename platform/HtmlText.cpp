@@ -1,12 +1,14 @@
 #include "platform/HtmlText.h"
 
 #include "platform/FileSystem.h"
+#include "platform/HtmlBogusComments.h"
 #include "platform/TextCodec.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <climits>
 #include <string_view>
 #include <unordered_map>
@@ -216,8 +218,12 @@ public:
 private:
     struct ListLevel {
         bool ordered;
-        int next;
+        qint64 next; // a start near the largest int still counts on
     };
+
+    // Lists nested deeper than this indent no further: each level's indent is written for
+    // every item, so a page of nothing but opened lists would grow with the square of its depth.
+    static constexpr int kMaxIndentLevels = 10;
 
     // Handles a node on the way down; true when it is an element whose children are walked
     // and which is left again.
@@ -326,7 +332,8 @@ private:
     QString itemMarker() {
         if (lists_.empty()) return QStringLiteral("* ");
         ListLevel& level = lists_.back();
-        const QString indent(2 * (static_cast<int>(lists_.size()) - 1), u' ');
+        const int levels = static_cast<int>(std::min<std::size_t>(lists_.size(), kMaxIndentLevels));
+        const QString indent(2 * (levels - 1), u' ');
         if (level.ordered) return indent + QString::number(level.next++) + QStringLiteral(". ");
         return indent + QStringLiteral("* ");
     }
@@ -347,7 +354,10 @@ QString htmlVisibleText(const QByteArray& html) {
     // The parser wraps text that comes before any element in a paragraph of its own, which a
     // browser does not; an opening <body> keeps such text in the body, and a page's own <html>,
     // <head> and <body> tags then merge into it.
-    const QByteArray utf8 = "<body>" + decodeText(html).toUtf8();
+    // A NUL is no text a browser shows, and the parser gives up on the rest of a tag or a
+    // script that holds one: the text after it would vanish.
+    const QByteArray utf8 =
+        "<body>" + withoutBogusComments(decodeText(html).remove(QChar(0))).toUtf8();
     if (utf8.size() > INT_MAX) return {};
     // No depth limit: a broken page that never closes its tags nests deep and keeps its text.
     const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |

@@ -2,11 +2,12 @@
 // The hidden page-to-text converter: the text a browser shows for an HTML page, as plain text
 // with CR LF line ends. Paragraphs are separated by an empty line; line breaks, block elements
 // and table rows start new lines; list items carry "* " or their number (nested lists are
-// indented); table cells of a row are separated by a tab; entities are decoded and no-break
-// spaces become blanks; runs of white space collapse as a browser collapses them (kept inside
-// <pre>); an image shows its alt text; <head>, <script>, <style>, <template> and elements hidden
-// with the hidden attribute or display:none give no text. Broken markup is read as a browser
-// reads it; no network access is made.
+// indented, up to ten levels); table cells of a row are separated by a tab; entities are
+// decoded and no-break spaces become blanks; runs of white space collapse as a browser
+// collapses them (kept inside <pre>); an image shows its alt text. No text comes from <head>,
+// <script>, <style>, <template>, elements hidden with the hidden attribute or display:none,
+// comments, markup declarations ("<![if ...]>") or NUL characters. Broken markup is read as a
+// browser reads it; no network access is made.
 
 #include "platform/Service.h"
 

@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace platform {
@@ -50,11 +51,26 @@ QString titleOr(const QString& title) {
     return title.isEmpty() ? programTitle() : title;
 }
 
+// The line typed into an input box, or an empty text when the user cancels.
+QString askText(const QString& prompt, const QString& title, QLineEdit::EchoMode echo,
+                const QString& defaultText) {
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(titleOr(title));
+    dialog.setLabelText(prompt);
+    // The prompt names what the user stored: markup in it is shown as typed.
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    dialog.setTextValue(defaultText);
+    dialog.setTextEchoMode(echo);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
 class QtDialogs : public Dialogs {
 public:
     int messageBox(const QString& text, int style, const QString& title) override {
         QMessageBox box(iconFor(style), titleOr(title), text, QMessageBox::NoButton,
                         QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText); // a text with "<" is shown as it stands
         const QList<int> answers = msgBoxAnswers(style);
         QMessageBox::StandardButtons all;
         for (const int answer : answers)
@@ -75,10 +91,11 @@ public:
 
     QString inputBox(const QString& prompt, const QString& title,
                      const QString& defaultText) override {
-        bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), titleOr(title),
-                                                   prompt, QLineEdit::Normal, defaultText, &ok);
-        return ok ? text : QString();
+        return askText(prompt, title, QLineEdit::Normal, defaultText);
+    }
+
+    QString passwordBox(const QString& prompt, const QString& title) override {
+        return askText(prompt, title, QLineEdit::Password, {});
     }
 
     QString openFileName(const QString& title, const QString& startPath,

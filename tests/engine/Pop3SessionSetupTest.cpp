@@ -115,7 +115,7 @@ TEST(Pop3SessionSetup, AsksForThePasswordWhenNoneIsStored) {
     p.dialogs.textAnswers = {"typed,pw"};
     ASSERT_TRUE(p.open());
     ASSERT_EQ(p.dialogs.shown.size(), 1);
-    EXPECT_EQ(p.dialogs.shown[0].kind, "input");
+    EXPECT_EQ(p.dialogs.shown[0].kind, "password"); // what is typed is not shown
     EXPECT_EQ(p.dialogs.shown[0].text,
               "Please enter the password for user a%2Cnn on POP Server pop.x.org");
     EXPECT_EQ(p.dialogs.shown[0].title, "Password required");

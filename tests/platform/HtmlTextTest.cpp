@@ -7,6 +7,14 @@
 
 using platform::htmlVisibleText;
 
+namespace {
+// A page given as a literal that may hold NUL bytes.
+template <std::size_t N>
+QByteArray bytes(const char (&text)[N]) {
+    return QByteArray(text, N - 1);
+}
+} // namespace
+
 TEST(HtmlToText, VisibleTextOfPages) {
     const struct {
         const char* name;
@@ -56,6 +64,24 @@ TEST(HtmlToText, VisibleTextOfPages) {
         {"windows-1252 bytes", "caf\xe9 \x93quoted\x94", QString::fromUtf8("café “quoted”")},
         {"charset declaration not followed", "<meta charset=\"iso-8859-1\"><p>caf\xc3\xa9</p>",
          QString::fromUtf8("café")},
+        // A NUL byte is not text: it must not end the page for the parser.
+        {"NUL bytes", bytes("a\0<p\0>b</p><b>c</b\0>d<p title=\"x\0\">e<script>\0</script>f"),
+         "a\r\n\r\nb\r\n\r\ncd\r\n\r\nef"},
+        {"numbering past the largest int", "<ol start=2147483647><li>a<li>b</ol>",
+         "2147483647. a\r\n2147483648. b"},
+        // "<!" that opens neither a comment nor a doctype is a comment to the next ">" for a
+        // browser; mail editors write such lines around list numbers and images.
+        {"markup declarations",
+         "<p><![if !supportLists]><span>1.&nbsp;</span><![endif]>Item one</p>"
+         "<![if !vml]><img alt=pic><![endif]> a<![CDATA[ x ]]>b<!>c",
+         "1. Item one\r\n\r\npic abc"},
+        {"declaration-like text where it is no declaration",
+         "<!--[if mso]><p>mso only</p><![endif]-->shown <script>if (a<!b) x</script>"
+         "<a title=\"<!x>\">link</a><!DOCTYPE html><title>a<!b></title>",
+         "shown link"},
+        {"declaration to the end of the page", "a <!unclosed", "a"},
+        {"conditional comments revealing text", "<!--[if !mso]><!-->shown<!--<![endif]-->",
+         "shown"},
         {"empty", "", ""},
         {"no text", "<html><body><img src=a.gif></body></html>", ""},
     };
@@ -67,6 +93,15 @@ TEST(HtmlToText, DeeplyNestedMarkupIsWalkedWithoutRecursion) {
     const QByteArray html =
         QByteArray("<b>").repeated(200000) + "deep" + QByteArray("<div>").repeated(50000) + "er";
     EXPECT_EQ(htmlVisibleText(html), "deep\r\ner");
+}
+
+TEST(HtmlToText, DeeplyNestedListsKeepTheirIndentWithinBounds) {
+    // Each level indents its items further; unbounded, a 40 KB page would give 25 million
+    // blanks.
+    const QString text = htmlVisibleText(QByteArray("<ul><li>").repeated(5000) + "x");
+    EXPECT_TRUE(text.startsWith("* \r\n  * \r\n    * \r\n")) << qPrintable(text.left(40));
+    EXPECT_TRUE(text.endsWith("* x"));
+    EXPECT_LT(text.size(), 500000);
 }
 
 TEST(HtmlToText, ConverterReadsThePageThroughTheFileSystem) {

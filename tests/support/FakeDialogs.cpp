@@ -19,6 +19,11 @@ QString FakeDialogs::inputBox(const QString& prompt, const QString& title, const
     return nextText();
 }
 
+QString FakeDialogs::passwordBox(const QString& prompt, const QString& title) {
+    shown.append({QStringLiteral("password"), prompt, title, 0});
+    return nextText();
+}
+
 QString FakeDialogs::openFileName(const QString& title, const QString&, const QString&) {
     shown.append({QStringLiteral("open"), QString(), title, 0});
     return nextText();

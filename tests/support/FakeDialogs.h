@@ -14,7 +14,7 @@ namespace testing_support {
 class FakeDialogs : public platform::Dialogs {
 public:
     struct Shown {
-        QString kind;  // "message", "input", "open", "save", "folder", "colour"
+        QString kind;  // "message", "input", "password", "open", "save", "folder", "colour"
         QString text;  // message or prompt
         QString title; // as passed (empty = program title)
         int style = 0;
@@ -22,12 +22,13 @@ public:
 
     QList<Shown> shown;
     QList<int> messageAnswers; // answers for message boxes, in order
-    QStringList textAnswers;   // answers for input boxes and pickers, in order
+    QStringList textAnswers;   // answers for input and password boxes and pickers, in order
     QList<std::optional<int>> colourAnswers;
 
     int messageBox(const QString& text, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title,
                      const QString& defaultText) override;
+    QString passwordBox(const QString& prompt, const QString& title) override;
     QString openFileName(const QString& title, const QString& startPath,
                          const QString& filter) override;
     QString saveFileName(const QString& title, const QString& startPath,

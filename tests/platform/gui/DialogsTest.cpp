@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -126,6 +127,46 @@ TEST(Dialogs, InputBoxGivesTheTextOrNothingWhenCancelled) {
 
     whenModalOpens([](QWidget* w) { qobject_cast<QInputDialog*>(w)->reject(); });
     EXPECT_EQ(dialogs.inputBox("Profile name:", "Own title", "Default"), "");
+}
+
+TEST(Dialogs, PasswordBoxHidesWhatIsTyped) {
+    Dialogs& dialogs = defaultService<Dialogs>();
+    QString title, label;
+    QLineEdit::EchoMode echo = QLineEdit::Normal;
+    whenModalOpens([&](QWidget* w) {
+        auto* input = qobject_cast<QInputDialog*>(w);
+        title = input->windowTitle();
+        label = input->labelText();
+        echo = input->textEchoMode();
+        input->setTextValue("secret");
+        input->accept();
+    });
+    EXPECT_EQ(dialogs.passwordBox("Password for ann:", "Password required"), "secret");
+    EXPECT_EQ(title, "Password required");
+    EXPECT_EQ(label, "Password for ann:");
+    EXPECT_EQ(echo, QLineEdit::Password);
+
+    whenModalOpens([](QWidget* w) { qobject_cast<QInputDialog*>(w)->reject(); });
+    EXPECT_EQ(dialogs.passwordBox("Password for ann:"), "");
+}
+
+TEST(Dialogs, BoxesShowTheirTextAsPlainText) {
+    // Texts name mailboxes, users and servers as stored: markup in them is text, not format.
+    Dialogs& dialogs = defaultService<Dialogs>();
+    const QString text = "Mailbox <b>Work</b> is NOT scheduled";
+    QList<Qt::TextFormat> formats;
+    const auto recordLabels = [&formats, &text](QWidget* w) {
+        for (QLabel* label : w->findChildren<QLabel*>())
+            if (label->text() == text) formats.append(label->textFormat());
+        static_cast<QDialog*>(w)->reject();
+    };
+    whenModalOpens(recordLabels);
+    dialogs.messageBox(text, vbYesNo);
+    whenModalOpens(recordLabels);
+    dialogs.inputBox(text);
+    whenModalOpens(recordLabels);
+    dialogs.passwordBox(text);
+    EXPECT_EQ(formats, (QList<Qt::TextFormat>{Qt::PlainText, Qt::PlainText, Qt::PlainText}));
 }
 
 TEST(Dialogs, PickersGiveThePathChosenOrNothingWhenCancelled) {
