@@ -6,6 +6,7 @@
 #include "store/MessageListState.h"
 #include "store/MessagePaths.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 
@@ -138,10 +139,8 @@ void MessageLists::deleteFiles(const DeletionPlan& plan) {
     platform::FileSystem& fs = platform::fileSystem();
     const QString folder = host_.profileFolder();
     for (const MessageRecord& record : plan.dropped) {
-        const QString mailbox = MailboxFolder(folder, record.Account);
-        if (mailbox.isEmpty()) continue;
-        for (const QString& name : MessageFileNames(record.Id, record.attachmentNames())) {
-            const QString file = platform::childPath(mailbox, name);
+        for (const QString& file : MessageFiles(folder, record)) {
+            const QString name = QFileInfo(file).fileName();
             if (!plan.keptOwns(record.Account, name) && fs.fileExists(file)) fs.remove(file);
         }
     }

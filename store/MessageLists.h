@@ -6,11 +6,10 @@
 // Each list keeps two things of its own beyond its rows:
 // - an arrival counter that only grows, so every row added to it gets a key no other row of it
 //   holds, and the keys order as numbers in the order the rows came in;
-// - its pending deletion marks: the messages (Account and Id) of rows the user deleted while a run
-// held the index
-//   files. They stay pending, and their rows stay marked across refills, until a deletion or a
-//   purge of that list has removed those records from the index. They belong to the index they
-//   were made on and are forgotten when the list shows another profile.
+// - its pending deletion marks: the messages (Account and Id) of rows the user deleted while a
+//   run held the index files. They stay pending, and their rows stay marked across refills, until
+//   a deletion or a purge of that list has removed those records from the index. They belong to
+//   the index they were made on and are forgotten when the list shows another profile.
 
 #include "store/MessageListControl.h"
 #include "store/MessageListHost.h"
