@@ -54,6 +54,11 @@ public:
     // "Mail Out" (store::kMailIn, store::kMailOut); the View menu's filters apply as to any row.
     virtual void AddToList(const store::MessageRecord& record, const QString& listName) = 0;
 
+    // Purges the list `listName` ("Mail In" or "Mail Out") as the window's DeleteMessages does
+    // after a run: records waiting for removal, records past the list's keep-copies limit and
+    // rows marked for deletion during the run go, with their files. Called with bBusy cleared.
+    virtual void purgeList(const QString& listName) = 0;
+
     // Starts the first-run guide's 2-second step timer, so the guide shows its next stage.
     virtual void startWelcomeTimer() = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/RunGuard.h"
 #include "platform/pop3/Pop3Session.h"
+#include "platform/smtp/SmtpComponent.h"
 
 #include <QString>
 #include <memory>
@@ -39,6 +40,12 @@ struct EngineState {
     // The POP3 session of the running pickup, from its set-up to its end. Only that pickup
     // releases it; anything else (the progress event, the shutdown) may only Abort it.
     std::unique_ptr<platform::pop3::Pop3Session> POP3;
+
+    // The SMTP component of the running send, from its creation to the run's end. Only that run
+    // owns it; anything else (the shutdown) may only Cancel its transfer.
+    platform::SmtpComponent* SMTP = nullptr;
+    // The program was closed during a send: the run ends the program once its index is in place.
+    bool bEndAfterSend = false;
 
     // The outbox sender's status for the message being sent, with and without its subject.
     QString sSendStatus;

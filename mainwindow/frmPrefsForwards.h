@@ -401,6 +401,7 @@ public:
     QString profileFolder() override;
     // The row of a record the engine just appended to an index (AddToList of its line).
     void AddToList(const store::MessageRecord& record, const QString& listName) override;
+    void purgeList(const QString& listName) override;
     void startWelcomeTimer() override;
 
     // The send/receive progress window, made with this window and shown by the engine's runs.

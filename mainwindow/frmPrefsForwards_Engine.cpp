@@ -58,6 +58,10 @@ void frmPrefsForwards::AddToList(const store::MessageRecord& record, const QStri
     AddToList(record.line(), listName);
 }
 
+void frmPrefsForwards::purgeList(const QString& listName) {
+    DeleteMessages(listName);
+}
+
 void frmPrefsForwards::startWelcomeTimer() {
     Timer4.setEnabled(true);
 }

@@ -4,6 +4,7 @@
 #include "core/LayoutSettings.h"
 #include "core/ProgramFolder.h"
 #include "core/SingleInstance.h"
+#include "engine/OutboxRun.h"
 #include "mainwindow/WindowSize.h"
 #include "mainwindow/frmPrefsForwards.h"
 #include "platform/ProgramEnd.h"
@@ -46,6 +47,9 @@ void frmPrefsForwards::Form_Unload() {
     // nothing would deal with after the end.
     if (engineState.POP3) engineState.POP3->closeFiles();
     RunningCopy.release();
+    // A send under way has its transfer cancelled and ends the program once its new index is in
+    // place: ended before, the records it sent would go out again at the next start.
+    if (engine::EndProgramAfterSend(engineState)) return;
     platform::programEnd().end(0);
 }
 

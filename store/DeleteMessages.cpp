@@ -84,7 +84,10 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
     const QSet<QString> marks = pendingMarks(list);
     MessageListControl& lv = list.control;
 
-    auto edit = [plan, marks, cutoff, purge, &lv](const QString& line) -> std::optional<QString> {
+    // Drafts and mail waiting to be sent are no copies kept: the age limit passes them over.
+    const bool agesUnsent = list.name != kMailOut;
+    auto edit = [plan, marks, cutoff, purge, agesUnsent,
+                 &lv](const QString& line) -> std::optional<QString> {
         const std::optional<MessageRecord> record = MessageRecord::parse(line);
         if (!record || record->Id.isEmpty()) return std::nullopt;
         bool drop = record->hasStatus(MessageStatus::StatusDeleted);
@@ -92,7 +95,9 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
         if (drop) {
             // Waiting for removal: its row, if any, is left as it is.
         } else if (purge) {
-            drop = (cutoff && record->dayNumber() < *cutoff) || marks.contains(messageKey(*record));
+            const bool aged = cutoff && record->dayNumber() < *cutoff &&
+                              (agesUnsent || !isUnsentCode(record->Status));
+            drop = aged || marks.contains(messageKey(*record));
             if (drop) row = plan->rowOf(lv, *record);
         } else {
             row = plan->rowOf(lv, *record);

@@ -74,4 +74,8 @@ bool isPendingCode(const QString& code) {
     return code == u"1" || code == u"6" || code == u"9";
 }
 
+bool isUnsentCode(const QString& code) {
+    return code == u"5" || isPendingCode(code);
+}
+
 } // namespace store

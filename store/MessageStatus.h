@@ -48,6 +48,9 @@ QString statusCode(MessageStatus status);
 
 // True for the codes the outbox sender picks up: "1", "6" and "9", compared as exact text.
 bool isPendingCode(const QString& code);
+// True for mail not sent yet: drafts ("5") and the pending codes. No age limit of "Mail Out"
+// removes it; only its sending or the user does.
+bool isUnsentCode(const QString& code);
 
 // The caption that marks a list row for deletion (not a stored status).
 inline const QString kDeletedRowCaption = QStringLiteral(" Deleted");

@@ -1,5 +1,6 @@
 // The main window as the engine sees it (engine::EngineHost): progress window, status line,
 // Stop button, options read live, the mailbox list, the profile folder and the guide's timer.
+#include "core/ProfileFiles.h"
 #include "store/MessageRecord.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
@@ -72,4 +73,17 @@ TEST_F(MainWindowEngineHost, ARecordTheEngineStoredBecomesARowOfItsList) {
     ASSERT_EQ(w.ListView2.count(), 1);
     EXPECT_EQ(w.ListView2.item(1)->tag(), "in9");
     EXPECT_EQ(w.ListView1.count(), 0);
+}
+
+TEST_F(MainWindowEngineHost, APurgeAfterARunIsTheWindowsPurgeOfThatList) {
+    w.lProfile.setCaption("Default");
+    core::setProfileName("Default");
+    program.write("profiles/Default/Default.mhe",
+                  "gone,3,to@x.test,z@z.test,,,,html,S,D,,8467,anna@example.test\r\n"
+                  "kept,9,to@x.test,z@z.test,,,,html,S,D,,8467,anna@example.test\r\n");
+    program.write("profiles/Default/anna@example.test/gone.htm", "page");
+    host().purgeList("Mail Out");
+    EXPECT_EQ(program.read("profiles/Default/Default.mhe"),
+              "kept,9,to@x.test,z@z.test,,,,html,S,D,,8467,anna@example.test\r\n");
+    EXPECT_FALSE(QFile::exists(program.file("profiles/Default/anna@example.test/gone.htm")));
 }

@@ -1,7 +1,12 @@
 // The shutdown of the main window: what it stores, what it deletes, and that it ends the
 // program whatever was running.
+#include "engine/OutboxRun.h"
+#include "platform/TextFile.h"
+#include "platform/smtp/SmtpResultCode.h"
+#include "store/DayNumber.h"
 #include "tests/mainwindow/StartupFixture.h"
 #include "tests/support/FakePop3Session.h"
+#include "tests/support/FakeSmtp.h"
 
 #include <QDir>
 
@@ -120,6 +125,43 @@ TEST_F(Shutdown, DuringAPickupStopsTheTransferAndEndsInsideIt) {
     EXPECT_TRUE(server.calls.contains("Abort"));
     EXPECT_LT(server.calls.indexOf("Abort"), server.calls.indexOf("CloseFiles"));
     EXPECT_FALSE(server.calls.contains("Disconnect"));
+    EXPECT_EQ(setting("lProfile"), "Default");
+}
+
+TEST_F(Shutdown, DuringASendEndsOnceTheSentRecordsAreSaved) {
+    using namespace testing_support;
+    FakeSmtp smtp;
+    platform::ScopedService<platform::SmtpFactory> smtpInstalled{smtp};
+    start();
+    const QString box = program.file("profiles/Default/ann/");
+    QDir().mkpath(box);
+    platform::writeLines(box + "comms.mhd", {"pop.example,u,p,127.0.0.1"});
+    QStringList index;
+    for (const QString id : {"a", "b", "c"}) {
+        platform::writeLines(box + id + ".htm", {"page"});
+        index.append(id + ",9,to@example.com,me@example.com,,,,html,S,D,," +
+                     QString::number(store::DayNumberToday()) + ",ann");
+    }
+    const QString outbox = program.file("profiles/Default/Default.mhe");
+    platform::writeLines(outbox, index);
+    int endsSeen = -1;
+    // The user closes the window during the third transfer.
+    smtp.duringSend = [&](platform::SmtpComponent&) {
+        if (smtp.sends.size() < 2) return;
+        w.close();
+        endsSeen = end.calls;
+    };
+
+    engine::ClearOutbox(w, w.engineState, "ann", "0", false);
+
+    EXPECT_EQ(endsSeen, 0);
+    EXPECT_EQ(end.calls, 1);
+    EXPECT_EQ(smtp.sends.value(2).result, platform::smtp_code::Cancelled);
+    const QStringList lines = platform::readLines(outbox);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("a,0,"));
+    EXPECT_TRUE(lines[1].startsWith("b,0,"));
+    EXPECT_EQ(lines[2], index[2]);
     EXPECT_EQ(setting("lProfile"), "Default");
 }
 

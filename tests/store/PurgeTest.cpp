@@ -27,13 +27,13 @@ QByteArray outboxByAge() {
 
 } // namespace
 
-TEST(Purge, KeepsRecordsForTheChosenNumberOfDaysWhateverTheirStatus) {
+TEST(Purge, KeepsRecordsForTheChosenNumberOfDaysButNeverDraftsOrUnsentMail) {
     const struct {
         std::optional<double> days;
         QStringList kept;
     } cases[] = {
-        {7, {"d7", "d6", "d5", "d4", "d3", "d2", "d1", "d0"}},
-        {0, {"d0"}},
+        {7, {"d9", "d7", "d6", "d5", "d4", "d3", "d2", "d1", "d0", "noday"}},
+        {0, {"d9", "d4", "d3", "d1", "d0", "noday"}},
         {std::nullopt, {"d9", "d8", "d7", "d6", "d5", "d4", "d3", "d2", "d1", "d0", "noday"}},
     };
     for (const auto& c : cases) {

@@ -57,6 +57,9 @@ public:
     void AddToList(const store::MessageRecord& record, const QString& listName) override {
         addedRows.append({listName, record});
     }
+    void purgeList(const QString& listName) override {
+        events.append(QStringLiteral("purge ") + listName);
+    }
     void startWelcomeTimer() override { events.append(QStringLiteral("welcome timer")); }
 };
 

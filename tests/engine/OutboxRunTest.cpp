@@ -1,0 +1,420 @@
+#include "engine/OutboxRun.h"
+#include "platform/smtp/SmtpResultCode.h"
+#include "store/IndexFile.h"
+#include "tests/engine/OutboxProfile.h"
+#include "tests/support/FakeSmtp.h"
+#include "tests/support/FaultyFileSystem.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using platform::ScopedService;
+using platform::SmtpComponent;
+
+namespace {
+
+// A profile whose mailbox sends through FakeSmtp.
+struct FakeOutbox : OutboxProfile {
+    FakeSmtp smtp;
+    ScopedService<platform::SmtpFactory> smtpService{smtp};
+
+    FakeOutbox() { smtpServer(2525); }
+};
+
+const QString kConnectLine =
+    "Error: There was an error connecting to the SMTP mail server.(message subject: Subject, ";
+
+} // namespace
+
+TEST(OutboxRun, SendsThePendingRecordsOfTheMailboxAndSetsTheirStates) {
+    FakeOutbox box;
+    box.comms("pop.example,pop-user,pop-pw,127.0.0.1,0,110,2525,0,1,1,False,smtp-user,smtp-pw");
+    box.outbox({box.record("fwd", "1", 3), box.record("auto", "6", -1), box.record("own", "9", 0),
+                box.record("draft", "5", 1), box.record("other", "9", 2, "bob"), "short,line"});
+
+    box.run();
+
+    ASSERT_EQ(box.smtp.sends.size(), 3);
+    const FakeSmtpSend& first = box.smtp.sends[0];
+    EXPECT_EQ(first.mailServer, "127.0.0.1");
+    EXPECT_EQ(first.port, 2525);
+    EXPECT_EQ(first.authMode, SmtpComponent::AuthLogin);
+    EXPECT_EQ(first.authUser, "smtp-user");
+    EXPECT_EQ(first.authPassword, "smtp-pw");
+    EXPECT_EQ(first.logFile, box.profile() + "smtp.log");
+    const QString today = QString::number(box.today);
+    EXPECT_EQ(box.status("fwd"), "10");
+    EXPECT_EQ(box.status("auto"), "11");
+    EXPECT_EQ(box.status("own"), "0");
+    for (const char* id : {"fwd", "auto", "own"})
+        EXPECT_EQ(box.day(id), today) << id;
+    EXPECT_EQ(box.indexLines().mid(3, 2),
+              (QStringList{box.record("draft", "5", 1), box.record("other", "9", 2, "bob")}));
+    EXPECT_EQ(box.indexLines().size(), 5) << "the short line is dropped";
+    EXPECT_FALSE(QFile::exists(box.scratch()));
+
+    EXPECT_EQ(box.host.statuses.first(), "Checking outbox for account ann");
+    EXPECT_TRUE(box.host.statuses.contains("Logging in SMTP user 'smtp-user'"));
+    EXPECT_TRUE(box.host.statuses.contains("Sending Message 2 of 3 (Subject: Subject, auto)"));
+    EXPECT_EQ(box.host.lastStatus(), "Finished sending mail (3 messages sent, 0 errors)");
+    EXPECT_EQ(box.host.events, QStringList{"purge Mail Out"});
+    EXPECT_FALSE(box.state.bBusy);
+    EXPECT_FALSE(box.state.runGuard.isHeld());
+    EXPECT_EQ(box.state.SMTP, nullptr);
+    EXPECT_FALSE(QFile::exists(box.errorsFile()));
+    EXPECT_TRUE(box.dialogs.shown.isEmpty());
+}
+
+TEST(OutboxRun, LogonFromCommsRecord) {
+    struct Case {
+        const char* what;
+        QString line;
+        QStringList answers; // password box
+        QString user, password, status;
+        bool asked;
+    };
+    const QList<Case> cases = {
+        {"the POP3 logon",
+         "pop.example,pop-user,pop-pw,127.0.0.1,0,110,25,0,1,1,True,,",
+         {},
+         "pop-user",
+         "pop-pw",
+         "Logging in SMTP user 'pop-user'",
+         false},
+        {"no password stored: asked",
+         "pop.example,pop-user,,127.0.0.1,0,110,25,0,1,1,True,,",
+         {"typed"},
+         "pop-user",
+         "typed",
+         "Logging in SMTP user 'pop-user'",
+         true},
+        {"asked and cancelled",
+         "pop.example,pop-user,,127.0.0.1,0,110,25,0,1,1,True,,",
+         {""},
+         "",
+         "",
+         "SMTP Password not set - trying without...",
+         true},
+        {"no account",
+         "pop.example,,,127.0.0.1,0,110,25,0,1,1,True,,",
+         {"x"},
+         "",
+         "",
+         "SMTP Account not set - trying without...",
+         true},
+        {"no logon asked for",
+         "pop.example,pop-user,pop-pw,127.0.0.1,0,110,25,0,1,0,True,,",
+         {},
+         "",
+         "",
+         "",
+         false},
+    };
+    for (const Case& c : cases) {
+        FakeOutbox box;
+        box.comms(c.line);
+        box.dialogs.textAnswers = c.answers;
+        box.outbox({box.record("m", "9", 0)});
+        box.run();
+        ASSERT_EQ(box.smtp.sends.size(), 1) << c.what;
+        EXPECT_EQ(box.smtp.sends[0].authUser, c.user) << c.what;
+        EXPECT_EQ(box.smtp.sends[0].authPassword, c.password) << c.what;
+        EXPECT_EQ(box.smtp.sends[0].port, 25) << c.what;
+        if (!c.status.isEmpty()) {
+            EXPECT_TRUE(box.host.statuses.contains(c.status)) << c.what;
+        }
+        ASSERT_EQ(box.dialogs.shown.size(), c.asked ? 1 : 0) << c.what;
+        if (c.asked) {
+            EXPECT_EQ(box.dialogs.shown[0].kind, "password");
+            EXPECT_EQ(box.dialogs.shown[0].text, "Please enter the SMTP password for user " +
+                                                     c.line.section(',', 1, 1) +
+                                                     " on Server pop.example");
+            EXPECT_EQ(box.dialogs.shown[0].title, "Password required");
+        }
+    }
+}
+
+TEST(OutboxRun, FailedSendsAreRetriedThenGivenUpByAge) {
+    struct Case {
+        int age;
+        QString undelivered;
+        QString status;
+    };
+    const QList<Case> cases = {{0, "True", "9"},
+                               {2, "True", "9"},
+                               {3, "True", "12"},
+                               {3, "False", "3"},
+                               {-1, "True", "12"}};
+    for (const Case& c : cases) {
+        FakeOutbox box;
+        box.host.setOption("PUndelivered", 1, c.undelivered);
+        box.outbox({box.record("m", "9", c.age)});
+        box.smtp.results = {platform::smtp_code::ConnectError};
+        box.run();
+        EXPECT_EQ(box.status("m"), c.status) << c.age;
+        EXPECT_EQ(box.day("m"), c.age < 0 ? "" : QString::number(box.today - c.age));
+        EXPECT_EQ(box.host.lastStatus(), "Finished sending mail (1 messages sent, 1 errors)");
+    }
+}
+
+TEST(OutboxRun, ErrorLogIsWrittenAndOfferedOnlyAfterASendNow) {
+    for (const bool sendNow : {false, true}) {
+        FakeOutbox box;
+        box.state.bWelcome2 = true;
+        box.outbox({box.record("m", "9", 0)});
+        box.smtp.results = {platform::smtp_code::ConnectError};
+        box.dialogs.messageAnswers = {platform::vbYes};
+        box.run(sendNow ? "m" : "0");
+
+        EXPECT_EQ(readBytes(box.errorsFile()),
+                  "Errors sending mail on Account - ann - date: 2026-03-14 09:30:00\r\n\r\n" +
+                      kConnectLine.toUtf8() + "m)\r\n\r\n");
+        EXPECT_EQ(box.state.sWelcomeError,
+                  "Error Sending Mail on account ann: There was an error connecting to the SMTP "
+                  "mail server.");
+        if (sendNow) {
+            ASSERT_EQ(box.dialogs.shown.size(), 1);
+            EXPECT_EQ(box.dialogs.shown[0].text,
+                      "Problems encountered during the send / receive operation.\r\n\r\n"
+                      "Would you like to see the error log now?");
+            EXPECT_EQ(box.dialogs.shown[0].style, platform::vbExclamation | platform::vbYesNo);
+            EXPECT_EQ(box.viewer.viewed, QStringList{box.errorsFile()});
+        } else {
+            EXPECT_TRUE(box.dialogs.shown.isEmpty());
+            EXPECT_TRUE(box.viewer.viewed.isEmpty());
+        }
+    }
+}
+
+TEST(OutboxRun, OutcomesWhereNothingWentOut) {
+    FakeOutbox box;
+    box.outbox({box.record("nobody", "9", 0, kAcct, "me@example.com", "bob@example"),
+                box.record("badfrom", "9", 0, kAcct, "not-an-address"),
+                box.record("oldbadfrom", "1", 5, kAcct, "not-an-address"),
+                box.record("nopage", "6", 0)});
+    QFile::remove(box.folder() + "nopage.htm");
+
+    box.run();
+
+    EXPECT_TRUE(box.smtp.sends.isEmpty());
+    EXPECT_EQ(box.status("nobody"), "12") << "a retry cannot help";
+    EXPECT_EQ(box.status("badfrom"), "9") << "retried";
+    EXPECT_EQ(box.status("oldbadfrom"), "12") << "given up by age";
+    EXPECT_EQ(box.status("nopage"), "12");
+    const QString codes8 = platform::SmtpResultCode()[8];
+    const QString codes7 = platform::SmtpResultCode()[7];
+    EXPECT_EQ(readBytes(box.errorsFile()),
+              ("Errors sending mail on Account - ann - date: 2026-03-14 09:30:00\r\n\r\n"
+               "Error: " +
+               codes8 +
+               "(message subject: Subject, nobody)\r\n"
+               "Error: " +
+               codes7 +
+               "(message subject: Subject, badfrom)\r\n"
+               "Error: " +
+               codes7 +
+               "(message subject: Subject, oldbadfrom)\r\n"
+               "Error: Missing message file - " +
+               box.folder() + "nopage.htm(message subject: Subject, nopage)\r\n\r\n")
+                  .toUtf8());
+    EXPECT_EQ(box.host.lastStatus(), "Finished sending mail (4 messages sent, 4 errors)");
+}
+
+TEST(OutboxRun, SendNowWhileAPickupHoldsTheGuardSendsNothing) {
+    FakeOutbox box;
+    box.outbox({box.record("m", "9", 0)});
+    const engine::RunGuard::Claim pickup =
+        box.state.runGuard.tryClaim(engine::RunKind::Pickup, box.host);
+    box.state.StopMail = true; // the running pickup's stop request stays its own
+
+    box.run("m", true);
+
+    EXPECT_TRUE(box.smtp.sends.isEmpty());
+    EXPECT_EQ(box.smtp.created, 0);
+    EXPECT_EQ(box.status("m"), "9");
+    EXPECT_TRUE(box.state.StopMail);
+    EXPECT_EQ(box.host.lastStatus(), "Your message is in the outbox and goes with the next send");
+    EXPECT_EQ(box.host.events, QStringList{});
+}
+
+TEST(OutboxRun, ThePickupsOwnSendRunsUnderItsGuard) {
+    FakeOutbox box;
+    box.outbox({box.record("m", "9", 0)});
+    const engine::RunGuard::Claim pickup =
+        box.state.runGuard.tryClaim(engine::RunKind::Pickup, box.host);
+    box.run();
+    EXPECT_EQ(box.status("m"), "0");
+    EXPECT_TRUE(box.state.runGuard.isHeld());
+}
+
+TEST(OutboxRun, SendNowAfterAStoppedPickupSendsItsRecord) {
+    FakeOutbox box;
+    box.outbox({box.record("m", "9", 0), box.record("later", "9", 0)});
+    box.state.StopMail = true; // left by a pickup the user stopped
+    box.run("m", true);
+    ASSERT_EQ(box.smtp.sends.size(), 1);
+    EXPECT_EQ(box.status("m"), "0");
+    EXPECT_EQ(box.status("later"), "9") << "Send Now sends its own record only";
+    EXPECT_EQ(box.host.lastStatus(), "Finished sending mail (1 messages sent, 0 errors)");
+}
+
+TEST(OutboxRun, AStopDuringTheSecondOfThreeHaltsAfterIt) {
+    FakeOutbox box;
+    box.host.setOption("PRDelete", 1, "True");
+    box.host.setOption("PCboRDeleteDays", 0, "7");
+    box.outbox({box.record("a", "9", 0), box.record("b", "9", 0), box.record("c", "9", 0),
+                box.record("oldpending", "9", 9), box.record("olddraft", "5", 9),
+                box.record("oldsent", "0", 9), box.record("oldfailed", "12", 9)});
+    box.smtp.duringSend = [&box](SmtpComponent&) {
+        if (box.smtp.sends.size() == 1) box.state.StopMail = true;
+    };
+
+    box.run();
+
+    EXPECT_EQ(box.smtp.sends.size(), 2);
+    EXPECT_EQ(box.status("a"), "0");
+    EXPECT_EQ(box.status("b"), "0");
+    EXPECT_EQ(box.status("c"), "9");
+    EXPECT_EQ(box.status("oldpending"), "9") << "unsent mail has no age limit";
+    EXPECT_EQ(box.status("olddraft"), "5");
+    EXPECT_EQ(box.status("oldsent"), "3");
+    EXPECT_EQ(box.status("oldfailed"), "3");
+    EXPECT_EQ(box.host.lastStatus(), "Mail send halted (2 messages sent, 0 errors)");
+    EXPECT_TRUE(box.host.statuses.contains("Mail send Halted"));
+    EXPECT_TRUE(box.state.StopMail) << "the caller's to clear";
+}
+
+TEST(OutboxRun, SentMailKeptZeroDaysIsDeletedAtOnce) {
+    FakeOutbox box;
+    box.host.setOption("PRDelete", 1, "True");
+    box.host.setOption("PCboRDeleteDays", 0, "0");
+    box.outbox({box.record("m", "9", 2)});
+    box.run();
+    EXPECT_EQ(box.status("m"), "3");
+    EXPECT_EQ(box.day("m"), QString::number(box.today));
+}
+
+TEST(OutboxRun, AnAppendDuringASendLandsOnceAfterTheNewIndex) {
+    FakeOutbox box;
+    box.outbox({box.record("m", "9", 0)});
+    const QString reply = box.record("reply", "6", 0);
+    store::IndexChange appended = store::IndexChange::Done;
+    box.smtp.duringSend = [&](SmtpComponent&) {
+        appended = store::AppendIndexLine(box.index(), reply);
+    };
+    box.run();
+    EXPECT_EQ(appended, store::IndexChange::Deferred);
+    const QStringList lines = box.indexLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1], reply);
+    EXPECT_EQ(box.status("m"), "0");
+}
+
+TEST(OutboxRun, AFailedRenameKeepsTheOldIndexAndSaysSo) {
+    FakeOutbox box;
+    FaultyFileSystem fs;
+    ScopedService<platform::FileSystem> fsService{fs};
+    box.outbox({box.record("m", "9", 0)});
+    const QByteArray before = readBytes(box.index());
+    fs.failOn(FsOp::Rename, ".tmq");
+
+    box.run();
+
+    EXPECT_EQ(box.smtp.sends.size(), 1);
+    EXPECT_EQ(readBytes(box.index()), before);
+    EXPECT_TRUE(QFile::exists(box.scratch()));
+    const QString text = "The outbox could not be saved to " + box.index() +
+                         " - its messages will be sent again at the next send";
+    EXPECT_TRUE(box.host.statuses.contains("Error: " + text));
+    EXPECT_TRUE(readBytes(box.errorsFile()).endsWith(("Error: " + text + "\r\n\r\n").toUtf8()));
+    EXPECT_EQ(box.host.lastStatus(), "Sending mail: the outbox could not be saved - its messages "
+                                     "will be sent again (1 messages sent, 0 errors)");
+}
+
+TEST(OutboxRun, ACommsRecordWithoutAnSmtpServerKeepsTheRecords) {
+    FakeOutbox box;
+    box.comms("pop.example,user,pw");
+    box.outbox({box.record("m", "9", 0), "short"});
+    const QByteArray before = readBytes(box.index());
+
+    box.run();
+
+    EXPECT_EQ(box.smtp.created, 1);
+    EXPECT_TRUE(box.smtp.sends.isEmpty());
+    EXPECT_EQ(readBytes(box.index()), before);
+    EXPECT_EQ(box.host.lastStatus(),
+              "Sending mail: no SMTP server is set for account ann - its messages stay in the "
+              "outbox");
+    EXPECT_TRUE(readBytes(box.errorsFile())
+                    .endsWith("Error: No SMTP server is set for account ann - its messages stay "
+                              "in the outbox\r\n\r\n"));
+}
+
+TEST(OutboxRun, NothingToSendStillPurgesAndSaysSo) {
+    const QList<QString> cases = {"no comms", "no index", "another mailbox's record"};
+    for (const QString& c : cases) {
+        FakeOutbox box;
+        if (c == "no comms") QFile::remove(box.folder() + "comms.mhd");
+        if (c != "no index") box.outbox({box.record("m", "9", 0, "bob")});
+        box.run(c == "another mailbox's record" ? "m" : "0", true);
+        EXPECT_EQ(box.smtp.created, 1) << c.toStdString();
+        EXPECT_TRUE(box.smtp.sends.isEmpty());
+        EXPECT_EQ(box.host.lastStatus(), "Sending mail: Done (no messages to send)");
+        EXPECT_EQ(box.host.events, QStringList{"purge Mail Out"});
+        EXPECT_FALSE(box.state.bBusy);
+    }
+}
+
+TEST(OutboxRun, ShutdownDuringTheThirdSendEndsOnceTheIndexIsReplaced) {
+    FakeOutbox box;
+    box.outbox({box.record("a", "9", 0), box.record("b", "9", 0), box.record("c", "9", 0)});
+    box.smtp.duringSend = [&box](SmtpComponent&) {
+        if (box.smtp.sends.size() == 2) {
+            EXPECT_TRUE(engine::EndProgramAfterSend(box.state));
+            EXPECT_EQ(box.programEnd.calls, 0);
+        }
+    };
+
+    box.run();
+
+    EXPECT_EQ(box.smtp.sends.size(), 3);
+    EXPECT_EQ(box.smtp.sends[2].result, platform::smtp_code::Cancelled);
+    EXPECT_EQ(box.status("a"), "0");
+    EXPECT_EQ(box.status("b"), "0");
+    EXPECT_EQ(box.status("c"), "9");
+    EXPECT_EQ(box.programEnd.calls, 1);
+    EXPECT_TRUE(box.dialogs.shown.isEmpty());
+    EXPECT_FALSE(engine::EndProgramAfterSend(box.state)) << "no send runs any more";
+}
+
+TEST(OutboxRun, DialsOnlyWhenForcedAndOffline) {
+    struct Case {
+        const char* what;
+        bool online, force, hasComms;
+        int dials;
+    };
+    const QList<Case> cases = {
+        {"forced, offline", false, true, true, 1},
+        {"forced, offline, early end", false, true, false, 1},
+        {"forced, online", true, true, true, 0},
+        {"not forced, offline", false, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        FakeOutbox box;
+        box.online.online = c.online;
+        if (!c.hasComms) QFile::remove(box.folder() + "comms.mhd");
+        box.outbox({box.record("m", "9", 0)});
+        box.run(c.force ? "m" : "0", c.force);
+        EXPECT_EQ(box.online.dials, c.dials) << c.what;
+        EXPECT_EQ(box.online.hangUps, c.dials) << c.what;
+    }
+}
+
+TEST(OutboxRun, SendNowStartsWithoutAnOldErrorLog) {
+    FakeOutbox box;
+    box.program.write("mail_errors.txt", "old");
+    box.outbox({box.record("m", "9", 0)});
+    box.run("m", true);
+    EXPECT_FALSE(QFile::exists(box.errorsFile()));
+    EXPECT_TRUE(box.dialogs.shown.isEmpty());
+}
