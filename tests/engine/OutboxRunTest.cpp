@@ -55,7 +55,8 @@ TEST(OutboxRun, SendsThePendingRecordsOfTheMailboxAndSetsTheirStates) {
 
     EXPECT_EQ(box.host.statuses.first(), "Checking outbox for account ann");
     EXPECT_TRUE(box.host.statuses.contains("Logging in SMTP user 'smtp-user'"));
-    EXPECT_TRUE(box.host.statuses.contains("Sending Message 2 of 3 (Subject: Subject, auto)"));
+    // Shown by the run, then by the progress of the transfer at its start and end.
+    EXPECT_EQ(box.host.statuses.count("Sending Message 2 of 3 (Subject: Subject, auto)"), 3);
     EXPECT_EQ(box.host.lastStatus(), "Finished sending mail (3 messages sent, 0 errors)");
     EXPECT_EQ(box.host.events, QStringList{"purge Mail Out"});
     EXPECT_FALSE(box.state.bBusy);

@@ -1,19 +1,18 @@
 // The real component against aiosmtpd on 127.0.0.1 (started once for this binary).
 #include "platform/smtp/CurlSmtpComponent.h"
 #include "tests/platform/smtp/ParsedMail.h"
-#include "tests/support/SmtpTestServer.h"
+#include "tests/support/RefusingPort.h"
+#include "tests/support/SmtpServerEnvironment.h"
 #include "tests/support/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QThread>
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace platform;
 using testing_support::ReceivedMail;
+using testing_support::RefusingPort;
+using testing_support::SmtpServerEnvironment;
 using testing_support::SmtpTestServer;
 using testing_support::TempFolder;
 
@@ -25,49 +24,17 @@ const QString kRefused = QStringLiteral("refused@example.net");
 
 SmtpTestServer* server = nullptr;
 
-class SmtpServerEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        server = new SmtpTestServer;
-        SmtpTestServer::Options options;
-        options.user = kUser;
-        options.password = kPassword;
-        options.refusedRecipients = {kRefused};
-        options.tls = true;
-        const QString error = server->start(options);
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    }
-    void TearDown() override {
-        delete server;
-        server = nullptr;
-    }
-};
+SmtpTestServer::Options serverOptions() {
+    SmtpTestServer::Options options;
+    options.user = kUser;
+    options.password = kPassword;
+    options.refusedRecipients = {kRefused};
+    options.tls = true;
+    return options;
+}
 
 [[maybe_unused]] auto* const environment =
-    ::testing::AddGlobalTestEnvironment(new SmtpServerEnvironment);
-
-// A TCP port on 127.0.0.1 that is bound but never listens: connections are refused.
-class RefusingPort {
-public:
-    RefusingPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof a;
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), size);
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size);
-        port_ = ntohs(a.sin_port);
-    }
-    ~RefusingPort() { ::close(fd_); }
-    int port() const { return port_; }
-    // Accepts connections into the backlog but never answers.
-    void listenSilently() { ::listen(fd_, 4); }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
+    ::testing::AddGlobalTestEnvironment(new SmtpServerEnvironment(server, serverOptions()));
 
 class SmtpServer : public ::testing::Test {
 protected:
