@@ -14,14 +14,6 @@ namespace engine {
 
 namespace {
 
-// The From of a copy the pickup sends on, by the mailbox's choice: the recipient (here the
-// checker), the mailbox's fixed address, or the original sender.
-QString senderOf(const PickupRun& run, const MailHeader& header, const QString& recipient) {
-    if (run.nOriginalFrom == 2) return recipient;
-    if (run.nOriginalFrom == 1) return core::UnescapeField(run.sOriginalFrom);
-    return core::IsValidEmail(header.ReplyToAddr) ? header.ReplyToAddr : header.FromAddr;
-}
-
 store::MessageRecord checkerRecord(const PickupRun& run, const MailHeader& header,
                                    const ReceivedMessage& message) {
     const QString& checker = run.screening.CheckerAddress;
@@ -29,7 +21,7 @@ store::MessageRecord checkerRecord(const PickupRun& run, const MailHeader& heade
         store::newMessageRecord(QStringLiteral("af") + run.sMessageId,
                                 store::MessageStatus::StatusOutboxForwarded, run.sSendMailbox);
     record.setText(RecordField::To, checker);
-    record.setText(RecordField::From, senderOf(run, header, checker));
+    record.setText(RecordField::From, ForwardSender(run, header, checker));
     record.setText(RecordField::ReplyTo, header.ReplyToAddr);
     record.Format = message.format;
     record.Subject = QStringLiteral("Fw: ") + core::EscapeField(header.Subject);

@@ -1,9 +1,11 @@
 #include "engine/OutgoingMessage.h"
 
+#include "core/Module1.h"
 #include "engine/EngineHost.h"
 #include "engine/PickupRun.h"
 #include "engine/ReceivedMessage.h"
 #include "platform/FileSystem.h"
+#include "platform/mime/MailMessage.h"
 #include "store/IndexFile.h"
 #include "store/MessagePaths.h"
 
@@ -80,6 +82,13 @@ QList<OutgoingFile> ReceivedMessageCopies(const PickupRun& run, EngineHost& host
             files.append({store::StoredAttachmentFile(profile, to, copyId, name), stored, {}});
     }
     return files;
+}
+
+QString ForwardSender(const PickupRun& run, const platform::mime::MailHeader& header,
+                      const QString& recipient) {
+    if (run.nOriginalFrom == 2) return recipient;
+    if (run.nOriginalFrom == 1) return core::UnescapeField(run.sOriginalFrom);
+    return core::IsValidEmail(header.ReplyToAddr) ? header.ReplyToAddr : header.FromAddr;
 }
 
 } // namespace engine

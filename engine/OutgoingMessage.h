@@ -16,6 +16,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform::mime {
+class MailHeader;
+}
+
 namespace engine {
 
 class EngineHost;
@@ -48,5 +52,11 @@ QueueResult QueueOutgoingMessage(PickupRun& run, EngineHost& host, const Outgoin
 QList<OutgoingFile> ReceivedMessageCopies(const PickupRun& run, EngineHost& host,
                                           const ReceivedMessage& message, const QString& copyId,
                                           const QStringList& attachmentNames, bool withSideFile);
+
+// The From of a copy the pickup sends on (unescaped), by the mailbox's choice: the copy's
+// recipient (2), the mailbox's fixed address (1), or else the original sender: the header's
+// Reply-To when valid, else its From.
+QString ForwardSender(const PickupRun& run, const platform::mime::MailHeader& header,
+                      const QString& recipient);
 
 } // namespace engine
