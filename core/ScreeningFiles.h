@@ -11,7 +11,8 @@ namespace core {
 
 // What the option file says.
 struct ScreeningOptions {
-    // 0 no type screening, 1 the blocked types are prohibited, 2 only the permitted types pass.
+    // 0 no type screening, 1 the blocked types are prohibited, 2 only the permitted types pass;
+    // any other value screens nothing.
     int ScreenMode = 0;
     // "Screen AFTER  Filters": the filters run also for a message with a prohibited attachment.
     bool ScreenAfterFilters = false;

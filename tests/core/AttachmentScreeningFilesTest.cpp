@@ -37,6 +37,7 @@ TEST(AttachmentScreeningFiles, ModeAndOrderFromTheOptionFile) {
          0,
          false},
         {"short lines", {"Ptypes,2", "PscreenFirst"}, 0, false},
+        {"an index that is no whole number", {"Ptypes,1.5,True"}, -1, false},
     };
     for (const auto& c : cases) {
         TempFolder dir;
