@@ -92,6 +92,15 @@ std::optional<OptionLine> parseOptionLine(const QString& text) {
     return line;
 }
 
+QList<QStringList> ReadOptionFields(const QString& path) {
+    QList<QStringList> lines;
+    for (const QString& line : platform::readLines(path)) {
+        QStringList fields = line.split(u',');
+        if (fields.size() >= 3) lines.append(std::move(fields));
+    }
+    return lines;
+}
+
 OptionLine optionLineOf(const ControlView& control) {
     OptionLine line{control.name(), control.index(), {}};
     if (optionKindOf(control.name()) == OptionKind::List) {

@@ -15,6 +15,7 @@
 
 #include "platform/controls/ControlView.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -41,6 +42,11 @@ QString encodeOptionLine(const OptionLine& line);
 // Reads a line: nullopt when it has fewer than three fields or when its index field, read with
 // ToNumber, is not a whole number.
 std::optional<OptionLine> parseOptionLine(const QString& text);
+// The lines of an option file as the engine reads them, each split at every "," and kept as
+// stored (still escaped): field 0 the name, field 1 the index, field 2 the value. Lines of fewer
+// than three fields are left out; a missing file gives none.
+QList<QStringList> ReadOptionFields(const QString& path);
+
 // The line a control gives when saved.
 OptionLine optionLineOf(const platform::controls::ControlView& control);
 

@@ -9,9 +9,11 @@
 // Every method is called on the user-interface thread, from inside a run. None may fail: a
 // host that cannot do what is asked (no progress window, no main window yet) does nothing.
 
+#include "core/ProfileLists.h"
 #include "store/MessageRecord.h"
 
 #include <QString>
+#include <vector>
 
 namespace engine {
 
@@ -46,6 +48,10 @@ public:
 
     // True when a row of the mailbox list has exactly this MailboxName.
     virtual bool isMailboxListed(const QString& mailbox) = 0;
+
+    // The rows of the filter list, in list order, as they stand now: a filter edited during a
+    // run counts from the next read on.
+    virtual std::vector<core::FilterRecord> filterRows() = 0;
 
     // The folder of the current profile (from the main window's ProfileName).
     virtual QString profileFolder() = 0;

@@ -12,4 +12,8 @@ void ReadPickupOptions(PickupRun& run, EngineHost& host) {
         run.sMailbox, [&host](const QString& mailbox) { return host.isMailboxListed(mailbox); });
 }
 
+core::ProfileFiles pickupProfileFiles(EngineHost& host) {
+    return core::ProfileFiles{host.profileFolder(), core::ProfileName()};
+}
+
 } // namespace engine

@@ -3,7 +3,10 @@
 // values, read and written by its steps, dropped at its end.
 
 #include "core/MailboxOptionsFile.h"
+#include "core/ProfileFiles.h"
 #include "engine/MessageIdentity.h"
+#include "engine/PickupFilters.h"
+#include "engine/PickupScreening.h"
 #include "platform/mime/MailMessage.h"
 
 #include <QString>
@@ -40,6 +43,12 @@ struct PickupRun : core::MailboxOptions {
     // The ids the message loop gives and the ones on record (MessageIds::beginLoop).
     MessageIds messageIds;
 
+    // The screening settings and the filters of this mailbox with their rules, read once before
+    // the connect (LoadPickupFilters) and held for every message of the run.
+    ScreeningSettings screening;
+    QList<LoadedFilter> LoadedFilters;
+    QList<RuleRow> RuleRows;
+
     // Per message.
     std::shared_ptr<platform::mime::MailHeader> oHeader; // its header object on the session
     QString sMessageId;
@@ -50,5 +59,9 @@ struct PickupRun : core::MailboxOptions {
 // Reads the mailbox's options into the run and settles the sending mailbox: the alternative
 // only while it is chosen and still a row of the mailbox list, else run.sMailbox.
 void ReadPickupOptions(PickupRun& run, EngineHost& host);
+
+// The files of the profile a run works in: the host's profile folder and the current
+// ProfileName, which names the profile's settings files.
+core::ProfileFiles pickupProfileFiles(EngineHost& host);
 
 } // namespace engine

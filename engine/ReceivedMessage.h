@@ -31,6 +31,16 @@ struct ReceivedMessage {
     bool bAutoReplied = false;       // an automatic reply was handed on for it
     bool bCheckerForwarded = false;  // screening asked for the checker copy
     bool bHasProhibited = false;     // one of its attachments is of a prohibited type
+    bool bStoppedByFilter = false;   // a matched filter stopped the filters after it
+
+    // What attachment screening found: the prohibited attachments' names and the warning block
+    // naming them (empty when none is prohibited); the attachments forwards may carry, with
+    // their side-file lines, and those of them within the size limit.
+    QStringList prohibitedAttachments;
+    QString ProhibitedAttachmentWarning;
+    QStringList ForwardableAttachments;
+    QString ForwardableAttachmentHeaders;
+    QStringList SizedForwardableAttachments;
 };
 
 } // namespace engine

@@ -1,12 +1,44 @@
 #include "engine/ReceivedMessageSteps.h"
 
+#include "core/Module1.h"
+#include "engine/BlockedAttachmentActions.h"
+#include "engine/EngineHost.h"
+#include "engine/PickupFilters.h"
+#include "engine/PickupRun.h"
+#include "engine/ReceivedMessage.h"
+
 namespace engine {
 
-// The pickup reads no screening settings: no attachment type is prohibited.
-void ScreenReceivedAttachment(PickupRun&, EngineHost&, ReceivedMessage&,
-                              const platform::mime::MailAttachment&, const QString&) {}
+void ScreenReceivedAttachment(PickupRun& run, EngineHost& host, ReceivedMessage& message,
+                              const platform::mime::MailAttachment& attachment,
+                              const QString& name) {
+    if (IsProhibitedAttachment(run.screening, name)) {
+        message.bHasProhibited = true;
+        message.prohibitedAttachments.append(name);
+        return;
+    }
+    if (!isTicked(host, QStringLiteral("PAttachments"))) return;
+    message.ForwardableAttachments.append(name);
+    message.ForwardableAttachmentHeaders += core::EscapeField(attachment.ContentID) + u',' +
+                                            core::EscapeField(name) + QStringLiteral("\r\n");
+    if (!run.screening.bSizeLimitOn || attachment.Size <= run.screening.MaxAttachmentSize)
+        message.SizedForwardableAttachments.append(name);
+}
 
-// The pickup loads no filters: none matches, and no blocked-attachment action applies.
-void ProcessReceivedMessage(PickupRun&, EngineHost&, EngineState&, ReceivedMessage&) {}
+bool ProcessReceivedMessage(PickupRun& run, EngineHost& host, EngineState&,
+                            ReceivedMessage& message) {
+    message.ProhibitedAttachmentWarning =
+        ProhibitedAttachmentWarning(run.sMailbox, message.prohibitedAttachments);
+    message.bStoppedByFilter = false;
+    const ScreeningSettings& s = run.screening;
+    const bool skipFilters = !s.ScreenAfterFilters && s.bDontProcess && message.bHasProhibited;
+    if (skipFilters)
+        ClearFilterResults(run);
+    else
+        MatchFilters(run, message);
+    if (message.bHasProhibited && !message.bStoppedByFilter)
+        return RunBlockedAttachmentActions(run, host, message);
+    return true;
+}
 
 } // namespace engine

@@ -200,7 +200,7 @@ StoreResult StoreReceivedMessage(PickupRun& run, EngineHost& host, EngineState& 
     message.detailsText = MessageDetailsText(*message.message);
     if (!writeMessageFiles(run, host, message)) return storeFailed(run, host, state);
 
-    ProcessReceivedMessage(run, host, state, message);
+    if (!ProcessReceivedMessage(run, host, state, message)) return storeFailed(run, host, state);
 
     const MailHeader& header = run.oHeader ? *run.oHeader : *message.message;
     const store::MessageRecord record =

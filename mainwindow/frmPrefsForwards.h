@@ -398,6 +398,7 @@ public:
     void setStopEnabled(bool enabled) override;
     QString optionValue(const QString& name, int index) override;
     bool isMailboxListed(const QString& mailbox) override;
+    std::vector<core::FilterRecord> filterRows() override;
     QString profileFolder() override;
     // The row of a record the engine just appended to an index (AddToList of its line).
     void AddToList(const store::MessageRecord& record, const QString& listName) override;

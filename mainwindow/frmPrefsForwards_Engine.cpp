@@ -1,7 +1,7 @@
 // What a pickup or a send asks of the main window (engine/EngineHost.h): the progress window,
-// the Stop button, the option values it reads live, the mailbox list, the profile's folder, the
-// rows of new records and the first-run guide's step timer. The status line is UpdateStatus
-// (frmPrefsForwards_Frame.cpp).
+// the Stop button, the option values it reads live, the mailbox and filter lists, the profile's
+// folder, the rows of new records and the first-run guide's step timer. The status line is
+// UpdateStatus (frmPrefsForwards_Frame.cpp).
 #include "core/ProfileFiles.h"
 #include "mainwindow/frmPrefsForwards.h"
 #include "store/MessageRecord.h"
@@ -48,6 +48,18 @@ bool frmPrefsForwards::isMailboxListed(const QString& mailbox) {
         if (Mailboxes.item(i)->subItem(1) == mailbox) return true;
     }
     return false;
+}
+
+std::vector<core::FilterRecord> frmPrefsForwards::filterRows() {
+    std::vector<core::FilterRecord> rows;
+    for (int i = 1; i <= lFilters.count(); ++i) {
+        const ListItem& row = *lFilters.item(i);
+        // A row without sub-items holds no record.
+        if (!row.hasSubItems()) continue;
+        rows.push_back(
+            {row.checked(), row.subItem(1), row.subItemTag(1), row.subItem(2), row.subItemTag(2)});
+    }
+    return rows;
 }
 
 QString frmPrefsForwards::profileFolder() {

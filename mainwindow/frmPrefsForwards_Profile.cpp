@@ -39,14 +39,8 @@ public:
     }
 
     QList<core::FilterRecord> filterRows() override {
-        QList<core::FilterRecord> rows;
-        for (int i = 1; i <= form_.lFilters.count(); ++i) {
-            const ListItem& row = *form_.lFilters.item(i);
-            if (!hasSubItems(row)) continue;
-            rows.append({row.checked(), row.subItem(1), row.subItemTag(1), row.subItem(2),
-                         row.subItemTag(2)});
-        }
-        return rows;
+        const std::vector<core::FilterRecord> rows = form_.filterRows();
+        return QList<core::FilterRecord>(rows.begin(), rows.end());
     }
 
     void setFilterRows(const QList<core::FilterRecord>& rows) override {

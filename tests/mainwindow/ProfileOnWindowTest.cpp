@@ -77,6 +77,13 @@ TEST_F(ProfileOnWindow, LoadShowsTheListsAndSaveKeepsThemAndWritesOptionsInContr
                                    "cc%0D%0Aline@example.test%0Aq@example.test,,1,True,1,"
                                    "C:\\replies\\boss.htm,me@example.test,True");
     EXPECT_EQ(w.lFilters.item(2)->subItem(2), "b@example.test");
+    // The engine reads the same rows live, as records.
+    const std::vector<core::FilterRecord> rows = w.filterRows();
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0], (core::FilterRecord{true, boss->subItem(1), boss->subItemTag(1),
+                                           boss->subItem(2), boss->subItemTag(2)}));
+    EXPECT_FALSE(rows[1].active);
+    EXPECT_EQ(rows[1].mailboxList, "b@example.test");
 
     // The buttons and menus follow the rows.
     for (const Control* button :

@@ -22,6 +22,7 @@ public:
 
     QMap<QPair<QString, int>, QString> options; // optionValue answers
     QStringList mailboxes;                      // the mailbox list's names
+    std::vector<core::FilterRecord> filters;    // the filter list's rows
     QString profileDir;
 
     struct AddedRow {
@@ -53,6 +54,7 @@ public:
         return options.value({name, index});
     }
     bool isMailboxListed(const QString& mailbox) override { return mailboxes.contains(mailbox); }
+    std::vector<core::FilterRecord> filterRows() override { return filters; }
     QString profileFolder() override { return profileDir; }
     void AddToList(const store::MessageRecord& record, const QString& listName) override {
         addedRows.append({listName, record});

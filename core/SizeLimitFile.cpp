@@ -1,0 +1,32 @@
+#include "core/SizeLimitFile.h"
+
+#include "core/Module1.h"
+#include "core/OptionFile.h"
+
+namespace core {
+
+double AttachmentSizeLimit(const QString& storedValue) {
+    QString value = UnescapeField(storedValue);
+    if (!value.contains(u'.')) value.replace(u',', u'.');
+    const double number = ToNumber(value).orZero();
+    return number * (storedValue.endsWith(QLatin1String("mb")) ? 1000000 : 1000);
+}
+
+SizeLimitOptions ReadSizeLimitOptions(const QString& optionsPath,
+                                      const QString& recipientListPath) {
+    SizeLimitOptions o;
+    for (const QStringList& f : ReadOptionFields(optionsPath)) {
+        const bool selected = f[1] == u"1" && f[2] == u"True";
+        if (f[0] == u"PApplyTo" && selected) {
+            o.bSizeLimitListed = true;
+            o.SizeLimitRecipientList = ReadFileLines(recipientListPath);
+        } else if (f[0] == u"Psize" && selected) {
+            o.bSizeLimitOn = true;
+        } else if (f[0] == u"PCboMax") {
+            o.MaxAttachmentSize = AttachmentSizeLimit(f[2]);
+        }
+    }
+    return o;
+}
+
+} // namespace core

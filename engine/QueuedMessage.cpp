@@ -1,0 +1,94 @@
+#include "engine/QueuedMessage.h"
+
+#include "core/Module1.h"
+#include "engine/EngineHost.h"
+#include "engine/PickupRun.h"
+#include "engine/ReceivedMessage.h"
+#include "platform/FileSystem.h"
+#include "platform/mime/MailMessage.h"
+#include "store/IndexFile.h"
+#include "store/MessagePaths.h"
+
+namespace engine {
+
+namespace {
+
+// Every file the message will have; none when a path is empty.
+QStringList targetsOf(const OutgoingMessage& message) {
+    QStringList targets;
+    for (const OutgoingFile& file : message.files)
+        targets.append(file.path);
+    if (targets.contains(QString())) return {};
+    return targets;
+}
+
+bool anyExists(const QStringList& paths) {
+    for (const QString& path : paths)
+        if (platform::fileSystem().fileExists(path)) return true;
+    return false;
+}
+
+void removeAll(const QStringList& paths) {
+    for (const QString& path : paths)
+        if (platform::fileSystem().fileExists(path)) platform::fileSystem().remove(path);
+}
+
+bool writeFile(const OutgoingFile& file) {
+    platform::FileSystem& fs = platform::fileSystem();
+    return file.copyOf.isEmpty() ? fs.writeFile(file.path, file.content)
+                                 : fs.copy(file.copyOf, file.path);
+}
+
+// The files; false (with none of them left) when one could not be written.
+bool writeFiles(const OutgoingMessage& message, const QStringList& targets) {
+    for (const OutgoingFile& file : message.files) {
+        if (!writeFile(file)) {
+            removeAll(targets);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QueueResult QueueOutgoingMessage(PickupRun& run, EngineHost& host, const OutgoingMessage& message) {
+    const QStringList targets = targetsOf(message);
+    const QString folder = store::MailboxFolder(host.profileFolder(), message.record.Account);
+    if (targets.isEmpty() || folder.isEmpty()) return QueueResult::Failed;
+    if (anyExists(targets)) return QueueResult::NotQueued;
+    if (!platform::fileSystem().makeFolder(folder) || !writeFiles(message, targets))
+        return QueueResult::Failed;
+    if (store::AppendRecord(run.hOutbox, message.record) == store::IndexChange::Failed) {
+        removeAll(targets);
+        return QueueResult::Failed;
+    }
+    host.AddToList(message.record, store::kMailOut);
+    return QueueResult::Queued;
+}
+
+QList<OutgoingFile> ReceivedMessageCopies(const PickupRun& run, EngineHost& host,
+                                          const ReceivedMessage& message, const QString& copyId,
+                                          const QStringList& attachmentNames, bool withSideFile) {
+    const QString profile = host.profileFolder();
+    const QString& to = run.sSendMailbox;
+    QList<OutgoingFile> files{{store::MessageBodyFile(profile, to, copyId), message.bodyFile, {}}};
+    if (withSideFile)
+        files.append({store::MessageDataFile(profile, to, copyId), message.dataFile, {}});
+    for (const QString& name : attachmentNames) {
+        const QString stored =
+            store::StoredAttachmentFile(profile, run.sMailbox, run.sMessageId, name);
+        if (platform::fileSystem().fileExists(stored))
+            files.append({store::StoredAttachmentFile(profile, to, copyId, name), stored, {}});
+    }
+    return files;
+}
+
+QString ForwardSender(const PickupRun& run, const platform::mime::MailHeader& header,
+                      const QString& recipient) {
+    if (run.nOriginalFrom == 2) return recipient;
+    if (run.nOriginalFrom == 1) return core::UnescapeField(run.sOriginalFrom);
+    return core::IsValidEmail(header.ReplyToAddr) ? header.ReplyToAddr : header.FromAddr;
+}
+
+} // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// How a pickup queues a message of its own in Mail Out (a checker copy, an automatic reply, a
+// filter's forward): its files in the sending mailbox's folder, then its record appended to the
+// run's Mail Out index and its row shown.
+//
+// A queued message never replaces a file. When one of its files exists already — the same copy
+// made by an earlier pickup of the same message, or another message's file of that name —
+// nothing is written and nothing is queued. A message is queued whole or not at all: when a file
+// or the record cannot be written, the files written so far are removed again, so the next
+// pickup of the message makes it afresh.
+
+#include "store/MessageRecord.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace platform::mime {
+class MailHeader;
+}
+
+namespace engine {
+
+class EngineHost;
+struct PickupRun;
+struct ReceivedMessage;
+
+// One file of a queued message: a copy of `copyOf`, or else `content` written.
+struct OutgoingFile {
+    QString path;
+    QString copyOf;
+    QByteArray content;
+};
+
+struct OutgoingMessage {
+    store::MessageRecord record; // its Account's folder holds the files
+    QList<OutgoingFile> files;
+};
+
+enum class QueueResult {
+    Queued,    // files and record written, the row shown
+    NotQueued, // nothing to do, or a file of the message exists already: nothing written
+    Failed,    // a file or the record could not be written: nothing of it is left
+};
+
+QueueResult QueueOutgoingMessage(PickupRun& run, EngineHost& host, const OutgoingMessage& message);
+
+// The received message's files as a copy under `copyId` in the folder of run.sSendMailbox: its
+// page, its side file when `withSideFile`, and the stored file of each of `attachmentNames` that
+// exists (the names the message's attachments are kept under).
+QList<OutgoingFile> ReceivedMessageCopies(const PickupRun& run, EngineHost& host,
+                                          const ReceivedMessage& message, const QString& copyId,
+                                          const QStringList& attachmentNames, bool withSideFile);
+
+// The From of a copy the pickup sends on (unescaped), by the mailbox's choice: the copy's
+// recipient (2), the mailbox's fixed address (1), or else the original sender: the header's
+// Reply-To when valid, else its From.
+QString ForwardSender(const PickupRun& run, const platform::mime::MailHeader& header,
+                      const QString& recipient);
+
+} // namespace engine

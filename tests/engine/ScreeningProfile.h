@@ -1,0 +1,90 @@
+#pragma once
+// A profile with one mailbox whose pickups load the screening settings and filters first and
+// then run the message loop as the pickup runs it, on a session already past its header
+// download (state.POP3). Shared by the fake-session tests and the ones against dovecot.
+
+#include "core/ProfileFiles.h"
+#include "engine/EngineState.h"
+#include "engine/PickupFilters.h"
+#include "engine/PickupRun.h"
+#include "engine/StoreReceivedMessage.h"
+#include "platform/TextFile.h"
+#include "store/MessagePaths.h"
+#include "tests/support/RecordingEngineHost.h"
+#include "tests/support/TempFolder.h"
+
+namespace testing_support {
+
+struct ScreeningProfile {
+    TempFolder profile;
+    RecordingEngineHost host;
+    engine::EngineState state;
+    QString mailbox = QStringLiteral("ann@x.org");
+    bool leaveOnServer = true;
+
+    ScreeningProfile() {
+        host.profileDir = profile.path();
+        host.mailboxes = QStringList{mailbox};
+        host.setOption(QStringLiteral("PAttachments"), 0, QStringLiteral("1"));
+    }
+
+    core::ProfileFiles files() const { return {profile.path(), core::ProfileName()}; }
+    QString folder() const { return store::MailboxFolder(profile.path(), mailbox); }
+    QString inbox() const { return files().InboxIndex(); }
+    QString outbox() const { return files().OutboxIndex(); }
+    QStringList inboxLines() const { return platform::readLines(inbox()); }
+    QStringList outboxLines() const { return platform::readLines(outbox()); }
+
+    // Writes a profile file of CR LF lines.
+    void write(const QString& path, const QStringList& lines) const {
+        platform::writeLines(path, lines);
+    }
+    // "All except these:" with the blocked `types` for this mailbox, screened before the filters.
+    void blockTypes(const QStringList& types, bool afterFilters = false) const {
+        write(files().ScreeningOptions(),
+              {"Ptypes,0,False", "Ptypes,1,True", "Ptypes,2,False",
+               afterFilters ? "PscreenFirst,0,False" : "PscreenFirst,0,True",
+               afterFilters ? "PscreenFirst,1,True" : "PscreenFirst,1,False"});
+        write(files().ScreenedMailboxList(), {mailbox});
+        write(files().BlockedTypeList(), types);
+    }
+    void quarantineActions(const QStringList& lines) const {
+        write(files().QuarantineActions(), lines);
+    }
+    // A filter of this mailbox with its rule lines and options.
+    void addFilter(const QString& name, const QStringList& rules, const QString& options = {}) {
+        host.filters.push_back({true, name, options, mailbox, mailbox});
+        write(files().RuleFile(name), rules);
+    }
+
+    // A pickup's run as CollectMailbox makes it, its settings and filters loaded.
+    engine::PickupRun newRun() {
+        engine::PickupRun run;
+        run.sMailbox = mailbox;
+        run.sSendMailbox = mailbox;
+        run.hInbox = inbox();
+        run.hOutbox = outbox();
+        run.nToday = 7000;
+        run.bDeleteDefault = !leaveOnServer;
+        engine::LoadPickupFilters(run, host);
+        return run;
+    }
+
+    // The message loop over state.POP3: every message's result (duplicates left out), with the
+    // server removal flags set as the loop sets them.
+    QList<engine::StoreResult> messageLoop(engine::PickupRun& run) {
+        host.addedRows.clear();
+        state.nMessageNumber = 0;
+        QList<engine::StoreResult> results;
+        run.messageIds.beginLoop(run.hInbox, run.sMailbox);
+        const int n = state.POP3->Messages.Count();
+        for (int i = 1; i <= n; ++i) {
+            if (engine::StartMessage(run, host, state, i))
+                results.append(engine::StoreReceivedMessage(run, host, state, i));
+            if (run.bDeleteThis) run.oHeader->DeleteFromServer = true;
+        }
+        return results;
+    }
+};
+
+} // namespace testing_support
