@@ -36,7 +36,7 @@ bool StartMessage(PickupRun& run, EngineHost& host, EngineState& state, int i);
 enum class StoreResult {
     Stored,         // files and record written, the row added; nNew went up
     Halted,         // a stop was asked for during the download ("Download Halted"): end the loop
-    DownloadFailed, // the download failed: nothing stored
+    DownloadFailed, // the download failed: nothing stored, an error line in sErrorText
     StoreFailed,    // a file or the record could not be written: an error line in sErrorText
 };
 

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QPair>
 #include <QStringList>
+#include <functional>
 
 namespace testing_support {
 
@@ -58,6 +59,17 @@ public:
         addedRows.append({listName, record});
     }
     void startWelcomeTimer() override { events.append(QStringLiteral("welcome timer")); }
+    // Records "purge <list>" and then runs onPurge, where a test may do the purge itself.
+    void purgeList(const QString& listName) override {
+        events.append(QStringLiteral("purge ") + listName);
+        if (onPurge) onPurge(listName);
+    }
+    bool hasPendingMarks(const QString& listName) override {
+        return pendingMarks.contains(listName);
+    }
+
+    QStringList pendingMarks; // the lists hasPendingMarks answers true for
+    std::function<void(const QString& listName)> onPurge;
 };
 
 } // namespace testing_support
