@@ -326,3 +326,25 @@ TEST_F(PickupRun, InACollectAllPassThePickupRunsUnderThePassesClaim) {
     }
     EXPECT_FALSE(state.runGuard.isHeld());
 }
+
+TEST_F(PickupRun, TheProgressWindowAndTheGuidesTimerFollowTheRunOnEveryEnding) {
+    host.setOption("PShowProgress", 0, "1");
+    state.bWelcome2 = true;
+    addMessages(1);
+    for (const int connectResult : {0, int(platform::pop3::MailConnectFailed)}) {
+        SCOPED_TRACE(connectResult);
+        server.connectResult = connectResult;
+        host.events.clear();
+        collect(true);
+        EXPECT_EQ(host.events, QStringList({"show progress", "stop on", "stop off", "close later",
+                                            "welcome timer"}));
+    }
+    EXPECT_EQ(state.sWelcomeError, "Connection Error on account ann@x.org: Error connecting to "
+                                   "host");
+
+    host.setOption("PShowProgress", 0, "0");
+    state.bWelcome2 = false;
+    host.events.clear();
+    collect(true);
+    EXPECT_EQ(host.events, QStringList({"stop on", "stop off"}));
+}
