@@ -4,18 +4,22 @@
 #include "core/ProgramFolder.h"
 #include "engine/CollectMailbox.h"
 #include "engine/EngineState.h"
+#include "engine/ErrorLog.h"
 #include "platform/TextFile.h"
 #include "store/MessagePaths.h"
 #include "store/MessageRecord.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/DovecotServer.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/FakeDialogs.h"
+#include "tests/support/FakeTextViewer.h"
 #include "tests/support/RecordingEngineHost.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLocale>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -52,10 +56,10 @@ protected:
     }
     void TearDown() override { core::setProgramFolder({}); }
 
-    void setLeaveOnServer(bool leave) {
+    void setLeaveOnServer(bool leave, const QString& password = "pw") {
         program.write("profiles/Default/" + mailbox + "/comms.mhd",
-                      QStringLiteral("127.0.0.1,%1,pw,s,%2,%3\r\n")
-                          .arg(user)
+                      QStringLiteral("127.0.0.1,%1,%2,s,%3,%4\r\n")
+                          .arg(user, password)
                           .arg(leave ? 1 : 0)
                           .arg(server.port())
                           .toUtf8());
@@ -64,9 +68,9 @@ protected:
         for (int k = 0; k < count; ++k)
             server.deliver(user, message(user, ++delivered, lines));
     }
-    void collect() {
+    void collect(bool bAll = false) {
         host.statuses.clear();
-        engine::CollectMailbox(host, state, mailbox, false);
+        engine::CollectMailbox(host, state, mailbox, bAll);
     }
     QList<store::MessageRecord> records() const {
         QList<store::MessageRecord> out;
@@ -93,6 +97,8 @@ protected:
     int delivered = 0;
     FakeDialogs dialogs;
     platform::ScopedService<platform::Dialogs> useDialogs{dialogs};
+    FakeTextViewer viewer;
+    platform::ScopedService<platform::TextViewer> useViewer{viewer};
     RecordingEngineHost host;
     engine::EngineState state;
 };
@@ -137,6 +143,30 @@ TEST_F(PickupRunDovecot, CollectFirstTwoOfFiveTakesTheNextTwoNextTime) {
     collect();
     EXPECT_EQ(subjects(), notes(1, 4));
     EXPECT_EQ(server.messageCount(user), 1);
+}
+
+TEST_F(PickupRunDovecot, AWrongPasswordIsLoggedAndOfferedOnlyFromTheMenu) {
+    FakeClock clock(QDateTime(QDate(2026, 3, 14), QTime(9, 30, 5)));
+    platform::ScopedService<platform::Clock> useClock(clock);
+    setLeaveOnServer(false, "wrong");
+    deliver(1);
+    dialogs.messageAnswers = {platform::vbNo};
+    collect(false);
+
+    EXPECT_EQ(readBytes(engine::ErrorLogFile()),
+              ("Errors recieving mail on Account - " + mailbox +
+               " - date: " + QLocale().toString(QDate(2026, 3, 14), QLocale::ShortFormat) +
+               " 09:30:05\r\n\r\nConnection Error: Bad user name or password\r\n\r\n")
+                  .toUtf8());
+    EXPECT_EQ(host.lastStatus(), "Connection Error: Bad user name or password");
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith("Problems encountered during the send"));
+    EXPECT_TRUE(viewer.viewed.isEmpty()) << "answered No";
+    EXPECT_EQ(server.messageCount(user), 1);
+
+    collect(true);
+    EXPECT_EQ(dialogs.shown.size(), 1) << "a collect-all pass does not ask";
+    EXPECT_TRUE(QFile::exists(engine::ErrorLogFile()));
 }
 
 TEST_F(PickupRunDovecot, APickupKilledAtAnyMomentLosesNothingAndStoresNothingTwice) {
