@@ -60,13 +60,17 @@ public:
     // "Mail Out" (store::kMailIn, store::kMailOut); the View menu's filters apply as to any row.
     virtual void AddToList(const store::MessageRecord& record, const QString& listName) = 0;
 
-    // Purges the list `listName` ("Mail In" or "Mail Out") as the window's DeleteMessages does
-    // after a run: records waiting for removal, records past the list's keep-copies limit and
-    // rows marked for deletion during the run go, with their files. Called with bBusy cleared.
-    virtual void purgeList(const QString& listName) = 0;
-
     // Starts the first-run guide's 2-second step timer, so the guide shows its next stage.
     virtual void startWelcomeTimer() = 0;
+
+    // Purges the list `listName` ("Mail In", "Mail Out"): records of status 3, records older
+    // than its keep-copies limit and the records of rows marked for deletion during a run go,
+    // with their files. Called by a run at its end, after bBusy is cleared, under the run's hold
+    // on the run guard.
+    virtual void purgeList(const QString& listName) = 0;
+    // True while rows of the list carry deletion marks made during a run that no deletion or
+    // purge has carried out yet.
+    virtual bool hasPendingMarks(const QString& listName) = 0;
 };
 
 // A check box option (index 0) that is ticked.

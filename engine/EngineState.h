@@ -23,8 +23,6 @@ struct EngineState {
     // A pickup or send has the index files open: list reloads leave them alone, deletions only
     // mark rows, the scheduler skips its tick.
     bool bBusy = false;
-    // Rows were marked for deletion while bBusy was set.
-    bool bDeletePending = false;
     // Set only around a pickup's header download: byte reports do not reach the status line.
     bool bHeadersDownloading = false;
     // Messages on the server, as the last message-count report gave it.

@@ -3,6 +3,7 @@
 #include "core/Module1.h"
 #include "engine/EngineHost.h"
 #include "engine/EngineState.h"
+#include "engine/MailErrorText.h"
 #include "engine/MessageDetailsText.h"
 #include "engine/PickupRun.h"
 #include "engine/ReceivedMessage.h"
@@ -189,6 +190,13 @@ StoreResult StoreReceivedMessage(PickupRun& run, EngineHost& host, EngineState& 
     if (run.nIndex >= 0) message.message = session.Messages.message(int(run.nIndex));
     if (!message.message) {
         run.bDeleteThis = false;
+        const long code =
+            run.nIndex < 0 ? -run.nIndex : long(platform::pop3::MailMessageObjectFailed);
+        addErrorLine(run, host,
+                     QStringLiteral("Download Error: message %1 could not be downloaded and was "
+                                    "left on the server - %2")
+                         .arg(state.nMessageNumber)
+                         .arg(MailErrorText(code)));
         return StoreResult::DownloadFailed;
     }
 

@@ -6,19 +6,8 @@
 // record written. Everything that ends short of that leaves run.bDeleteThis false. Before the
 // QUIT that makes removals final, SyncStoredMessages puts the run's copies on the disk.
 //
-// The loop around these calls (Mail In index path in run.hInbox, state.POP3 holding the session
-// after its header download):
-//
-//     run.messageIds.beginLoop(run.hInbox, run.sMailbox);
-//     for (int i = 1; i <= n; ++i) {
-//         if (StartMessage(run, host, state, i)) {
-//             const StoreResult result = StoreReceivedMessage(run, host, state, i);
-//             if (result == StoreResult::Halted) break;
-//         }
-//         if (run.bDeleteThis) run.oHeader->DeleteFromServer = true;
-//         ... the collect-first limit ...
-//     }
-//     ... SyncStoredMessages before Disconnect; when it fails, release without Disconnect ...
+// CollectMailbox (engine/CollectMailbox.cpp) runs these calls in its message loop, with the
+// Mail In index path in run.hInbox and state.POP3 holding the session after its header download.
 
 namespace engine {
 
@@ -36,7 +25,7 @@ bool StartMessage(PickupRun& run, EngineHost& host, EngineState& state, int i);
 enum class StoreResult {
     Stored,         // files and record written, the row added; nNew went up
     Halted,         // a stop was asked for during the download ("Download Halted"): end the loop
-    DownloadFailed, // the download failed: nothing stored
+    DownloadFailed, // the download failed: nothing stored, an error line in sErrorText
     StoreFailed,    // a file or the record could not be written: an error line in sErrorText
 };
 

@@ -356,11 +356,9 @@ public:
     // Keeps the arrival-key column of ListView1 or ListView2 hidden.
     void HideKeyColumn(ListView& lv);
     // "": deletes the selected rows of the list on screen (only marks them during a run);
-    // "Mail In" / "Mail Out": purges that list.
+    // "Mail In" / "Mail Out": purges that list. The rewrite holds the run guard; while another
+    // run holds it without the index files, the deletion is refused with a status text.
     void DeleteMessages(const QString& sList);
-    // True while rows of the list carry deletion marks made during a run that no deletion or
-    // purge has carried out yet. A pickup purges "Mail In" at its end when this holds for it.
-    bool HasPendingDeletions(const QString& sList) const;
 
     // ---- Start-up and shutdown (frmPrefsForwards_Startup.cpp, frmPrefsForwards_Shutdown.cpp)
 
@@ -402,8 +400,12 @@ public:
     QString profileFolder() override;
     // The row of a record the engine just appended to an index (AddToList of its line).
     void AddToList(const store::MessageRecord& record, const QString& listName) override;
-    void purgeList(const QString& listName) override;
     void startWelcomeTimer() override;
+    // A run's purge at its end, under that run's hold on the guard.
+    void purgeList(const QString& listName) override;
+    // True while rows of the list carry deletion marks made during a run that no deletion or
+    // purge has carried out yet. A pickup purges "Mail In" at its end when this holds for it.
+    bool hasPendingMarks(const QString& listName) override;
 
     // The send/receive progress window, made with this window and shown by the engine's runs.
     std::unique_ptr<frmHot> hotWindow;

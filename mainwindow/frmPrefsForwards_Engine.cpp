@@ -1,7 +1,7 @@
 // What a pickup or a send asks of the main window (engine/EngineHost.h): the progress window,
 // the Stop button, the option values it reads live, the mailbox and filter lists, the profile's
-// folder, the rows of new records and the first-run guide's step timer. The status line is
-// UpdateStatus (frmPrefsForwards_Frame.cpp).
+// folder, the rows of new records, the first-run guide's step timer and the purge at a run's end.
+// The status line is UpdateStatus (frmPrefsForwards_Frame.cpp).
 #include "core/ProfileFiles.h"
 #include "mainwindow/frmPrefsForwards.h"
 #include "store/MessageRecord.h"
@@ -70,12 +70,17 @@ void frmPrefsForwards::AddToList(const store::MessageRecord& record, const QStri
     AddToList(record.line(), listName);
 }
 
-void frmPrefsForwards::purgeList(const QString& listName) {
-    DeleteMessages(listName);
-}
-
 void frmPrefsForwards::startWelcomeTimer() {
     Timer4.setEnabled(true);
+}
+
+void frmPrefsForwards::purgeList(const QString& listName) {
+    // An empty name would delete the selected rows instead.
+    if (!listName.isEmpty()) messageLists_.DeleteMessages(listName);
+}
+
+bool frmPrefsForwards::hasPendingMarks(const QString& listName) {
+    return messageLists_.hasPendingMarks(listName);
 }
 
 } // namespace mainwindow

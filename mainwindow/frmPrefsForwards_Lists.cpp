@@ -20,11 +20,15 @@ void frmPrefsForwards::HideKeyColumn(ListView& lv) {
 }
 
 void frmPrefsForwards::DeleteMessages(const QString& sList) {
-    messageLists_.DeleteMessages(sList);
-}
-
-bool frmPrefsForwards::HasPendingDeletions(const QString& sList) const {
-    return messageLists_.hasPendingMarks(sList);
+    // A run that holds the index files leaves the deletion to mark rows for its purge.
+    if (bBusy) {
+        messageLists_.DeleteMessages(sList);
+        return;
+    }
+    // The rewrite may show a message, which lets the user ask for a run or another deletion.
+    const engine::RunGuard::Claim claim =
+        engineState.runGuard.tryClaim(engine::RunKind::Deletion, *this);
+    if (claim) messageLists_.DeleteMessages(sList);
 }
 
 } // namespace mainwindow

@@ -2,9 +2,21 @@
 // through the POP3 session object, reading each message, and times mpop fetching the same
 // mailbox into a Maildir in the same run, in alternating passes. Prints every pass and the best
 // and median of each (the first pass also warms the server's caches).
+//
+// Then the whole pickup (CollectMailbox into a fresh profile: pages, side files, attachments,
+// records, the one sync before QUIT) against mpop at equal safety (mpop syncs every message
+// before its QUIT), with the mail left on the server and with removal, in alternating passes;
+// the mailbox is filled again after each pass that removes.
+#include "core/ProfileFiles.h"
+#include "core/ProgramFolder.h"
+#include "engine/CollectMailbox.h"
+#include "engine/EngineState.h"
+#include "platform/TextFile.h"
 #include "platform/pop3/CurlPop3Session.h"
+#include "store/MessagePaths.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/DovecotServer.h"
+#include "tests/support/RecordingEngineHost.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,9 +109,10 @@ double fetchWithSession(const DovecotServer& server, const QString& work, qint64
     return seconds(std::chrono::steady_clock::now() - start);
 }
 
-// mpop, fetching every message into a Maildir and leaving them on the server.
-double fetchWithMpop(const DovecotServer& server, const QString& work, int pass) {
-    const QString maildir = work + QStringLiteral("/mpop-maildir-%1").arg(pass);
+// mpop, fetching every message into a Maildir, leaving them on the server or removing them.
+double fetchWithMpop(const DovecotServer& server, const QString& work, const QString& pass,
+                     bool keep = true) {
+    const QString maildir = work + QStringLiteral("/mpop-maildir-") + pass;
     for (const char* sub : {"/new", "/cur", "/tmp"})
         QDir().mkpath(maildir + sub);
     const QString passwordFile = work + "/password";
@@ -108,13 +121,14 @@ double fetchWithMpop(const DovecotServer& server, const QString& work, int pass)
     f.write(kPassword.toUtf8());
     f.close();
     const auto start = std::chrono::steady_clock::now();
-    const int status = ChildProcess::run(
-        "mpop",
-        {"-C", "/dev/null", "-q", "--host=127.0.0.1",
-         QStringLiteral("--port=%1").arg(server.port()), "--user=" + kUser,
-         "--passwordeval=cat " + passwordFile, "--auth=user", "--tls=off", "--keep=on",
-         "--only-new=off", "--uidls-file=" + work + "/uidls", "--delivery=maildir," + maildir},
-        work + "/mpop.out");
+    const int status =
+        ChildProcess::run("mpop",
+                          {"-C", "/dev/null", "-q", "--host=127.0.0.1",
+                           QStringLiteral("--port=%1").arg(server.port()), "--user=" + kUser,
+                           "--passwordeval=cat " + passwordFile, "--auth=user", "--tls=off",
+                           keep ? "--keep=on" : "--keep=off", "--only-new=off",
+                           "--uidls-file=" + work + "/uidls", "--delivery=maildir," + maildir},
+                          work + "/mpop.out");
     const double time = seconds(std::chrono::steady_clock::now() - start);
     const int fetched = int(QDir(maildir + "/new").entryList(QDir::Files).size());
     if (status != 0 || fetched != kMessages) {
@@ -123,6 +137,77 @@ double fetchWithMpop(const DovecotServer& server, const QString& work, int pass)
         return -1;
     }
     return time;
+}
+
+// The whole pickup of the mailbox into a fresh profile below `work`.
+double pickupPass(const DovecotServer& server, const QString& work, const QString& pass,
+                  bool leaveOnServer) {
+    const QString programDir = work + QStringLiteral("/pickup-") + pass;
+    core::setProgramFolder(programDir);
+    const QString profile = core::ProfileFolder(programDir, QStringLiteral("Default"));
+    const QString mailbox = QStringLiteral("bench@x.org");
+    QDir().mkpath(store::MailboxFolder(profile, mailbox));
+    platform::writeLines(profile + mailbox + QStringLiteral("/comms.mhd"),
+                         {QStringLiteral("127.0.0.1,%1,%2,s,%3,%4")
+                              .arg(kUser, kPassword)
+                              .arg(leaveOnServer ? 1 : 0)
+                              .arg(server.port())});
+    testing_support::RecordingEngineHost host;
+    host.profileDir = profile;
+    host.mailboxes = {mailbox};
+    host.setOption(QStringLiteral("PDelete"), 2, QStringLiteral("True"));
+    engine::EngineState state;
+    const auto start = std::chrono::steady_clock::now();
+    engine::CollectMailbox(host, state, mailbox, true);
+    const double time = seconds(std::chrono::steady_clock::now() - start);
+    const qsizetype stored = platform::readLines(store::InboxIndex(profile, "Default")).size();
+    if (stored != kMessages) {
+        std::fprintf(stderr, "pickup stored %lld messages: %s\n", (long long)stored,
+                     qPrintable(host.lastStatus()));
+        return -1;
+    }
+    return time;
+}
+
+void fill(DovecotServer& server) {
+    server.clearMailbox(kUser);
+    for (int n = 1; n <= kMessages; ++n)
+        server.deliver(kUser, benchMessage(n));
+}
+
+void printFigures(const char* what, const std::vector<double>& ours,
+                  const std::vector<double>& mpop) {
+    const auto [lo, hi] = std::minmax_element(ours.begin(), ours.end());
+    const auto [mlo, mhi] = std::minmax_element(mpop.begin(), mpop.end());
+    std::printf("%s: pickup median %.3f s (%.3f to %.3f), mpop median %.3f s (%.3f to %.3f), "
+                "ratio of medians %.2f\n",
+                what, median(ours), *lo, *hi, median(mpop), *mlo, *mhi,
+                median(ours) / median(mpop));
+}
+
+// Pickup and mpop, leaving the mail on the server and removing it, alternating.
+int comparePickups(DovecotServer& server, const QString& work) {
+    std::vector<double> keepOurs, keepMpop, removeOurs, removeMpop;
+    for (int pass = 1; pass <= kPasses; ++pass) {
+        const QString n = QString::number(pass);
+        const double ours = pickupPass(server, work, n + QStringLiteral("k"), true);
+        const double mpop = fetchWithMpop(server, work, n + QStringLiteral("k"));
+        const double oursRemoving = pickupPass(server, work, n + QStringLiteral("r"), false);
+        fill(server);
+        const double mpopRemoving = fetchWithMpop(server, work, n + QStringLiteral("r"), false);
+        fill(server);
+        std::printf("pass %d: left on server: pickup %.3f s, mpop %.3f s; removed: pickup %.3f s, "
+                    "mpop %.3f s\n",
+                    pass, ours, mpop, oursRemoving, mpopRemoving);
+        if (ours < 0 || mpop < 0 || oursRemoving < 0 || mpopRemoving < 0) return 1;
+        keepOurs.push_back(ours);
+        keepMpop.push_back(mpop);
+        removeOurs.push_back(oursRemoving);
+        removeMpop.push_back(mpopRemoving);
+    }
+    printFigures("left on server", keepOurs, keepMpop);
+    printFigures("removed", removeOurs, removeMpop);
+    return 0;
 }
 
 } // namespace
@@ -149,7 +234,7 @@ int main(int argc, char** argv) {
         qint64 bytesRead = 0;
         double headerTime = 0;
         const double ours = fetchWithSession(server, work.path(), bytesRead, headerTime);
-        const double mpop = fetchWithMpop(server, work.path(), pass);
+        const double mpop = fetchWithMpop(server, work.path(), QString::number(pass));
         std::printf("pass %d: session object %.3f s (of which connect and headers %.3f s; %.1f MB "
                     "read), mpop %.3f s\n",
                     pass, ours, headerTime, bytesRead / 1e6, mpop);
@@ -159,5 +244,5 @@ int main(int argc, char** argv) {
     }
     std::printf("best of %d: session object %.3f s, mpop %.3f s; median: %.3f s, %.3f s\n", kPasses,
                 best(oursAll), best(mpopAll), median(oursAll), median(mpopAll));
-    return 0;
+    return comparePickups(server, work.path());
 }

@@ -185,7 +185,7 @@ TEST_F(DeleteMessagesInWindow, WhileARunHoldsTheIndexDeleteMarksRowsUntilThePurg
     EXPECT_EQ(captions(w.ListView2), QStringList({" Deleted", " (unmatched)", " Deleted"}));
     EXPECT_EQ(w.ListView2.item(1)->smallIcon(), "deleted");
     EXPECT_EQ(w.ListView2.item(3)->foreColor(), QColor(0xAB, 0xAB, 0xAB));
-    EXPECT_TRUE(w.HasPendingDeletions("Mail In"));
+    EXPECT_TRUE(w.hasPendingMarks("Mail In"));
 
     w.bBusy = false; // the pickup ends and purges; its incoming mail is kept for ever
     w.PDelete[2].setValue(true);
@@ -196,7 +196,7 @@ TEST_F(DeleteMessagesInWindow, WhileARunHoldsTheIndexDeleteMarksRowsUntilThePurg
     EXPECT_FALSE(QFile::exists(folder + "/bob@example.test/in3.htm"));
     EXPECT_TRUE(annaFiles().contains("in2report.pdf"));
     EXPECT_EQ(ids(w.ListView2), QStringList({"in2"}));
-    EXPECT_FALSE(w.HasPendingDeletions("Mail In"));
+    EXPECT_FALSE(w.hasPendingMarks("Mail In"));
 }
 
 TEST_F(DeleteMessagesInWindow, TheToolbarDeleteRemovesTheSelectedMessageOfTheListOnScreen) {

@@ -5,9 +5,14 @@ namespace testing_support {
 using namespace platform;
 
 int FakeDialogs::messageBox(const QString& text, int style, const QString& title) {
-    shown.append({QStringLiteral("message"), text, title, style});
+    record({QStringLiteral("message"), text, title, style});
     if (!messageAnswers.isEmpty()) return messageAnswers.takeFirst();
     return msgBoxDefaultAnswer(style);
+}
+
+void FakeDialogs::record(const Shown& box) {
+    shown.append(box);
+    if (onShow) onShow(box);
 }
 
 QString FakeDialogs::nextText() {
@@ -15,32 +20,32 @@ QString FakeDialogs::nextText() {
 }
 
 QString FakeDialogs::inputBox(const QString& prompt, const QString& title, const QString&) {
-    shown.append({QStringLiteral("input"), prompt, title, 0});
+    record({QStringLiteral("input"), prompt, title, 0});
     return nextText();
 }
 
 QString FakeDialogs::passwordBox(const QString& prompt, const QString& title) {
-    shown.append({QStringLiteral("password"), prompt, title, 0});
+    record({QStringLiteral("password"), prompt, title, 0});
     return nextText();
 }
 
 QString FakeDialogs::openFileName(const QString& title, const QString&, const QString&) {
-    shown.append({QStringLiteral("open"), QString(), title, 0});
+    record({QStringLiteral("open"), QString(), title, 0});
     return nextText();
 }
 
 QString FakeDialogs::saveFileName(const QString& title, const QString&, const QString&) {
-    shown.append({QStringLiteral("save"), QString(), title, 0});
+    record({QStringLiteral("save"), QString(), title, 0});
     return nextText();
 }
 
 QString FakeDialogs::folderName(const QString& title, const QString&) {
-    shown.append({QStringLiteral("folder"), QString(), title, 0});
+    record({QStringLiteral("folder"), QString(), title, 0});
     return nextText();
 }
 
 std::optional<int> FakeDialogs::colour(int) {
-    shown.append({QStringLiteral("colour"), QString(), QString(), 0});
+    record({QStringLiteral("colour"), QString(), QString(), 0});
     return colourAnswers.isEmpty() ? std::nullopt : colourAnswers.takeFirst();
 }
 

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace testing_support {
@@ -24,6 +25,9 @@ public:
     QList<int> messageAnswers; // answers for message boxes, in order
     QStringList textAnswers;   // answers for input and password boxes and pickers, in order
     QList<std::optional<int>> colourAnswers;
+    // Runs while each box is open, after it is recorded: what the user does meanwhile (another
+    // window's timer, a menu command).
+    std::function<void(const Shown& box)> onShow;
 
     int messageBox(const QString& text, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title,
@@ -41,6 +45,7 @@ public:
 
 private:
     QString nextText();
+    void record(const Shown& box);
 };
 
 } // namespace testing_support

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QPair>
 #include <QStringList>
+#include <functional>
 
 namespace testing_support {
 
@@ -33,6 +34,12 @@ public:
 
     // The last status text, or an empty text when none was shown.
     QString lastStatus() const { return statuses.isEmpty() ? QString() : statuses.last(); }
+    // The last status text of a pickup's message loop, whatever the outbox send said after it.
+    QString downloadStatus() const {
+        for (auto it = statuses.crbegin(); it != statuses.crend(); ++it)
+            if (it->startsWith(QLatin1String("Download complete"))) return *it;
+        return {};
+    }
     void setOption(const QString& name, int index, const QString& value) {
         options[{name, index}] = value;
     }
@@ -59,10 +66,18 @@ public:
     void AddToList(const store::MessageRecord& record, const QString& listName) override {
         addedRows.append({listName, record});
     }
+    void startWelcomeTimer() override { events.append(QStringLiteral("welcome timer")); }
+    // Records "purge <list>" and then runs onPurge, where a test may do the purge itself.
     void purgeList(const QString& listName) override {
         events.append(QStringLiteral("purge ") + listName);
+        if (onPurge) onPurge(listName);
     }
-    void startWelcomeTimer() override { events.append(QStringLiteral("welcome timer")); }
+    bool hasPendingMarks(const QString& listName) override {
+        return pendingMarks.contains(listName);
+    }
+
+    QStringList pendingMarks; // the lists hasPendingMarks answers true for
+    std::function<void(const QString& listName)> onPurge;
 };
 
 } // namespace testing_support
