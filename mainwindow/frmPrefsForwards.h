@@ -481,6 +481,8 @@ private:
     void RestoreSelectedTab();
     void RestoreSplitters();
     void SaveWindowLayout();
+    // The window's size in pixels when neither maximised nor minimised.
+    QSize NormalSize() const;
     void SaveColumnWidths();
     void SaveSplitters();
 

@@ -54,11 +54,15 @@ void frmPrefsForwards::SaveWindowLayout() {
                                        lProfile.caption());
     core::StoreLayoutNumber(QStringLiteral("TabStrip1"), TabStrip1.selectedIndex());
     // The window's normal size, whether it is shown, maximised, minimised or in the tray.
-    const QSize normal = isMaximized() || isFullScreen() ? normalGeometry().size() : size();
+    const QSize normal = NormalSize();
     core::StoreLayoutNumber(QStringLiteral("frmPrefsForwardsWidth"),
                             HiddenToTray ? ShownWidth : platform::pixelsToTwips(normal.width()));
     core::StoreLayoutNumber(QStringLiteral("frmPrefsForwardsHeight"),
                             HiddenToTray ? ShownHeight : platform::pixelsToTwips(normal.height()));
+}
+
+QSize frmPrefsForwards::NormalSize() const {
+    return isMaximized() || isFullScreen() ? normalGeometry().size() : size();
 }
 
 void frmPrefsForwards::SaveColumnWidths() {

@@ -4,6 +4,7 @@
 #include "mainwindow/frmPrefsForwards.h"
 #include "platform/Dialogs.h"
 #include "platform/TrayIcon.h"
+#include "platform/Twips.h"
 
 #include <QEvent>
 
@@ -12,8 +13,8 @@ namespace mainwindow {
 void frmPrefsForwards::HideToTray() {
     platform::TrayIcon& tray = platform::trayIcon();
     if (!HiddenToTray) {
-        ShownWidth = windowWidthTwips(*this);
-        ShownHeight = windowHeightTwips(*this);
+        ShownWidth = platform::pixelsToTwips(NormalSize().width());
+        ShownHeight = platform::pixelsToTwips(NormalSize().height());
         HiddenToTray = true;
     }
     tray.setToolTip(SchedulerPanel.text());
