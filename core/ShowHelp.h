@@ -14,7 +14,7 @@ QString HelpPage(const QString& topic);
 
 // Opens the topic's page through the help opener; a page that is not in the help folder opens
 // "help_welcome.htm" instead. Returns at once and reports nothing. `window` is the calling
-// window; the desktop's viewer shows the page in a window of its own.
+// window; the page shows in the program's help window, which outlives it.
 void ShowHelp(const QString& topic, QObject* window = nullptr);
 
 } // namespace core

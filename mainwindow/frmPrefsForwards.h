@@ -73,6 +73,12 @@ public:
     float DesignHeight = 0;
     int StartupWidth = 0;
     float StartupHeight = 0;
+    // Set while the window is hidden in the tray (or minimised in its place), with the size in
+    // twips it had before, which the stored layout keeps: the window's own size then is the
+    // design size it hid at.
+    bool HiddenToTray = false;
+    double ShownWidth = 0;
+    double ShownHeight = 0;
     // This copy's claim on its program folder and profile (Timer3_Timer; the profile switch
     // claims anew, the shutdown releases it).
     core::SingleInstance RunningCopy;
@@ -375,7 +381,8 @@ public:
 
     // ---- Tray (frmPrefsForwards_Tray.cpp)
 
-    // "Hide": back to the design size, the tray icon added, the window hidden.
+    // "Hide": back to the design size, the tray icon added, the window hidden. On a desktop with
+    // no tray the window is minimised instead, at its size, so the taskbar brings it back.
     void Command10_Click();
     // "Minimise to System Tray" ticked hides to the tray (asking first unless the program is
     // starting); unticked removes the tray icon. Nothing while the window is disabled.
@@ -452,6 +459,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A window minimised in place of a missing tray and restored is back from the tray.
+    void changeEvent(QEvent* event) override;
 
 private:
     void SetDesignState();
@@ -465,7 +474,8 @@ private:
     void PlaceControls();
     void ArrangeSimply();
 
-    // Hides the window to the tray at its design size, with the tray icon.
+    // Hides the window to the tray at its design size, with the tray icon (minimised where the
+    // desktop has no tray).
     void HideToTray();
     // The "Account" column of Mailboxes widened to the list's width.
     void FillMailboxesWidth();
@@ -475,6 +485,8 @@ private:
     void RestoreSelectedTab();
     void RestoreSplitters();
     void SaveWindowLayout();
+    // The window's size in pixels when neither maximised nor minimised.
+    QSize NormalSize() const;
     void SaveColumnWidths();
     void SaveSplitters();
 

@@ -57,8 +57,16 @@ void frmPrefsForwards::SaveWindowLayout() {
     platform::settingsStore().setValue(QStringLiteral("Settings"), QStringLiteral("lProfile"),
                                        lProfile.caption());
     core::StoreLayoutNumber(QStringLiteral("TabStrip1"), TabStrip1.selectedIndex());
-    core::StoreLayoutNumber(QStringLiteral("frmPrefsForwardsWidth"), windowWidthTwips(*this));
-    core::StoreLayoutNumber(QStringLiteral("frmPrefsForwardsHeight"), windowHeightTwips(*this));
+    // The window's normal size, whether it is shown, maximised, minimised or in the tray.
+    const QSize normal = NormalSize();
+    core::StoreLayoutNumber(QStringLiteral("frmPrefsForwardsWidth"),
+                            HiddenToTray ? ShownWidth : platform::pixelsToTwips(normal.width()));
+    core::StoreLayoutNumber(QStringLiteral("frmPrefsForwardsHeight"),
+                            HiddenToTray ? ShownHeight : platform::pixelsToTwips(normal.height()));
+}
+
+QSize frmPrefsForwards::NormalSize() const {
+    return isMaximized() || isFullScreen() ? normalGeometry().size() : size();
 }
 
 void frmPrefsForwards::SaveColumnWidths() {

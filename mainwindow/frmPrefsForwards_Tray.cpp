@@ -4,15 +4,28 @@
 #include "mainwindow/frmPrefsForwards.h"
 #include "platform/Dialogs.h"
 #include "platform/TrayIcon.h"
+#include "platform/Twips.h"
+
+#include <QEvent>
 
 namespace mainwindow {
 
 void frmPrefsForwards::HideToTray() {
-    setWindowWidthTwips(*this, DesignWidth);
-    setWindowHeightTwips(*this, DesignHeight);
     platform::TrayIcon& tray = platform::trayIcon();
+    if (!HiddenToTray) {
+        ShownWidth = platform::pixelsToTwips(NormalSize().width());
+        ShownHeight = platform::pixelsToTwips(NormalSize().height());
+        HiddenToTray = true;
+    }
     tray.setToolTip(SchedulerPanel.text());
     tray.show();
+    // With no tray to come back from, the taskbar is the way back: the window keeps its size.
+    if (!tray.isAvailable()) {
+        showMinimized();
+        return;
+    }
+    setWindowWidthTwips(*this, DesignWidth);
+    setWindowHeightTwips(*this, DesignHeight);
     hide();
 }
 
@@ -36,9 +49,19 @@ void frmPrefsForwards::PShowInTray_Click(int) {
 }
 
 void frmPrefsForwards::mnuIconHide_Click() {
+    HiddenToTray = false;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     setWindowWidthTwips(*this, StartupWidth);
     setWindowHeightTwips(*this, StartupHeight);
+    platform::trayIcon().hide();
+}
+
+void frmPrefsForwards::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || isMinimized() || !HiddenToTray) return;
+    if (platform::trayIcon().isAvailable()) return;
+    HiddenToTray = false;
     platform::trayIcon().hide();
 }
 

@@ -1,24 +1,24 @@
 #include "platform/HelpOpener.h"
-#include "platform/ShellOpen.h"
+#include "platform/HelpWindow.h"
 
-#include <QFileInfo>
+#include <QApplication>
 
 namespace platform {
 
 namespace {
-// A help page opens like any other file the user opens: through the shell-open service.
-class ShellHelpOpener : public HelpOpener {
+class WindowHelpOpener : public HelpOpener {
 public:
     void open(const QString& pagePath) override {
-        const QFileInfo page(pagePath);
-        shellOpen().open(page.absolutePath(), page.fileName());
+        // A program with no windows (a command-line tool of the project) has no help to show.
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+        HelpWindow::shared().showPage(pagePath);
     }
 };
 } // namespace
 
 template <>
 HelpOpener& defaultService<HelpOpener>() {
-    static ShellHelpOpener real;
+    static WindowHelpOpener real;
     return real;
 }
 

@@ -10,8 +10,9 @@ namespace platform {
 class HelpOpener {
 public:
     virtual ~HelpOpener() = default;
-    // Opens the page at `pagePath` in the desktop's viewer for HTML pages and returns at once.
-    // Nothing is reported: a missing page or viewer has no effect the program looks at.
+    // Shows the page at `pagePath` in the program's help window (platform/HelpWindow.h), the
+    // one window of the help, and returns at once. Nothing is reported: a missing page has no
+    // effect the program looks at.
     virtual void open(const QString& pagePath) = 0;
 };
 

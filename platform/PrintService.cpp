@@ -1,7 +1,6 @@
 // The print service on Qt's printer and print dialog.
 #include "platform/PrintService.h"
 
-#include <QApplication>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
@@ -16,7 +15,8 @@ public:
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(jobName);
         if (askUser) {
-            QPrintDialog dialog(&printer, QApplication::activeWindow());
+            // No parent: the active window may be one that closes itself (see QtDialogs.cpp).
+            QPrintDialog dialog(&printer);
             if (dialog.exec() != QDialog::Accepted) return false;
         }
         document.print(&printer);

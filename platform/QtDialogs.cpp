@@ -1,8 +1,12 @@
 // The dialogs service on Qt's standard dialogs.
+//
+// A box has no parent window: the window it is shown over may close and delete itself while the
+// box is open (the splash after its few seconds, the progress window after a run), and would take
+// its children with it, the box on the stack included. A box of its own is application-modal all
+// the same.
 #include "platform/Dialogs.h"
 #include "platform/ProgramTitle.h"
 
-#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -54,7 +58,7 @@ QString titleOr(const QString& title) {
 // The line typed into an input box, or an empty text when the user cancels.
 QString askText(const QString& prompt, const QString& title, QLineEdit::EchoMode echo,
                 const QString& defaultText) {
-    QInputDialog dialog(QApplication::activeWindow());
+    QInputDialog dialog;
     dialog.setWindowTitle(titleOr(title));
     dialog.setLabelText(prompt);
     // The prompt names what the user stored: markup in it is shown as typed.
@@ -68,8 +72,7 @@ QString askText(const QString& prompt, const QString& title, QLineEdit::EchoMode
 class QtDialogs : public Dialogs {
 public:
     int messageBox(const QString& text, int style, const QString& title) override {
-        QMessageBox box(iconFor(style), titleOr(title), text, QMessageBox::NoButton,
-                        QApplication::activeWindow());
+        QMessageBox box(iconFor(style), titleOr(title), text, QMessageBox::NoButton);
         box.setTextFormat(Qt::PlainText); // a text with "<" is shown as it stands
         const QList<int> answers = msgBoxAnswers(style);
         QMessageBox::StandardButtons all;
@@ -100,24 +103,21 @@ public:
 
     QString openFileName(const QString& title, const QString& startPath,
                          const QString& filter) override {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), titleOr(title), startPath,
-                                            filter);
+        return QFileDialog::getOpenFileName(nullptr, titleOr(title), startPath, filter);
     }
 
     QString saveFileName(const QString& title, const QString& startPath,
                          const QString& filter) override {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), titleOr(title), startPath,
-                                            filter);
+        return QFileDialog::getSaveFileName(nullptr, titleOr(title), startPath, filter);
     }
 
     QString folderName(const QString& title, const QString& startFolder) override {
-        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), titleOr(title),
-                                                 startFolder);
+        return QFileDialog::getExistingDirectory(nullptr, titleOr(title), startFolder);
     }
 
     std::optional<int> colour(int initial) override {
         const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
-        const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow());
+        const QColor chosen = QColorDialog::getColor(start);
         if (!chosen.isValid()) return std::nullopt;
         return chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
     }

@@ -29,6 +29,11 @@ public:
 
     bool isVisible() const override { return visible_; }
 
+    bool isAvailable() const override {
+        return qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+               QSystemTrayIcon::isSystemTrayAvailable();
+    }
+
     void setToolTip(const QString& tip) override {
         tip_ = tip;
         if (icon_) icon_->setToolTip(tip);
@@ -40,9 +45,7 @@ private:
     // The desktop's icon, made on first use; null without a tray (or without widgets).
     QSystemTrayIcon* systemIcon() {
         if (icon_) return icon_;
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
-            !QSystemTrayIcon::isSystemTrayAvailable())
-            return nullptr;
+        if (!isAvailable()) return nullptr;
         icon_ = new QSystemTrayIcon(QApplication::windowIcon(), this);
         icon_->setToolTip(tip_);
         connect(icon_, &QSystemTrayIcon::activated, this,

@@ -23,6 +23,10 @@ public:
     virtual void hide() = 0;
     virtual bool isVisible() const = 0;
 
+    // Whether the desktop offers a tray the icon can be seen in. Without one, a window that
+    // would hide to the tray has no way back from it, so it is minimised instead.
+    virtual bool isAvailable() const = 0;
+
     // The tip shown over the icon, shown or not; kept as given.
     virtual void setToolTip(const QString& tip) = 0;
     virtual QString toolTip() const = 0;

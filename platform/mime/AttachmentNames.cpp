@@ -17,6 +17,21 @@ QString cleanName(const char* decoded) {
     return name.isEmpty() ? QString() : cleanAttachmentName(name);
 }
 
+// The value of parameter `name`; when the part gives it both plainly and extended (RFC 2231),
+// the extended one, which carries the real name where the plain one is a mailer's ASCII stand-in.
+const char* parameter(GMimeParamList* list, const char* name) {
+    const char* plain = nullptr;
+    const int count = list ? g_mime_param_list_length(list) : 0;
+    for (int i = 0; i < count; ++i) {
+        GMimeParam* param = g_mime_param_list_get_parameter_at(list, i);
+        if (g_ascii_strcasecmp(g_mime_param_get_name(param), name) != 0) continue;
+        if (g_mime_param_get_encoding_method(param) == GMIME_PARAM_ENCODING_METHOD_RFC2231)
+            return g_mime_param_get_value(param);
+        if (!plain) plain = g_mime_param_get_value(param);
+    }
+    return plain;
+}
+
 QString dispositionFileName(GMimeObject* part) {
     const QByteArray raw = rawHeader(part, "Content-Disposition");
     if (raw.isEmpty()) return {};
@@ -24,7 +39,8 @@ QString dispositionFileName(GMimeObject* part) {
     GObjectPtr<GMimeContentDisposition> disposition(
         g_mime_content_disposition_parse(parserOptions(), value.constData()));
     return disposition
-               ? cleanName(g_mime_content_disposition_get_parameter(disposition.get(), "filename"))
+               ? cleanName(parameter(g_mime_content_disposition_get_parameters(disposition.get()),
+                                     "filename"))
                : QString();
 }
 
@@ -34,7 +50,8 @@ QString typeName(GMimeObject* part) {
     const QByteArray value = prepareHeaderValue(raw);
     GObjectPtr<GMimeContentType> type(
         g_mime_content_type_parse(parserOptions(), value.constData()));
-    return type ? cleanName(g_mime_content_type_get_parameter(type.get(), "name")) : QString();
+    return type ? cleanName(parameter(g_mime_content_type_get_parameters(type.get()), "name"))
+                : QString();
 }
 
 QString extensionFor(GMimeObject* part) {

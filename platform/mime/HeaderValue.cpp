@@ -3,7 +3,10 @@
 #include "platform/TextCodec.h"
 #include "platform/mime/Charsets.h"
 
+#include <QList>
 #include <QUtf8StringView>
+
+#include <utility>
 
 namespace platform::mime {
 
@@ -66,22 +69,82 @@ bool nextEncodedWord(const QByteArray& text, qsizetype from, EncodedWord& word) 
     return false;
 }
 
+// A B word is a base64 unit of its own: its padding never ends the text of the words after it.
 QByteArray decodedPayload(const EncodedWord& word) {
     if (word.encoding == 'B') return QByteArray::fromBase64(word.payload);
     return unescapeHex(word.payload, '=', true);
 }
 
-// Encoded words GMime would misread become UTF-8 words holding the text as this reader reads it.
+bool onlyBlanks(const QByteArray& text, qsizetype from, qsizetype to) {
+    for (qsizetype i = from; i < to; ++i)
+        if (text[i] != ' ' && text[i] != '\t') return false;
+    return true;
+}
+
+// The text of adjacent words: the bytes of words in one charset are joined before they are
+// converted, so a character split over two words comes out whole.
+QString decodeRun(const QList<EncodedWord>& run) {
+    QString text;
+    QByteArray bytes;
+    QByteArray charset;
+    for (const EncodedWord& word : run) {
+        if (!bytes.isEmpty() && word.charset.compare(charset, Qt::CaseInsensitive) != 0) {
+            text += decodeCharset(bytes, charset);
+            bytes.clear();
+        }
+        charset = word.charset;
+        bytes += decodedPayload(word);
+    }
+    text += decodeCharset(bytes, charset);
+    text.remove(QChar(0)); // a NUL would end the text GMime reads back at it
+    return text;
+}
+
+// Each run of encoded words (RFC 2047) with only blanks between them becomes one UTF-8 word
+// holding the run's text as this reader reads it, so GMime's decoder sees whole characters.
 QByteArray transcodeEncodedWords(const QByteArray& text) {
     QByteArray out;
     qsizetype copied = 0;
+    QList<EncodedWord> run;
+    const auto flush = [&] {
+        if (run.isEmpty()) return;
+        out += text.mid(copied, run.first().begin - copied);
+        out += "=?utf-8?B?" + decodeRun(run).toUtf8().toBase64() + "?=";
+        copied = run.last().end;
+        run.clear();
+    };
     EncodedWord word;
     for (qsizetype pos = 0; nextEncodedWord(text, pos, word); pos = word.end) {
-        if (convertsLikeGMime(word.charset)) continue;
-        const QString decoded = decodeCharset(decodedPayload(word), word.charset);
-        out += text.mid(copied, word.begin - copied);
-        out += "=?utf-8?B?" + decoded.toUtf8().toBase64() + "?=";
-        copied = word.end;
+        if (!run.isEmpty() && !onlyBlanks(text, run.last().end, word.begin)) flush();
+        run.append(word);
+    }
+    flush();
+    if (copied == 0) return text;
+    out += text.mid(copied);
+    return out;
+}
+
+// The value [begin, end) of the extended parameter whose "*=" is at `mark`.
+std::pair<qsizetype, qsizetype> extendedValue(const QByteArray& text, qsizetype mark) {
+    qsizetype begin = mark + 2;
+    while (begin < text.size() && (text[begin] == ' ' || text[begin] == '"'))
+        ++begin;
+    qsizetype end = begin;
+    while (end < text.size() && text[end] != ';' && text[end] != '"')
+        ++end;
+    return {begin, end};
+}
+
+// An encoded NUL ("%00") in an extended value would end the name at it, hiding what follows (a
+// "bill.js%00.pdf" would be saved as "bill.js"): it is dropped like any other control character.
+QByteArray withoutEncodedNuls(const QByteArray& text) {
+    QByteArray out;
+    qsizetype copied = 0;
+    for (qsizetype pos = text.indexOf("*="); pos > 0; pos = text.indexOf("*=", pos + 2)) {
+        const auto [begin, end] = extendedValue(text, pos);
+        out += text.mid(copied, begin - copied);
+        out += QByteArray(text.mid(begin, end - begin)).replace("%00", "");
+        copied = end;
     }
     if (copied == 0) return text;
     out += text.mid(copied);
@@ -93,14 +156,8 @@ QByteArray transcodeEncodedWords(const QByteArray& text) {
 QByteArray relabelExtendedValues(const QByteArray& text) {
     QByteArray out;
     qsizetype copied = 0;
-    qsizetype end = 0;
-    for (qsizetype pos = text.indexOf("*="); pos > 0; pos = text.indexOf("*=", end)) {
-        qsizetype start = pos + 2;
-        while (start < text.size() && (text[start] == ' ' || text[start] == '"'))
-            ++start;
-        end = start;
-        while (end < text.size() && text[end] != ';' && text[end] != '"')
-            ++end;
+    for (qsizetype pos = text.indexOf("*="); pos > 0; pos = text.indexOf("*=", pos + 2)) {
+        const auto [start, end] = extendedValue(text, pos);
         const bool continued = text[pos - 1] >= '0' && text[pos - 1] <= '9';
         if (continued && !(text[pos - 1] == '0' && pos >= 2 && text[pos - 2] == '*')) continue;
         const QByteArray value = text.mid(start, end - start);
@@ -131,7 +188,7 @@ QByteArray prepareHeaderValue(const QByteArray& raw) {
     QByteArray text = unfold(raw);
     if (hasHighBytes(text) && !QUtf8StringView(text).isValidUtf8())
         text = decodeText(text).toUtf8();
-    return relabelExtendedValues(transcodeEncodedWords(text));
+    return relabelExtendedValues(withoutEncodedNuls(transcodeEncodedWords(text)));
 }
 
 QByteArray withoutAngles(QByteArray id) {

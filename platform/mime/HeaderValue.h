@@ -10,9 +10,10 @@ namespace platform::mime {
 QByteArray unfold(const QByteArray& raw);
 
 // A raw header value made ready for GMime's decoders: unfolded; 8-bit text that is not UTF-8
-// read as Windows-1252 and turned into UTF-8; encoded words (RFC 2047) in a loose, unknown or
-// Latin-1 charset turned into UTF-8 encoded words; the charset of an RFC 2231 value that the
-// converter would misread replaced by the one its bytes are read with.
+// read as Windows-1252 and turned into UTF-8; each run of adjacent encoded words (RFC 2047) turned
+// into one UTF-8 encoded word holding its text as this reader reads it; an encoded NUL dropped; the
+// charset of an RFC 2231 value that the converter would misread replaced by the one its bytes are
+// read with.
 QByteArray prepareHeaderValue(const QByteArray& raw);
 
 // A message id or content id without its angle brackets (and blanks around).

@@ -65,6 +65,30 @@ namespace platform::mime {
 
 namespace {
 
+// Writes base64 content decoded. GMime's decoder keeps a last group of two or three characters
+// with no "=" padding to itself; RFC 2045 allows it, so the whole bytes it holds are written too
+// (only a lone leftover character carries no whole byte).
+bool writeBase64(GMimeDataWrapper* content, GMimeStream* stream) {
+    GMimeStream* raw = g_mime_data_wrapper_get_stream(content);
+    if (!raw || g_mime_stream_reset(raw) != 0) return false;
+    GObjectPtr<GMimeStream> filtered(g_mime_stream_filter_new(stream));
+    GObjectPtr<GMimeFilter> decoder(g_mime_filter_basic_new(GMIME_CONTENT_ENCODING_BASE64, FALSE));
+    g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered.get()), decoder.get());
+    bool ok = g_mime_stream_write_to_stream(raw, filtered.get()) >= 0;
+    ok = g_mime_stream_flush(filtered.get()) == 0 && ok;
+    const GMimeEncoding& state = GMIME_FILTER_BASIC(decoder.get())->encoder;
+    char tail[2];
+    size_t length = 0;
+    if (state.state == 2) {
+        tail[length++] = static_cast<char>(state.save >> 4);
+    } else if (state.state == 3) {
+        tail[length++] = static_cast<char>(state.save >> 10);
+        tail[length++] = static_cast<char>(state.save >> 2);
+    }
+    if (length > 0) ok = g_mime_stream_write(stream, tail, length) == ssize_t(length) && ok;
+    return ok;
+}
+
 // Writes the part's decoded content to `stream`; false when GMime reports a failure.
 // A message/rfc822 part is written as a message file with CR LF line ends (GMime keeps its
 // header lines with bare LF).
@@ -81,6 +105,8 @@ bool writeDecoded(GMimeObject* part, GMimeStream* stream) {
     }
     if (!GMIME_IS_PART(part)) return true;
     GMimeDataWrapper* content = g_mime_part_get_content(GMIME_PART(part));
+    if (content && g_mime_data_wrapper_get_encoding(content) == GMIME_CONTENT_ENCODING_BASE64)
+        return writeBase64(content, stream);
     return !content || g_mime_data_wrapper_write_to_stream(content, stream) >= 0;
 }
 

@@ -1,7 +1,8 @@
-// vantro run as a whole on a real X display (Xvfb): the main window opens, or stays in the tray
-// when the profile says so.
+// vantro run as a whole on a real X display (Xvfb): the main window opens, or is minimised in
+// place of a tray the display does not have; a second copy's message outlives its splash.
 #include "tests/app/ProgramRun.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 
 using testing_support::ChildProcess;
@@ -38,6 +39,26 @@ protected:
         return QString::fromLocal8Bit(readAll(out));
     }
 
+    QString xdotool(const QStringList& arguments) const {
+        const QString out = log.file("xdotool.log");
+        QFile::remove(out);
+        ChildProcess::run("xdotool", arguments, out);
+        return QString::fromLocal8Bit(readAll(out));
+    }
+
+    // The ids of the shown windows of the child with exactly this title.
+    QStringList shownWindows(const ChildProcess& child, const QString& title) const {
+        QStringList found;
+        const QString pid = QString::number(child.pid());
+        for (const QString& id :
+             xdotool({"search", "--all", "--onlyvisible", "--pid", pid, "--name", "."})
+                 .split('\n', Qt::SkipEmptyParts)) {
+            // xdotool matches titles without regard to case: "Vantro" is not "vantro".
+            if (xdotool({"getwindowname", id}).trimmed() == title) found.append(id);
+        }
+        return found;
+    }
+
     ChildProcess xserver;
 };
 
@@ -51,12 +72,15 @@ TEST_F(StartupOnX, TheMainWindowOpens) {
     EXPECT_TRUE(stop(child));
 }
 
-TEST_F(StartupOnX, WithTheTrayOptionTheWindowIsNotShown) {
+TEST_F(StartupOnX, WithTheTrayOptionAndNoTrayTheWindowStartsMinimised) {
     program.write("profiles/Default/Default.prf", "PShowInTray,0,1\r\n");
     ChildProcess child;
     start(child);
-    // Up, a second after start-up: a window that was to be shown has been by now.
-    EXPECT_FALSE(mainWindowInfo().contains("IsViewable")) << mainWindowInfo().toStdString();
+    // Xvfb has no tray: the window is put in the taskbar's keeping instead, where the user can
+    // get it back from. (With no window manager either, minimised is what it asks for.)
+    const QString out = log.file("xprop.log");
+    ChildProcess::run("xprop", {"-name", "  Postwick!", "_NET_WM_STATE"}, out);
+    EXPECT_TRUE(readAll(out).contains("_NET_WM_STATE_HIDDEN")) << readAll(out).toStdString();
     EXPECT_TRUE(stop(child));
     // The stop closed the hidden window through its shutdown: the option file was written
     // whole, with the tray option still ticked.
@@ -64,4 +88,30 @@ TEST_F(StartupOnX, WithTheTrayOptionTheWindowIsNotShown) {
     EXPECT_TRUE(options.contains("PShowInTray,0,1\r\n"));
     EXPECT_TRUE(options.contains("PCboRun,0,30 Minutes\r\n")) << options.toStdString();
     EXPECT_EQ(setting("Running/Runpath"), "");
+}
+
+TEST_F(StartupOnX, ASecondCopysMessageOutlivesItsSplashAndTheCopyEndsWithNought) {
+    ChildProcess first;
+    start(first);
+    ChildProcess second;
+    ASSERT_TRUE(second.start(program.file("vantro"), {}, log.file("second.log")));
+    QStringList box;
+    ASSERT_TRUE(waitFor([&] {
+        box = shownWindows(second, "Vantro");
+        return !box.isEmpty() || !second.running();
+    }));
+    ASSERT_EQ(box.size(), 1) << readAll(log.file("second.log")).toStdString();
+
+    // The user leaves the message open for 6 s: the splash under it closes itself meanwhile.
+    const QDeadlineTimer leftOpen(6000);
+    waitFor([&] { return !second.running() || leftOpen.hasExpired(); });
+    ASSERT_TRUE(second.running()) << readAll(log.file("second.log")).toStdString();
+    EXPECT_TRUE(shownWindows(second, "vantro").isEmpty()) << "the splash is still up";
+    EXPECT_EQ(shownWindows(second, "Vantro"), box);
+
+    ChildProcess::run("xdotool", {"key", "--window", box.first(), "Return"});
+    EXPECT_EQ(second.wait(), 0) << readAll(log.file("second.log")).toStdString();
+    EXPECT_TRUE(first.running());
+    EXPECT_EQ(setting("Running/Runpath"), program.path() + "Default");
+    EXPECT_TRUE(stop(first));
 }

@@ -126,6 +126,8 @@ TEST_F(Shutdown, DuringAPickupStopsTheTransferAndEndsInsideIt) {
     EXPECT_LT(server.calls.indexOf("Abort"), server.calls.indexOf("CloseFiles"));
     EXPECT_FALSE(server.calls.contains("Disconnect"));
     EXPECT_EQ(setting("lProfile"), "Default");
+    // The session speaks to `server`, which ends with this test, before the window does.
+    w.engineState.POP3.reset();
 }
 
 TEST_F(Shutdown, DuringASendEndsOnceTheSentRecordsAreSaved) {
@@ -180,4 +182,62 @@ TEST_F(Shutdown, BeforeTheSingleInstanceCheckAnotherCopysMarkerStays) {
     w.close();
     EXPECT_EQ(store.value("Running", "Runpath"), "/elsewhere/Default");
     EXPECT_EQ(end.calls, 1);
+}
+
+namespace {
+
+// The size stored at shutdown is the window's normal size however it is put away, so the next
+// start opens at the size the user gave it.
+class WindowGeometry : public Shutdown {
+protected:
+    void expectStoredSize(int widthPixels, int heightPixels) {
+        EXPECT_EQ(setting("frmPrefsForwardsWidth"),
+                  QString::number(platform::pixelsToTwips(widthPixels)));
+        EXPECT_EQ(setting("frmPrefsForwardsHeight"),
+                  QString::number(platform::pixelsToTwips(heightPixels)));
+    }
+};
+
+} // namespace
+
+TEST_F(WindowGeometry, HideThenShutdownStoresTheShownSize) {
+    for (const bool withTray : {true, false}) {
+        SCOPED_TRACE(withTray);
+        tray.available = withTray;
+        auto window = makeWindow();
+        window->Form_Load();
+        window->resize(800, 509);
+        window->Command10_Click();
+        window->Command10_Click(); // hiding again keeps the size it was shown at
+        ASSERT_TRUE(withTray ? !window->isVisible() : window->isMinimized());
+        window->close();
+        expectStoredSize(800, 509);
+        mainwindow::CloseSplash();
+    }
+}
+
+TEST_F(WindowGeometry, MinimisedOrMaximisedStoresTheNormalSize) {
+    start();
+    w.resize(820, 530);
+    w.showMinimized();
+    w.close();
+    expectStoredSize(820, 530);
+
+    auto next = makeWindow();
+    next->Form_Load();
+    next->resize(760, 480);
+    next->showMaximized();
+    ASSERT_TRUE(next->isMaximized());
+    next->close();
+    expectStoredSize(760, 480);
+}
+
+TEST_F(WindowGeometry, BackFromTheTrayTheStoredSizeFollowsTheWindowAgain) {
+    start();
+    w.resize(800, 509);
+    w.Command10_Click();
+    w.mnuIconHide_Click();
+    w.resize(900, 600);
+    w.close();
+    expectStoredSize(900, 600);
 }

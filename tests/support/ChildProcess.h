@@ -25,6 +25,8 @@ public:
     bool signal(int signalNumber);
     // Waits for the end; the exit status (-1 when killed or never started).
     int wait();
+    // The child's process id; -1 before a start.
+    pid_t pid() const { return pid_; }
 
     // Runs a program to its end; its exit status.
     static int run(const QString& program, const QStringList& arguments,

@@ -1,6 +1,6 @@
 #pragma once
 // Tray-icon double: keeps the state and the history of tips; requestMenu() plays the user's
-// double or right click.
+// double or right click; `available` false plays a desktop with no tray.
 
 #include "platform/TrayIcon.h"
 
@@ -15,6 +15,7 @@ public:
     QStringList tips; // every tip set, in order
     int shows = 0;    // show() calls, also those that changed nothing
     int hides = 0;
+    bool available = true;
 
     void requestMenu(const QPoint& at = {}) { emit menuRequested(at); }
 
@@ -31,6 +32,7 @@ public:
         emit hidden();
     }
     bool isVisible() const override { return visible; }
+    bool isAvailable() const override { return available; }
     void setToolTip(const QString& t) override {
         tip = t;
         tips.append(t);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -208,4 +209,43 @@ TEST(Dialogs, ColourPickerSpeaksBlueGreenRed) {
 
     whenModalOpens([](QWidget* w) { qobject_cast<QColorDialog*>(w)->reject(); });
     EXPECT_EQ(dialogs.colour(0), std::nullopt);
+}
+
+// A box shown over a window that deletes itself while the box is open (the splash, the progress
+// window) stays open and answers: it is never the child of that window.
+TEST(RealDialogs, BoxesOutliveTheWindowTheyWereShownOver) {
+    Dialogs& dialogs = defaultService<Dialogs>();
+    const struct {
+        std::function<QString()> show;
+        QString answer;
+    } boxes[] = {
+        {[&] { return QString::number(dialogs.messageBox("Already running", vbYesNo)); }, "7"},
+        {[&] { return dialogs.inputBox("Profile name:", {}, "Default"); }, "Default"},
+        {[&] { return dialogs.folderName({}, QDir::tempPath()) + "(none)"; }, "(none)"},
+        {[&] { return dialogs.colour(0x0000FF) ? QString("chosen") : "cancelled"; }, "cancelled"},
+    };
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.answer.toStdString());
+        QPointer<QWidget> window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        bool stillOpen = false;
+        whenModalOpens([&](QWidget* box) {
+            window->close(); // deletes itself, as the splash does
+            QTimer::singleShot(50, box, [&stillOpen, box] {
+                stillOpen = box->isVisible();
+                if (auto* message = qobject_cast<QMessageBox*>(box))
+                    message->button(QMessageBox::No)->click();
+                else if (auto* input = qobject_cast<QInputDialog*>(box))
+                    input->accept();
+                else
+                    static_cast<QDialog*>(box)->reject();
+            });
+        });
+        EXPECT_EQ(box.show(), box.answer);
+        EXPECT_TRUE(window.isNull());
+        EXPECT_TRUE(stillOpen);
+    }
 }
