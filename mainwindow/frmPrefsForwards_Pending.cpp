@@ -4,9 +4,6 @@
 
 namespace mainwindow {
 
-// Pane layout.
-void frmPrefsForwards::ArrangePanes() {}
-
 // Message preview, headers, attachments and the View menu.
 void frmPrefsForwards::ListView2_ItemClick(ListItem*) {}
 void frmPrefsForwards::mnuMessageViewHeaders_Click() {}
