@@ -19,6 +19,7 @@
 //   frmPrefsForwards_Startup.cpp  the start-up: Form_Load and the restored layout
 //   frmPrefsForwards_Shutdown.cpp the shutdown: Form_Unload and the saved layout
 //   frmPrefsForwards_Tray.cpp     hiding to the tray and coming back from it
+//   frmPrefsForwards_Autostart.cpp starting with the desktop
 //   frmPrefsForwards_Engine.cpp   what the engine asks of the window (engine::EngineHost)
 //   frmPrefsForwards_Pending.cpp  entry points whose work other parts of the program bring
 
@@ -327,6 +328,10 @@ public:
     void UpdateDeleteDaysLabels();
     void PViewMessage_Click(int Index);
     void PViewDetails_Click(int Index);
+    // "Start with Windows": ticked, the desktop starts the program when the user logs in (its
+    // per-user autostart entry, written only when the executable is in the program folder);
+    // unticked, the entry is removed. Nothing during start-up; a failure is told.
+    void PStartWin_Click(int Index);
 
     // ---- Menus (frmPrefsForwards_Menus.cpp)
 
@@ -447,7 +452,6 @@ public:
     void Advanced_Click();
     void Command13_Click();
     void Command14_Click();
-    void PStartWin_Click(int Index);
     void PAct_Click(int Index);
     void PCboRun_Click(int Index);
     void Timer4_Timer();

@@ -34,8 +34,7 @@ void frmPrefsForwards::Command14_Click() {}
 void frmPrefsForwards::mnuFiltersLoadSave_Click() {}
 void frmPrefsForwards::mnuFiltersLoadLOad_Click() {}
 
-// Tray menu and start with the desktop.
-void frmPrefsForwards::PStartWin_Click(int) {}
+// Tray menu.
 void frmPrefsForwards::mnuIconScheduleOnOff_Click() {}
 
 // Pickup and scheduler.
