@@ -2,6 +2,7 @@
 // the profile's option file with the next save.
 #include "tests/mainwindow/MainWindowFixture.h"
 
+#include "mainwindow/MainWindowOptionsHost.h"
 #include "options/frmFormatAdvanced.h"
 
 #include <QApplication>
@@ -65,4 +66,17 @@ TEST_F(FormatExtrasOnWindow, CancelLeavesTheMainWindowsControlsAsTheyWere) {
     EXPECT_EQ(w.PAddHeaders[0].value(), CheckBox::Unchecked);
     EXPECT_FALSE(w.PTopOfMessage[0].value());
     EXPECT_TRUE(w.PTopOfMessage[1].value());
+}
+
+TEST_F(FormatExtrasOnWindow, TheOptionDialogsSeeTheWindowThroughItsHost) {
+    mainwindow::MainWindowOptionsHost host(w);
+    EXPECT_EQ(host.ownerWindow(), &w);
+    EXPECT_EQ(host.optionControl("PTopOfMessage", 1), &w.PTopOfMessage[1]);
+    EXPECT_EQ(host.optionControl("PTopOfMessage", 2), nullptr);
+    platform::controls::ListItem* row = w.Mailboxes.add();
+    row->setChecked(true);
+    row->setSubItem(1, "bob@example.test");
+    w.Mailboxes.add()->setSubItem(1, "ann@example.test");
+    EXPECT_EQ(host.mailboxRows(), (QList<core::MailboxRecord>{{true, "bob@example.test"},
+                                                              {false, "ann@example.test"}}));
 }
