@@ -1,6 +1,7 @@
 #include "core/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace core {
 
@@ -16,6 +17,10 @@ QString programFolder() {
     while (folder.size() > 1 && folder.endsWith(u'/'))
         folder.chop(1);
     return folder;
+}
+
+QString programExeName() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 }
 
 void setProgramFolder(const QString& folder) {

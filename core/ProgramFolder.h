@@ -9,6 +9,9 @@ namespace core {
 // The program folder, without a trailing "/".
 QString programFolder();
 
+// The file name of the program's executable ("vantro"), which names it to the desktop.
+QString programExeName();
+
 // Makes `folder` the program folder (tests); an empty text goes back to the executable's folder.
 void setProgramFolder(const QString& folder);
 

@@ -1,6 +1,9 @@
-// Openers of windows that are not part of the program yet: each does nothing until its window
-// is added, when its body opens it as its header comment says.
+// Openers of the other windows. One whose window is not part of the program yet does nothing
+// until its window is added, when its body opens it as its header comment says.
 #include "mainwindow/OtherWindows.h"
+
+#include "mainwindow/MainWindowOptionsHost.h"
+#include "options/frmFormatAdvanced.h"
 
 namespace mainwindow {
 
@@ -8,7 +11,12 @@ void ShowSquasherWindow() {}
 
 void ShowProfileDialog(QWidget*, const QString&, const QString&) {}
 
-void ShowFormatAdvancedDialog(QWidget*) {}
+void ShowFormatAdvancedDialog(frmPrefsForwards& window) {
+    MainWindowOptionsHost host(window);
+    options::frmFormatAdvanced dialog(host);
+    dialog.Initalise();
+    dialog.exec();
+}
 
 void ShowLogDialog(QWidget*) {}
 

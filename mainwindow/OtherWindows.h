@@ -1,6 +1,6 @@
 #pragma once
-// The other windows of the program as the main window opens them. Each opener does nothing
-// until its window is part of the program; the main window's buttons already call them.
+// The other windows of the program as the main window opens them. An opener whose window is
+// not part of the program yet does nothing; the main window's buttons already call them.
 
 #include <QString>
 
@@ -8,13 +8,15 @@ class QWidget;
 
 namespace mainwindow {
 
+class frmPrefsForwards;
+
 // The squasher settings: Initalise, then shown modeless without owner (shown again, and
 // reloaded, when already open).
 void ShowSquasherWindow();
 // The profile dialog: Initalise(profile, exclude), then shown modal over `owner`.
 void ShowProfileDialog(QWidget* owner, const QString& profile, const QString& exclude);
-// The forwarded-message extras: Initalise, then shown modal over `owner`.
-void ShowFormatAdvancedDialog(QWidget* owner);
+// The forwarded-message extras of `window`: Initalise, then shown modal over it.
+void ShowFormatAdvancedDialog(frmPrefsForwards& window);
 // The log viewer: Initalise, then shown modal over `owner`.
 void ShowLogDialog(QWidget* owner);
 // The attachment screening settings: Initalise, then shown modeless without owner.

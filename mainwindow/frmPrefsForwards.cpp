@@ -57,7 +57,7 @@ frmPrefsForwards::frmPrefsForwards(QWidget* parent) : QWidget(parent) {
     FillTabsAndToolbar();
     SetDesignState();
     PlaceControls();
-    ArrangeSimply();
+    PlaceDesign();
     resize(platform::twipsToPixels(kDesignClientWidth),
            platform::twipsToPixels(kDesignClientHeight));
     // The progress window has no owner: it stays up while this window hides in the tray.
@@ -66,6 +66,7 @@ frmPrefsForwards::frmPrefsForwards(QWidget* parent) : QWidget(parent) {
     ConnectHandlers();
     ConnectKeys();
     ConnectMenus();
+    ConnectSplitters();
 }
 
 frmPrefsForwards::~frmPrefsForwards() = default;

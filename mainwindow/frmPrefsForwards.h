@@ -8,7 +8,9 @@
 // file of its own:
 //   frmPrefsForwards.cpp          the controls' design state and the wiring of their events
 //   frmPrefsForwards_Images.cpp   the pictures of the toolbar, the message rows and the pages
-//   frmPrefsForwards_Layout.cpp   which frame holds which control, and a plain layout of them
+//   frmPrefsForwards_Layout.cpp   which frame holds which control, and where it sits by design
+//   frmPrefsForwards_Panes.cpp    the pane layout run on every resize (mainwindow/PaneLayout.h)
+//   frmPrefsForwards_Splitters.cpp the two splitters of the message pages
 //   frmPrefsForwards_Frame.cpp    tabs, toolbar, status line, help, timers, window openers
 //   frmPrefsForwards_Options.cpp  the handlers of the option controls
 //   frmPrefsForwards_Menus.cpp    the pop-up menus' handlers
@@ -17,6 +19,7 @@
 //   frmPrefsForwards_Startup.cpp  the start-up: Form_Load and the restored layout
 //   frmPrefsForwards_Shutdown.cpp the shutdown: Form_Unload and the saved layout
 //   frmPrefsForwards_Tray.cpp     hiding to the tray and coming back from it
+//   frmPrefsForwards_Autostart.cpp starting with the desktop
 //   frmPrefsForwards_Engine.cpp   what the engine asks of the window (engine::EngineHost)
 //   frmPrefsForwards_Pending.cpp  entry points whose work other parts of the program bring
 
@@ -331,6 +334,10 @@ public:
     void UpdateDeleteDaysLabels();
     void PViewMessage_Click(int Index);
     void PViewDetails_Click(int Index);
+    // "Start with Windows": ticked, the desktop starts the program when the user logs in (its
+    // per-user autostart entry, written only when the executable is in the program folder);
+    // unticked, the entry is removed. Nothing during start-up; a failure is told.
+    void PStartWin_Click(int Index);
 
     // ---- Menus (frmPrefsForwards_Menus.cpp)
 
@@ -417,9 +424,35 @@ public:
     // The send/receive progress window, made with this window and shown by the engine's runs.
     std::unique_ptr<frmHot> hotWindow;
 
+    // ---- Pane layout (frmPrefsForwards_Panes.cpp)
+
+    // The window's size changed: the panes are laid out anew.
+    void Form_Resize();
+    // Places and sizes every pane from the window's inner size, the splitters and "Message
+    // Window" (mainwindow/PaneLayout.h).
+    void ArrangePanes();
+
+    // ---- Splitters (frmPrefsForwards_Splitters.cpp)
+
+    // A press on a strip shows its drag bar, which follows the mouse while the button is held;
+    // the release places the strip where the bar is (SizeControls1 or SizeControls2) and lays
+    // the window out. Button and Shift as in KeyDown.h, X and Y in twips within the strip.
+    void imgSplitter1_MouseDown(int Button, int Shift, float X, float Y);
+    void imgSplitter1_MouseMove(int Button, int Shift, float X, float Y);
+    void imgSplitter1_MouseUp(int Button, int Shift, float X, float Y);
+    void imgSplitter2_MouseDown(int Button, int Shift, float X, float Y);
+    void imgSplitter2_MouseMove(int Button, int Shift, float X, float Y);
+    void imgSplitter2_MouseUp(int Button, int Shift, float X, float Y);
+    // Puts the strip of "Mail Out" (1) or "Mail In" (2) at Y, brought within 1500 and the inner
+    // height - 1500 (the upper limit winning), and lays the window out; Y becomes the Top used.
+    void SizeControls1(float& Y);
+    void SizeControls2(float& Y);
+    // A strip is being dragged: from the press on it to the release.
+    bool bSplitter1Moving = false;
+    bool bSplitter2Moving = false;
+
     // ---- Entry points that do nothing yet (frmPrefsForwards_Pending.cpp)
 
-    void ArrangePanes();
     void ReplyToMessage();
     void ForwardMessage();
     void EditMessage();
@@ -430,7 +463,6 @@ public:
     void Advanced_Click();
     void Command13_Click();
     void Command14_Click();
-    void PStartWin_Click(int Index);
     void PAct_Click(int Index);
     void PCboRun_Click(int Index);
     void Timer4_Timer();
@@ -461,6 +493,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     // A window minimised in place of a missing tray and restored is back from the tray.
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void SetDesignState();
@@ -472,7 +505,10 @@ private:
     void ListKeyDown(const ListView& list, const CommandButton& deleteButton,
                      void (frmPrefsForwards::*deleteRow)(), int& KeyCode);
     void PlaceControls();
-    void ArrangeSimply();
+    void PlaceDesign();
+    void ConnectSplitters();
+    void drop(Image& bar, bool& moving, void (frmPrefsForwards::*size)(float&));
+    void placeSplitter(Image& strip, float& Y);
 
     // Hides the window to the tray at its design size, with the tray icon (minimised where the
     // desktop has no tray).

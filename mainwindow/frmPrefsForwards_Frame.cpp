@@ -149,7 +149,7 @@ void frmPrefsForwards::Command8_Click() {
 }
 
 void frmPrefsForwards::Command9_Click() {
-    ShowFormatAdvancedDialog(this);
+    ShowFormatAdvancedDialog(*this);
 }
 
 void frmPrefsForwards::Command11_Click() {

@@ -1,12 +1,16 @@
 // Where the controls sit. PlaceControls gives every control its container (page or frame);
-// ArrangeSimply lays them out with Qt layouts so that every page is usable at any window size.
+// PlaceDesign puts each where the window was designed to have it, in twips within its
+// container. The pane layout (frmPrefsForwards_Panes.cpp) moves and sizes from there what it
+// names; the rest stays at its design place, and the contents of "Program behaviour",
+// "Profiles" and the toolbar frame keep a layout of their own inside their frame.
 #include "mainwindow/frmPrefsForwards.h"
 
 #include "platform/TextBrowserView.h"
 #include "platform/Twips.h"
 
+#include "mainwindow/PaneAdapter.h"
+
 #include <QBoxLayout>
-#include <QGridLayout>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <algorithm>
@@ -15,20 +19,14 @@ namespace mainwindow {
 
 namespace {
 
-using platform::twipsToPixels;
-
-QWidget* widgetOf(Control& control) {
-    return control.widget();
-}
-
-// Puts each widget into `box` in order; nullptr stands for a stretch.
+// Puts each control's widget into `box` in order; nullptr stands for a stretch.
 template <class... Parts>
-void fill(QBoxLayout* box, Parts&... parts) {
-    const auto add = [box](auto& part) {
+void fill(QBoxLayout* box, Parts&&... parts) {
+    const auto add = [box](auto&& part) {
         if constexpr (std::is_same_v<std::decay_t<decltype(part)>, std::nullptr_t>)
             box->addStretch(1);
         else
-            box->addWidget(widgetOf(part));
+            box->addWidget(part.widget());
     };
     (add(parts), ...);
 }
@@ -41,26 +39,14 @@ QHBoxLayout* row(QWidget* holder) {
     return new QHBoxLayout(holder);
 }
 
-QHBoxLayout* row(QBoxLayout* parent) {
-    auto* inner = new QHBoxLayout;
-    parent->addLayout(inner);
-    return inner;
-}
-
-QVBoxLayout* column(QBoxLayout* parent) {
-    auto* inner = new QVBoxLayout;
-    parent->addLayout(inner);
-    return inner;
-}
-
-// The designed width, unless the control needs more to show its text whole on this desktop.
-void fixWidth(Control& control, int twips) {
-    QWidget* widget = control.widget();
-    widget->setFixedWidth(std::max(twipsToPixels(twips), widget->minimumSizeHint().width()));
-}
-
-void leastWidth(Control& control, int twips) {
-    control.widget()->setMinimumWidth(twipsToPixels(twips));
+// The designed place and size, with the size raised to what the widget needs to show its text
+// or contents whole on this desktop: the layout reads the sizes back from the widgets, so a
+// raised size is what it works with.
+void placeNoSmaller(QWidget& widget, PaneBox box) {
+    const QSize least = widget.minimumSizeHint();
+    box.Width = std::max(box.Width, float(platform::pixelsToTwips(least.width())));
+    box.Height = std::max(box.Height, float(platform::pixelsToTwips(least.height())));
+    place(widget, box);
 }
 
 } // namespace
@@ -117,98 +103,118 @@ void frmPrefsForwards::PlaceControls() {
     }
 }
 
-void frmPrefsForwards::ArrangeSimply() {
-    std::nullptr_t stretch = nullptr;
-    static_cast<QToolBar*>(Toolbar1.widget())->setOrientation(Qt::Vertical);
-
-    // Window: tabs; toolbar and pages; the bottom row; the status bar.
-    auto* window = column(this);
-    window->setContentsMargins(4, 4, 4, 0);
-    fill(window, TabStrip1);
-    auto* body = row(window);
-    body->addWidget(Frame3.widget());
-    auto* pages = new QGridLayout;
-    body->addLayout(pages, 1);
-    for (int i : Frame1.indexes())
-        pages->addWidget(Frame1[i].widget(), 0, 0);
-    fill(row(window), PViewMessage[0], PViewDetails[0], Command12, stretch, Command10, Command2,
-         Command4);
-    fill(window, sbStatusBar);
-    fill(column(Frame3.container()), Toolbar1, stretch);
-    for (Control* button : std::initializer_list<Control*>{&Command10, &Command2, &Command4})
-        leastWidth(*button, 975);
-    leastWidth(Command12, 1335);
-
-    // "Mailboxes"
-    fill(column(Frame1[0].container()), Frame5);
-    auto* mailboxes = row(Frame5.container());
-    fill(mailboxes, Mailboxes);
-    fill(column(mailboxes), Command5, Command6, Command7, stretch, Advanced);
-
-    // "Format"
-    fill(column(Frame1[1].container()), FMime, FSquash, FAttachments, PTopOfMessage[0],
-         PTopOfMessage[1], stretch);
-    auto* mime = new QGridLayout(FMime.container());
-    mime->addWidget(PMime[0].widget(), 0, 0);
-    mime->addWidget(PMime[1].widget(), 0, 1);
-    mime->addWidget(PMime[2].widget(), 0, 2);
-    mime->addWidget(PAddInfo[0].widget(), 1, 0, 1, 2);
-    mime->addWidget(Command9.widget(), 1, 2);
-    mime->addWidget(PAddHeaders[0].widget(), 2, 0);
-    mime->addWidget(PAddDescription[0].widget(), 2, 1);
-    fill(row(FSquash.container()), PSquash[0], stretch, Command3);
-    fill(row(FAttachments.container()), PAttachments[0], stretch, Options, Quarantine);
-
-    // "Logging"
-    fill(column(Frame1[2].container()), Frame4, Frame8, Frame2, stretch);
-    fill(row(Frame4.container()), PDelete[2], stretch, PDelete[1], PCboDeleteDays[0], Label1);
-    fill(row(Frame8.container()), PRDelete[2], stretch, PRDelete[1], PCboRDeleteDays[0], Label5);
-    fill(row(Frame2.container()), Label2, PCboKeepTrying[0], Label3, stretch, Label4,
-         PUndelivered[0], PUndelivered[1]);
-    for (Control* days : std::initializer_list<Control*>{&PCboDeleteDays[0], &PCboRDeleteDays[0],
-                                                         &PCboKeepTrying[0]})
-        fixWidth(*days, 975);
-    for (Label* unit : {&Label1, &Label5})
-        unit->widget()->setMinimumWidth(twipsToPixels(2400));
-
-    // "Filters"
-    fill(column(Frame1[3].container()), Frame12);
-    auto* filters = row(Frame12.container());
-    fill(filters, lFilters);
-    fill(column(filters), Command15, Command14, Command13, stretch, Command11);
-
-    // "Misc"
-    fill(column(Frame1[4].container()), Frame7, Frame9, Frame10, stretch);
-    fill(row(Frame7.container()), stretch, Label9, PCboRun[0], stretch, PAct[0], stretch);
-    fixWidth(PCboRun[0], 1455);
-    fill(column(Frame9.container()), PShowProgress[0], PShowInTray[0], PStartWin[0]);
-    fill(row(Frame10.container()), Label11, lProfile, stretch, Command8);
-
-    // "Mail In" and "Mail Out": the list over the preview, split by the splitter strip.
-    const struct {
-        Frame& page;
-        ListView& list;
-        Image& strip;
-        Image& bar;
-        platform::TextBrowserView* preview;
-        Image& print;
-        Image& view;
-    } messagePages[] = {
-        {Frame1[5], ListView2, imgSplitter2, picSplitter2, Viewer2, mPrint, mView},
-        {Frame1[6], ListView1, imgSplitter1, picSplitter1, Viewer1, mPrint1, mView1},
+void frmPrefsForwards::PlaceDesign() {
+    // Left, Top, Width, Height in twips within the control's container.
+    const std::pair<QWidget*, PaneBox> design[] = {
+        {TabStrip1.widget(), {0, 0, 7560, 6590}},
+        {Frame3.widget(), {120, 480, 1095, 5795}},
+        {Command12.widget(), {1440, 6640, 1335, 375}},
+        {Command10.widget(), {4535, 6640, 975, 375}},
+        {Command2.widget(), {5560, 6640, 975, 375}},
+        {Command4.widget(), {6585, 6640, 975, 375}},
+        {PViewMessage[0].widget(), {1680, 6760, 2175, 255}},
+        {PViewDetails[0].widget(), {4080, 6760, 2175, 255}},
+        {sbStatusBar.widget(), {0, 7065, 7560, 270}},
+        {Frame1[0].widget(), {1200, 600, 5775, 5775}},
+        {Frame1[1].widget(), {1080, 600, 5895, 5535}},
+        {Frame1[2].widget(), {1200, 600, 5775, 5535}},
+        {Frame1[3].widget(), {1200, 600, 5775, 5775}},
+        {Frame1[4].widget(), {1200, 600, 5775, 5775}},
+        {Frame1[5].widget(), {1200, 480, 6135, 5175}},
+        {Frame1[6].widget(), {1080, 360, 6135, 5775}},
+        // "Mailboxes"
+        {Frame5.widget(), {120, 0, 5605, 5675}},
+        {Mailboxes.widget(), {240, 240, 4090, 5335}},
+        {Command5.widget(), {4480, 240, 975, 375}},
+        {Command6.widget(), {4480, 720, 975, 375}},
+        {Command7.widget(), {4480, 1200, 975, 375}},
+        {Advanced.widget(), {4480, 5200, 975, 375}},
+        // "Format"
+        {FMime.widget(), {240, 100, 5605, 1455}},
+        {FSquash.widget(), {240, 1655, 5605, 1095}},
+        {FAttachments.widget(), {240, 2850, 5605, 1095}},
+        {PTopOfMessage[0].widget(), {240, 4200, 1695, 255}},
+        {PTopOfMessage[1].widget(), {2040, 4200, 1695, 255}},
+        {PMime[0].widget(), {720, 360, 1095, 255}},
+        {PMime[1].widget(), {1965, 360, 1335, 255}},
+        {PMime[2].widget(), {3930, 360, 1695, 255}},
+        {PAddInfo[0].widget(), {720, 840, 2775, 255}},
+        {Command9.widget(), {3930, 840, 1335, 375}},
+        {PAddHeaders[0].widget(), {720, 1140, 2415, 255}},
+        {PAddDescription[0].widget(), {3240, 1140, 2175, 255}},
+        {PSquash[0].widget(), {720, 420, 3015, 255}},
+        {Command3.widget(), {3930, 360, 1335, 375}},
+        {PAttachments[0].widget(), {720, 540, 2415, 255}},
+        {Options.widget(), {2445, 480, 1335, 375}},
+        {Quarantine.widget(), {3930, 480, 1335, 375}},
+        // "Logging"
+        {Frame4.widget(), {120, 100, 5605, 855}},
+        {Frame8.widget(), {120, 1055, 5605, 855}},
+        {Frame2.widget(), {120, 2010, 5605, 975}},
+        {PDelete[2].widget(), {480, 360, 1335, 375}},
+        {PDelete[1].widget(), {2887, 360, 615, 375}},
+        {PCboDeleteDays[0].widget(), {3502, 360, 975, 315}},
+        {Label1.widget(), {4627, 430, 2400, 195}},
+        {PRDelete[2].widget(), {480, 360, 1335, 375}},
+        {PRDelete[1].widget(), {2887, 360, 735, 375}},
+        {PCboRDeleteDays[0].widget(), {3502, 360, 975, 315}},
+        {Label5.widget(), {4627, 430, 2400, 195}},
+        {Label2.widget(), {240, 420, 1095, 255}},
+        {PCboKeepTrying[0].widget(), {1440, 360, 975, 315}},
+        {Label3.widget(), {2535, 420, 495, 255}},
+        {Label4.widget(), {1952, 420, 735, 255}},
+        {PUndelivered[0].widget(), {2887, 360, 975, 375}},
+        {PUndelivered[1].widget(), {4331, 360, 975, 375}},
+        // "Filters"
+        {Frame12.widget(), {120, 0, 5605, 5725}},
+        {lFilters.widget(), {240, 240, 4090, 5385}},
+        {Command15.widget(), {4480, 240, 975, 375}},
+        {Command14.widget(), {4480, 720, 975, 375}},
+        {Command13.widget(), {4480, 1200, 975, 375}},
+        {Command11.widget(), {4480, 5250, 975, 375}},
+        // "Misc"
+        {Frame7.widget(), {120, 100, 5605, 975}},
+        {Frame9.widget(), {120, 1175, 5605, 2055}},
+        {Frame10.widget(), {120, 3330, 5605, 855}},
+        {Label9.widget(), {690, 480, 1035, 195}},
+        {PCboRun[0].widget(), {1925, 480, 1455, 315}},
+        {PAct[0].widget(), {3850, 480, 975, 255}},
+        // "Mail In"
+        {ListView2.widget(), {0, 120, 6085, 2640}},
+        {imgSplitter2.widget(), {840, 2760, 3480, 90}},
+        {picSplitter2.widget(), {600, 3000, 4215, 72}},
+        {Viewer2->widget(), {0, 2810, 6085, 2365}},
+        {mView.widget(), {5645, 2500, 240, 240}},
+        {mPrint.widget(), {5645, 4675, 240, 240}},
+        // "Mail Out"
+        {ListView1.widget(), {120, 240, 5965, 3600}},
+        {imgSplitter1.widget(), {960, 3840, 3480, 90}},
+        {picSplitter1.widget(), {960, 4080, 4215, 72}},
+        {Viewer1->widget(), {120, 3890, 5965, 1885}},
+        {mView1.widget(), {5525, 3580, 240, 240}},
+        {mPrint1.widget(), {5525, 5275, 240, 240}},
     };
-    for (const auto& p : messagePages) {
-        auto* page = column(p.page.container());
-        page->setSpacing(0);
-        page->addWidget(p.list.widget(), 3);
-        for (Image* splitter : {&p.strip, &p.bar}) {
-            splitter->widget()->setFixedHeight(twipsToPixels(90));
-            splitter->widget()->setMinimumWidth(0);
-            splitter->widget()->setMaximumWidth(QWIDGETSIZE_MAX);
-            page->addWidget(splitter->widget());
-        }
-        page->addWidget(p.preview->widget(), 2);
-        fill(row(page), stretch, p.view, p.print);
+    for (auto [widget, box] : design)
+        placeNoSmaller(*widget, box);
+
+    // The contents that keep a layout of their own.
+    static_cast<QToolBar*>(Toolbar1.widget())->setOrientation(Qt::Vertical);
+    QBoxLayout* toolbar = column(Frame3.container());
+    toolbar->setContentsMargins(0, 0, 0, 0);
+    fill(toolbar, Toolbar1, nullptr);
+    fill(column(Frame9.container()), PShowProgress[0], PShowInTray[0], PStartWin[0]);
+    fill(row(Frame10.container()), Label11, lProfile, nullptr, Command8);
+    for (Frame* frame : {&Frame3, &Frame9, &Frame10})
+        placeNoSmaller(*frame->widget(), boxOf(*frame->widget()));
+
+    // A strip lies under its preview, which starts 50 twips into the strip's 90: the part of
+    // the strip between the list and the preview is the part the mouse takes.
+    imgSplitter2.widget()->stackUnder(Viewer2->widget());
+    imgSplitter1.widget()->stackUnder(Viewer1->widget());
+    // The drag bars show as a thin dark bar while a splitter is dragged.
+    for (Image* bar : {&picSplitter1, &picSplitter2}) {
+        bar->widget()->setAutoFillBackground(true);
+        bar->widget()->setBackgroundRole(QPalette::Dark);
     }
 }
 

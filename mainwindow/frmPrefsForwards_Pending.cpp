@@ -4,9 +4,6 @@
 
 namespace mainwindow {
 
-// Pane layout.
-void frmPrefsForwards::ArrangePanes() {}
-
 // Message preview, headers, attachments and the View menu.
 void frmPrefsForwards::ListView2_ItemClick(ListItem*) {}
 void frmPrefsForwards::mnuMessageViewHeaders_Click() {}
@@ -37,8 +34,7 @@ void frmPrefsForwards::Command14_Click() {}
 void frmPrefsForwards::mnuFiltersLoadSave_Click() {}
 void frmPrefsForwards::mnuFiltersLoadLOad_Click() {}
 
-// Tray menu and start with the desktop.
-void frmPrefsForwards::PStartWin_Click(int) {}
+// Tray menu.
 void frmPrefsForwards::mnuIconScheduleOnOff_Click() {}
 
 // Pickup and scheduler.

@@ -4,6 +4,7 @@
 #include "mainwindow/frmPrefsForwards.h"
 
 #include "core/ProfileLoad.h"
+#include "mainwindow/MainWindowOptionsHost.h"
 
 namespace mainwindow {
 
@@ -126,6 +127,10 @@ void frmPrefsForwards::RebuildMailboxMenus() {
     if (mnuFileCollect.contains(0)) mnuFileCollect[0].setVisible(any);
     for (MenuItem* item : {&s1, &mnuViewAccounts, &s28})
         item->setVisible(any);
+}
+
+QList<core::MailboxRecord> MainWindowOptionsHost::mailboxRows() {
+    return FormProfileWindow(w_).mailboxRows();
 }
 
 } // namespace mainwindow

@@ -5,23 +5,14 @@
 #include "core/ProgramFolder.h"
 #include "core/SingleInstance.h"
 #include "engine/OutboxRun.h"
+#include "mainwindow/PaneAdapter.h"
 #include "mainwindow/WindowSize.h"
 #include "mainwindow/frmPrefsForwards.h"
 #include "platform/ProgramEnd.h"
 #include "platform/SettingsStore.h"
 #include "platform/TrayIcon.h"
-#include "platform/Twips.h"
 
 namespace mainwindow {
-
-namespace {
-
-// A control's top edge in twips, within its container.
-double topTwips(const Control& control) {
-    return control.widget() ? platform::pixelsToTwips(control.widget()->y()) : 0;
-}
-
-} // namespace
 
 void frmPrefsForwards::Form_Unload() {
     // A copy closed before its single-instance check may be the duplicate of a running copy:
@@ -79,8 +70,8 @@ void frmPrefsForwards::SaveColumnWidths() {
 }
 
 void frmPrefsForwards::SaveSplitters() {
-    core::StoreLayoutNumber(QStringLiteral("imgSplitter1Top"), topTwips(imgSplitter1));
-    core::StoreLayoutNumber(QStringLiteral("imgSplitter2Top"), topTwips(imgSplitter2));
+    core::StoreLayoutNumber(QStringLiteral("imgSplitter1Top"), boxOf(*imgSplitter1.widget()).Top);
+    core::StoreLayoutNumber(QStringLiteral("imgSplitter2Top"), boxOf(*imgSplitter2.widget()).Top);
 }
 
 } // namespace mainwindow

@@ -2,6 +2,7 @@
 // back on the window. A step that cannot be done is skipped and the next one runs.
 #include "core/LayoutSettings.h"
 #include "core/ProgramFolder.h"
+#include "mainwindow/PaneAdapter.h"
 #include "mainwindow/WindowSize.h"
 #include "mainwindow/frmPrefsForwards.h"
 #include "mainwindow/frmSplash.h"
@@ -26,13 +27,6 @@ void ensureFolder(const QString& name) {
     platform::FileSystem& fs = platform::fileSystem();
     const QString path = core::programFolder() + u'/' + name;
     if (!fs.fileExists(path) && !fs.folderExists(path)) fs.makeFolder(path);
-}
-
-// A control's top edge in twips, within its container.
-void setTopTwips(Control& control, double twips) {
-    QWidget* widget = control.widget();
-    if (!widget) return;
-    widget->move(widget->x(), platform::twipsToPixels(twips));
 }
 
 // The profile of the last run. A name that cannot be a folder's would hold none of the user's
@@ -78,25 +72,23 @@ void frmPrefsForwards::Form_Load() {
     RestoreSelectedTab();
     bLoading = false;
 
+    // The splitters are in place before the window is first shown, whose first layout pass
+    // works from them.
+    RestoreSplitters();
     // The window stays in the tray when the profile's option put it there; otherwise this is
     // where it is first shown.
     if (PShowInTray[0].enabled() && PShowInTray[0].value() == CheckBox::Checked)
         HideToTray();
     else if (!platform::trayIcon().isVisible())
         show();
-    RestoreSplitters();
     Timer3.setEnabled(true);
     Timer4.setEnabled(true);
     frmSplash::ShowSplash();
 }
 
 void frmPrefsForwards::FillMailboxesWidth() {
-    // A list that no layout has placed yet has no width of its own, only the toolkit's
-    // placeholder; its "Account" column then keeps its designed width until the panes are laid
-    // out.
-    QWidget* list = Mailboxes.widget();
-    if (!list->testAttribute(Qt::WA_Resized)) return;
-    const int accountWidth = platform::pixelsToTwips(list->width()) - Mailboxes.columnWidth(1);
+    const int accountWidth =
+        platform::pixelsToTwips(Mailboxes.widget()->width()) - Mailboxes.columnWidth(1);
     if (accountWidth > 0) Mailboxes.setColumnWidth(2, accountWidth);
 }
 
@@ -130,10 +122,13 @@ void frmPrefsForwards::RestoreSelectedTab() {
 void frmPrefsForwards::RestoreSplitters() {
     for (auto [strip, bar, key] : {std::tuple{&imgSplitter1, &picSplitter1, "imgSplitter1Top"},
                                    std::tuple{&imgSplitter2, &picSplitter2, "imgSplitter2Top"}}) {
-        const auto top = core::StoredLayoutNumber(QString::fromLatin1(key), 3000);
-        if (!top || std::abs(*top) > 1e9) continue;
-        setTopTwips(*strip, *top);
-        setTopTwips(*bar, *top);
+        const auto stored = core::StoredLayoutNumber(QString::fromLatin1(key), 3000);
+        if (!stored || std::abs(*stored) > 1e9) continue;
+        // A position stored on a taller screen would put the strip below its page, out of
+        // reach, with the list running past the page: it comes within the limits a drop keeps.
+        const float top = SplitterDropTop(float(*stored), float(windowHeightTwips(*this)));
+        placeTop(*strip->widget(), top);
+        placeTop(*bar->widget(), top);
         bar->setVisible(false);
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/controls/Image.h"
 
+#include "platform/controls/MouseEvents.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -11,10 +13,18 @@ public:
     Image* control = nullptr;
 
 protected:
-    // Taken, so the release that makes the click comes here too.
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    // Taken, so the moves and the release that makes the click come here too.
+    void mousePressEvent(QMouseEvent* event) override {
+        event->accept();
+        raiseMouseEvent(control, &Image::mouseDown, mouseButtonOf(event->button()), event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        QLabel::mouseMoveEvent(event);
+        raiseMouseEvent(control, &Image::mouseMove, mouseButtonOf(event->buttons()), event);
+    }
     void mouseReleaseEvent(QMouseEvent* event) override {
         QLabel::mouseReleaseEvent(event);
+        raiseMouseEvent(control, &Image::mouseUp, mouseButtonOf(event->button()), event);
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
             control->click();
     }

@@ -1,5 +1,8 @@
 #pragma once
 // A picture on a window. `clicked` is raised by the user's click and by click().
+// mouseDown/mouseMove/mouseUp(button, shift, x, y) are raised as the user presses, drags and
+// releases on it: buttons and shift as in KeyDown.h, x and y in twips from its top-left corner.
+// After a press the picture keeps receiving the moves and the release wherever the pointer goes.
 
 #include "platform/controls/Control.h"
 
@@ -26,6 +29,9 @@ public:
 
 signals:
     void clicked();
+    void mouseDown(int button, int shift, double x, double y);
+    void mouseMove(int button, int shift, double x, double y);
+    void mouseUp(int button, int shift, double x, double y);
 
 private:
     QLabel* label_;

@@ -3,6 +3,7 @@
 #include "platform/Twips.h"
 #include "platform/controls/ImageList.h"
 #include "platform/controls/KeyDown.h"
+#include "platform/controls/MouseEvents.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -14,14 +15,6 @@ namespace {
 
 constexpr int TagRole = Qt::UserRole;
 constexpr int IconKeyRole = Qt::UserRole + 1;
-
-int buttonOf(Qt::MouseButtons buttons) {
-    int button = 0;
-    if (buttons & Qt::LeftButton) button |= 1;
-    if (buttons & Qt::RightButton) button |= 2;
-    if (buttons & Qt::MiddleButton) button |= 4;
-    return button;
-}
 
 } // namespace
 
@@ -35,15 +28,15 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override {
         QTreeWidget::mousePressEvent(event);
-        report(&ListView::mouseDown, buttonOf(event->button()), event);
+        raiseMouseEvent(owner_, &ListView::mouseDown, mouseButtonOf(event->button()), event);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         QTreeWidget::mouseReleaseEvent(event);
-        report(&ListView::mouseUp, buttonOf(event->button()), event);
+        raiseMouseEvent(owner_, &ListView::mouseUp, mouseButtonOf(event->button()), event);
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         QTreeWidget::mouseMoveEvent(event);
-        report(&ListView::mouseMove, buttonOf(event->buttons()), event);
+        raiseMouseEvent(owner_, &ListView::mouseMove, mouseButtonOf(event->buttons()), event);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         QTreeWidget::mouseDoubleClickEvent(event);
@@ -61,13 +54,6 @@ protected:
     }
 
 private:
-    using MouseSignal = void (ListView::*)(int, int, double, double);
-    void report(MouseSignal signal, int button, QMouseEvent* event) {
-        const QPointF at = event->position();
-        emit(owner_->*signal)(button, shiftStateOf(event->modifiers()), pixelsToTwips(at.x()),
-                              pixelsToTwips(at.y()));
-    }
-
     ListView* owner_;
 };
 

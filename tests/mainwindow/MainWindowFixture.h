@@ -5,6 +5,7 @@
 #include "core/ProgramFolder.h"
 #include "mainwindow/frmPrefsForwards.h"
 #include "platform/Service.h"
+#include "tests/support/FakeAutostart.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeHelpOpener.h"
 #include "tests/support/FakeMenuPopup.h"
@@ -38,6 +39,7 @@ protected:
     FakeProgramEnd end;
     FakeMenuPopup menus;
     FakeTrayIcon tray;
+    FakeAutostart autostart;
     platform::ScopedService<platform::TimerService> timersInstalled{timers};
     platform::ScopedService<platform::Dialogs> dialogsInstalled{dialogs};
     platform::ScopedService<platform::HelpOpener> helpInstalled{help};
@@ -45,6 +47,7 @@ protected:
     platform::ScopedService<platform::ProgramEnd> endInstalled{end};
     platform::ScopedService<platform::controls::MenuPopup> menusInstalled{menus};
     platform::ScopedService<platform::TrayIcon> trayInstalled{tray};
+    platform::ScopedService<platform::Autostart> autostartInstalled{autostart};
     std::unique_ptr<mainwindow::frmPrefsForwards> window = makeWindow();
     mainwindow::frmPrefsForwards& w = *window;
 };

@@ -15,7 +15,7 @@ class Startup : public StartupFixture {};
 } // namespace
 
 TEST_F(Startup, FirstStartWithNothingStoredComesUpWithTheDefaults) {
-    const QList<int> designedColumns = {w.ListView1.columnWidth(3), w.ListView2.columnWidth(5)};
+    const int designedTo = w.ListView1.columnWidth(3);
     w.Form_Load();
 
     EXPECT_EQ(w.lProfile.caption(), "Default");
@@ -30,8 +30,14 @@ TEST_F(Startup, FirstStartWithNothingStoredComesUpWithTheDefaults) {
     EXPECT_EQ(topOf(w.picSplitter1), 3000);
     EXPECT_FALSE(w.picSplitter1.visible());
     EXPECT_FALSE(w.picSplitter2.visible());
-    EXPECT_EQ((QList<int>{w.ListView1.columnWidth(3), w.ListView2.columnWidth(5)}),
-              designedColumns);
+    // Nothing stored: the columns keep their designed widths, but for "Subject", which the
+    // pane layout gives what the others leave of the list.
+    EXPECT_EQ(w.ListView1.columnWidth(3), designedTo);
+    int others = 58;
+    for (int column : {1, 2, 3, 4, 6})
+        others += w.ListView2.columnWidth(column);
+    EXPECT_NEAR(w.ListView2.columnWidth(5),
+                platform::pixelsToTwips(w.ListView2.widget()->width()) - others, 15);
 
     for (const char* folder : {"profiles", "temp", "profiles/Default"})
         EXPECT_TRUE(QDir(program.file(folder)).exists()) << folder;
@@ -79,8 +85,6 @@ TEST_F(Startup, TheStoredProfileAndLayoutComeBack) {
     EXPECT_FALSE(w.Frame1[0].visible());
     EXPECT_EQ(w.ListView1.columnWidth(3), 3000);
     EXPECT_EQ(w.ListView2.columnWidth(6), 1500);
-    // (The page on screen is laid out by its own layout; the hidden Mail In page shows where
-    // its splitter was put.)
     EXPECT_EQ(topOf(w.imgSplitter2), 1800);
     EXPECT_EQ(topOf(w.picSplitter2), 1800);
 }
@@ -175,16 +179,12 @@ TEST_F(Startup, AProgramFolderThatHoldsFilesNamedLikeItsFoldersStillLoads) {
     EXPECT_TRUE(w.isVisible());
 }
 
-TEST_F(Startup, TheAccountColumnFillsAListThatHasAWidth) {
-    const int designed = w.Mailboxes.columnWidth(2);
+TEST_F(Startup, TheAccountColumnFillsTheList) {
     w.Form_Load();
-    EXPECT_EQ(w.Mailboxes.columnWidth(2), designed) << "no layout has placed the list yet";
-
-    auto placed = makeWindow();
-    placed->Mailboxes.widget()->setGeometry(0, 0, 400, 200);
-    placed->Form_Load();
-    EXPECT_EQ(placed->Mailboxes.columnWidth(2),
-              platform::pixelsToTwips(400) - placed->Mailboxes.columnWidth(1));
+    EXPECT_NEAR(w.Mailboxes.columnWidth(2),
+                platform::pixelsToTwips(w.Mailboxes.widget()->width()) -
+                    w.Mailboxes.columnWidth(1) - 26,
+                15);
 }
 
 TEST_F(Startup, AWindowStoredLargerThanTheScreenShowsItsTopLeftCornerOnIt) {
