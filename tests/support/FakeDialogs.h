@@ -14,7 +14,7 @@ namespace testing_support {
 class FakeDialogs : public platform::Dialogs {
 public:
     struct Shown {
-        QString kind;  // "message", "input", "password", "open", "save", "folder", "colour"
+        QString kind;  // "message", "input", "password", "open", "save", "folder", "colour", "font"
         QString text;  // message or prompt
         QString title; // as passed (empty = program title)
         int style = 0;
@@ -24,6 +24,8 @@ public:
     QList<int> messageAnswers; // answers for message boxes, in order
     QStringList textAnswers;   // answers for input and password boxes and pickers, in order
     QList<std::optional<int>> colourAnswers;
+    QList<std::optional<platform::FontChoice>> fontAnswers; // an empty queue cancels
+    QList<platform::FontChoice> fontsOffered;               // the initial font of each font prompt
 
     int messageBox(const QString& text, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title,
@@ -35,6 +37,7 @@ public:
                          const QString& filter) override;
     QString folderName(const QString& title, const QString& startFolder) override;
     std::optional<int> colour(int initial) override;
+    std::optional<platform::FontChoice> font(const platform::FontChoice& initial) override;
 
     // The texts of the message boxes shown, in order.
     QStringList messages() const;
