@@ -121,6 +121,8 @@ TEST_F(Shutdown, DuringAPickupStopsTheTransferAndEndsInsideIt) {
     EXPECT_LT(server.calls.indexOf("Abort"), server.calls.indexOf("CloseFiles"));
     EXPECT_FALSE(server.calls.contains("Disconnect"));
     EXPECT_EQ(setting("lProfile"), "Default");
+    // The session counts itself out on its server, which ends with this test, before the window.
+    w.engineState.POP3.reset();
 }
 
 TEST_F(Shutdown, ASettingsStoreThatCannotBeWrittenStillSavesTheProfileAndEnds) {
