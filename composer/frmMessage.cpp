@@ -166,6 +166,9 @@ void frmMessage::SetDesignState() {
         box->widget()->setPalette(white);
     place(Combo1, Combo1.widget()->parentWidget(), 0, 0, 2055, 315);
     place(FontCombo, FontCombo.widget()->parentWidget(), 2040, 0, 1815, 315);
+    Combo1.setText(QStringLiteral("Combo1"));
+    FontCombo.setText(QStringLiteral("Combo2"));
+    FontSizeCombo.setText(QStringLiteral("Combo2"));
     FontSizeCombo.setVisible(false);
     DHTMLEdit1.widget()->setParent(this);
     DHTMLEdit1.widget()->show();

@@ -75,7 +75,7 @@ ToolbarButton& Toolbar::addButton(const QString& key, const QString& caption, co
     auto* action = new QAction(caption, bar_);
     if (images_) action->setIcon(images_->icon(image));
     bar_->addAction(action);
-    if (QWidget* shown = bar_->widgetForAction(action)) shown->setMinimumWidth(kButtonWidth);
+    if (QWidget* shown = bar_->widgetForAction(action)) shown->setMinimumWidth(captionWidth());
     ToolbarButton& button = add(key, action, image);
     button.setTag(tag);
     connect(action, &QAction::triggered, this, [this, b = &button] {
@@ -123,6 +123,14 @@ int Toolbar::addButtonMenu(ToolbarButton& button, const QString& text) {
 
 void Toolbar::setShowCaptions(bool on) {
     bar_->setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    for (const auto& button : buttons_) {
+        if (QWidget* shown = bar_->widgetForAction(button->action()); shown && !button->container())
+            shown->setMinimumWidth(captionWidth());
+    }
+}
+
+int Toolbar::captionWidth() const {
+    return bar_->toolButtonStyle() == Qt::ToolButtonIconOnly ? 0 : kButtonWidth;
 }
 
 ToolbarButton* Toolbar::button(int index) const {

@@ -101,6 +101,8 @@ signals:
 
 private:
     ToolbarButton& add(const QString& key, QAction* action, int image);
+    // The least width of a button: captioned buttons keep one width whatever their caption.
+    int captionWidth() const;
 
     QToolBar* bar_;
     const ImageList* images_ = nullptr;

@@ -4,28 +4,17 @@
 // is up (its single-instance check has written the marker).
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitFor.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QSettings>
-#include <QThread>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace testing_support {
-
-// Waits for `condition`, checking it every 20 ms, for at most 30 seconds.
-inline bool waitFor(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(30000);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 class ProgramRun : public testing::Test {
 protected:
