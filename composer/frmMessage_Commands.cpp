@@ -5,6 +5,8 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPalette>
 #include <cmath>
 
@@ -96,9 +98,15 @@ void frmMessage::UpdateEditCommands() {
     // The size buttons follow the font name's state, not the size's.
     const int font = DHTMLEdit1.queryStatus(DECMD_GETFONTNAME);
     const bool fontInUse = isEnabledStatus(font);
+    // The box shows the selection's font, not a chosen line: the user's next choice is a
+    // choice even of the line chosen last. The click this raises picks no font.
+    FontCombo.setListIndex(-1);
     FontCombo.setText(font == DECMDF_ENABLED || font == DECMDF_LATCHED
                           ? DHTMLEdit1.execCommand(DECMD_GETFONTNAME, 2).toString()
                           : QString());
+    // A long name shows from its start.
+    if (QLineEdit* typed = static_cast<QComboBox*>(FontCombo.widget())->lineEdit())
+        typed->setCursorPosition(0);
     setBoxInUse(FontCombo, fontInUse);
     tlb2.button(QStringLiteral("tlb2IncreaseFont"))->setEnabled(fontInUse);
     tlb2.button(QStringLiteral("tlb2DecreaseFont"))->setEnabled(fontInUse);

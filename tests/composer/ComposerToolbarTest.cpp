@@ -222,6 +222,13 @@ TEST_F(ComposerToolbar, TheFontBoxSendsTheChosenFontOrOpensTheFontPrompt) {
     EXPECT_EQ(editor.executed[0].option, 1);
     EXPECT_EQ(w.FontCombo.text(), "More Fonts...");
 
+    // After a display change the same line chosen again is sent again.
+    w.FontCombo.setListIndex(1);
+    editor.changeDisplay();
+    editor.executed.clear();
+    w.FontCombo.setListIndex(1);
+    EXPECT_EQ(editor.executedIds(), QList<int>({DECMD_SETFONTNAME}));
+
     editor.executed.clear();
     editor.statuses[DECMD_SETFONTNAME] = DECMDF_DISABLED;
     w.FontCombo.setListIndex(2);
