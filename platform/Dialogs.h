@@ -1,5 +1,6 @@
 #pragma once
-// The dialogs service: message boxes, input boxes and the file, folder and colour pickers.
+// The dialogs service: message boxes, input boxes, the file, folder and colour pickers and the
+// font prompt.
 // No other code opens a standard dialog, so tests script the answers through a double.
 
 #include "platform/Service.h"
@@ -69,6 +70,17 @@ inline int msgBoxDefaultAnswer(int style) {
     return index < answers.size() ? answers[index] : answers.front();
 }
 
+// A font as the font prompt offers and answers it; a point size of 0 or less leaves the size
+// to the prompt.
+struct FontChoice {
+    QString family;
+    double pointSize = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -96,6 +108,8 @@ public:
     virtual QString folderName(const QString& title, const QString& startFolder) = 0;
     // A colour as 0xBBGGRR, or nullopt when cancelled.
     virtual std::optional<int> colour(int initial) = 0;
+    // A font, starting from `initial`, or nullopt when cancelled.
+    virtual std::optional<FontChoice> font(const FontChoice& initial) = 0;
 };
 
 inline Dialogs& dialogs() {

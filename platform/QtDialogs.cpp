@@ -9,6 +9,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -120,6 +121,20 @@ public:
         const QColor chosen = QColorDialog::getColor(start);
         if (!chosen.isValid()) return std::nullopt;
         return chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+    }
+
+    std::optional<FontChoice> font(const FontChoice& initial) override {
+        QFont start(initial.family);
+        if (initial.pointSize > 0) start.setPointSizeF(initial.pointSize);
+        start.setBold(initial.bold);
+        start.setItalic(initial.italic);
+        start.setUnderline(initial.underline);
+        start.setStrikeOut(initial.strikeOut);
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, start, QApplication::activeWindow());
+        if (!ok) return std::nullopt;
+        return FontChoice{chosen.family(), chosen.pointSizeF(), chosen.bold(),
+                          chosen.italic(), chosen.underline(),  chosen.strikeOut()};
     }
 };
 

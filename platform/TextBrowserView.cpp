@@ -1,11 +1,10 @@
 #include "platform/TextBrowserView.h"
 #include "platform/FileSystem.h"
+#include "platform/LocalPage.h"
 #include "platform/PrintService.h"
-#include "platform/TextCodec.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -56,15 +55,6 @@ QString filePartOf(const QString& address) {
         if (fs.fileExists(address.left(q))) return address.left(q);
     }
     return {};
-}
-
-// A byte-order mark decides the encoding; otherwise the program's own text rule applies.
-QString decodePage(const QByteArray& bytes) {
-    const auto marked = QStringConverter::encodingForData(bytes);
-    QString text = marked && *marked != QStringConverter::Utf8 ? QStringDecoder(*marked)(bytes)
-                                                               : decodeText(bytes);
-    if (text.startsWith(QChar::ByteOrderMark)) text.remove(0, 1);
-    return text;
 }
 
 bool isPath(const QString& source) {
@@ -129,13 +119,7 @@ void TextBrowserView::reportLater(const QString& address) {
 }
 
 QString TextBrowserView::bodyText() const {
-    if (!browser_) return {};
-    QString text = browser_->document()->toPlainText();
-    text.remove(QChar::ObjectReplacementCharacter);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    text.replace(u'\n', QStringLiteral("\r\n"));
-    return text;
+    return browser_ ? documentText(*browser_->document()) : QString();
 }
 
 void TextBrowserView::insertAtBodyStart(const QString& html) {
@@ -192,19 +176,7 @@ void TextBrowserView::setImageSource(int index, const QString& source) {
 }
 
 QByteArray TextBrowserView::resourceBytes(const QUrl& name) const {
-    QString path;
-    const QString scheme = name.scheme().toLower();
-    if (scheme == u"cid") {
-        if (resolver_) path = resolver_(name.path(QUrl::FullyDecoded));
-    } else if (scheme == u"file") {
-        path = name.toLocalFile();
-    } else if (scheme.isEmpty() && name.host().isEmpty()) {
-        path = name.path(QUrl::FullyDecoded);
-        if (!path.isEmpty() && QDir::isRelativePath(path))
-            path = pageFolder_.isEmpty() ? QString() : QDir(pageFolder_).filePath(path);
-    }
-    if (path.isEmpty()) return {};
-    return fileSystem().readFile(path).value_or(QByteArray());
+    return localResourceBytes(name, pageFolder_, resolver_);
 }
 
 void TextBrowserView::print() {

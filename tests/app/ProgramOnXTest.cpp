@@ -1,6 +1,7 @@
 // vantro run as a whole on a real X display (Xvfb): the main window opens, or is minimised in
 // place of a tray the display does not have; a second copy's message outlives its splash.
 #include "tests/app/ProgramRun.h"
+#include "tests/support/XvfbServer.h"
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
@@ -8,27 +9,17 @@
 using testing_support::ChildProcess;
 using testing_support::ProgramRun;
 using testing_support::waitFor;
+using testing_support::XvfbServer;
 
 namespace {
 
 class StartupOnX : public ProgramRun {
 protected:
     void SetUp() override {
-        // -displayfd: the server picks a free display and writes its number on stdout.
-        ASSERT_TRUE(xserver.start(
-            "Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"},
-            log.file("xvfb.log")));
-        ASSERT_TRUE(waitFor([this] { return !display().isEmpty() || !xserver.running(); }));
-        ASSERT_FALSE(display().isEmpty()) << readAll(log.file("xvfb.log")).toStdString();
-        qputenv("DISPLAY", display().toLocal8Bit());
+        ASSERT_TRUE(xserver.start(log.file("xvfb.log")))
+            << readAll(log.file("xvfb.log")).toStdString();
+        qputenv("DISPLAY", xserver.display().toLocal8Bit());
         qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-
-    QString display() const {
-        static const QRegularExpression number(QStringLiteral("^(\\d+)$"),
-                                               QRegularExpression::MultilineOption);
-        const auto match = number.match(QString::fromLocal8Bit(readAll(log.file("xvfb.log"))));
-        return match.hasMatch() ? u':' + match.captured(1) : QString();
     }
 
     // What xwininfo says of the window with the main window's title.
@@ -59,7 +50,7 @@ protected:
         return found;
     }
 
-    ChildProcess xserver;
+    XvfbServer xserver;
 };
 
 } // namespace

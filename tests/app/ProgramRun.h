@@ -6,12 +6,10 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QSettings>
-#include <QThread>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The window parts beside the value controls: tab strip, toolbar, status bar, menus, timers,
 // pictures and key handlers.
 #include "platform/Service.h"
+#include "platform/Twips.h"
 #include "platform/controls/Controls.h"
 #include "tests/support/FakeMenuPopup.h"
 #include "tests/support/FakeTimers.h"
@@ -81,6 +82,54 @@ TEST(WindowParts, AToolbarButtonClicksOnlyWhileEnabledAndShown) {
     EXPECT_EQ(w.Bar.button(2)->tag(), "Later");
     EXPECT_EQ(w.Bar.button(3), nullptr);
     EXPECT_EQ(w.Bar.button("tbNone"), nullptr);
+}
+
+TEST(WindowParts, AToolbarCountsSeparatorsAndPlaceholdersAndKeepsPressedStatesItsCodeSets) {
+    PartsWindow w;
+    ToolbarButton& gap = w.Bar.addSeparator();
+    ToolbarButton& holder = w.Bar.addPlaceholder(1500);
+    ToolbarButton& bold = w.Bar.addButton("tbBold", "", "Bold", 3);
+    EXPECT_EQ(gap.index(), 3);
+    EXPECT_EQ(holder.index(), 4);
+    EXPECT_EQ(w.Bar.button(5), &bold);
+    ASSERT_NE(holder.container(), nullptr);
+    EXPECT_EQ(holder.container()->width(), platform::twipsToPixels(1500));
+    EXPECT_EQ(bold.container(), nullptr);
+
+    EXPECT_EQ(bold.value(), 0);
+    bold.setValue(1);
+    EXPECT_EQ(bold.value(), 1);
+    // The user's click runs the handler; the pressed state stays what the code set.
+    QSignalSpy clicks(&w.Bar, &Toolbar::buttonClick);
+    bold.action()->trigger();
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(bold.value(), 1);
+    bold.setValue(0);
+    bold.action()->trigger();
+    EXPECT_EQ(bold.value(), 0);
+}
+
+TEST(WindowParts, ADropDownToolbarButtonReportsTheEntryChosen) {
+    PartsWindow w;
+    ToolbarButton& format = w.Bar.addButton("Format", "Format", "", 0);
+    EXPECT_EQ(w.Bar.addButtonMenu(format, "HTML"), 1);
+    EXPECT_EQ(w.Bar.addButtonMenu(format, "Text"), 2);
+    format.setButtonMenuText(2, "   Text");
+    EXPECT_EQ(format.buttonMenuCount(), 2);
+    EXPECT_EQ(format.buttonMenuText(2), "   Text");
+    EXPECT_EQ(format.buttonMenuText(3), "");
+
+    QList<int> chosen;
+    QObject::connect(&w.Bar, &Toolbar::buttonMenuClick, [&chosen](ToolbarButton* b, int entry) {
+        EXPECT_EQ(b->key(), "Format");
+        chosen.append(entry);
+    });
+    format.action()->menu<QMenu*>()->actions().at(0)->trigger();
+    w.Bar.clickButtonMenu(format, 2);
+    w.Bar.clickButtonMenu(format, 3);
+    format.setEnabled(false);
+    w.Bar.clickButtonMenu(format, 1);
+    EXPECT_EQ(chosen, QList<int>({1, 2}));
 }
 
 TEST(WindowParts, AStatusPanelReportsItsDoubleClick) {

@@ -49,6 +49,12 @@ std::optional<int> FakeDialogs::colour(int) {
     return colourAnswers.isEmpty() ? std::nullopt : colourAnswers.takeFirst();
 }
 
+std::optional<FontChoice> FakeDialogs::font(const FontChoice& initial) {
+    shown.append({QStringLiteral("font"), initial.family, QString(), 0});
+    fontsOffered.append(initial);
+    return fontAnswers.isEmpty() ? std::nullopt : fontAnswers.takeFirst();
+}
+
 QStringList FakeDialogs::messages() const {
     QStringList texts;
     for (const Shown& s : shown) {

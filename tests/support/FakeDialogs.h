@@ -15,7 +15,7 @@ namespace testing_support {
 class FakeDialogs : public platform::Dialogs {
 public:
     struct Shown {
-        QString kind;  // "message", "input", "password", "open", "save", "folder", "colour"
+        QString kind;  // "message", "input", "password", "open", "save", "folder", "colour", "font"
         QString text;  // message or prompt
         QString title; // as passed (empty = program title)
         int style = 0;
@@ -28,6 +28,8 @@ public:
     // Runs while each box is open, after it is recorded: what the user does meanwhile (another
     // window's timer, a menu command).
     std::function<void(const Shown& box)> onShow;
+    QList<std::optional<platform::FontChoice>> fontAnswers; // an empty queue cancels
+    QList<platform::FontChoice> fontsOffered;               // the initial font of each font prompt
 
     int messageBox(const QString& text, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title,
@@ -39,6 +41,7 @@ public:
                          const QString& filter) override;
     QString folderName(const QString& title, const QString& startFolder) override;
     std::optional<int> colour(int initial) override;
+    std::optional<platform::FontChoice> font(const platform::FontChoice& initial) override;
 
     // The texts of the message boxes shown, in order.
     QStringList messages() const;

@@ -1,5 +1,7 @@
 #include "platform/TextBrowserView.h"
+#include "tests/support/ConnectionListener.h"
 #include "tests/support/FakePrintService.h"
+#include "tests/support/ShowsRed.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
@@ -11,15 +13,12 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
-#include <arpa/inet.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace platform;
+using testing_support::ConnectionListener;
+using testing_support::showsRed;
 using testing_support::TempFolder;
 
 namespace {
@@ -38,44 +37,6 @@ QString writeRedImage(const TempFolder& folder, const QString& name) {
     image.save(path, "PNG");
     return path;
 }
-
-bool showsRed(TextBrowserView& view) {
-    view.widget()->resize(300, 200);
-    const QImage shot = view.widget()->grab().toImage();
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            const QColor c = shot.pixelColor(x, y);
-            if (c.red() > 200 && c.green() < 60 && c.blue() < 60) return true;
-        }
-    }
-    return false;
-}
-
-// A listening socket on 127.0.0.1 that tells whether anyone connected.
-class Listener {
-public:
-    Listener() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(fd_, 8);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~Listener() { ::close(fd_); }
-    int port() const { return port_; }
-    bool connected() const {
-        pollfd p{fd_, POLLIN, 0};
-        return ::poll(&p, 1, 0) > 0;
-    }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
 
 } // namespace
 
@@ -184,7 +145,7 @@ TEST(BrowserView, PagesReadAsUtf8OrWindows1252) {
 
 TEST(BrowserView, LoadsNothingFromTheNetwork) {
     TempFolder folder;
-    Listener server;
+    ConnectionListener server;
     const QString remote = QString("http://127.0.0.1:%1/").arg(server.port());
     const QString page = folder.write(
         "page.htm", QString("<html><head><link rel='stylesheet' href='%1style.css'></head>"
@@ -195,7 +156,7 @@ TEST(BrowserView, LoadsNothingFromTheNetwork) {
                         .toUtf8());
     TextBrowserView view;
     load(view, page);
-    EXPECT_FALSE(showsRed(view));
+    EXPECT_FALSE(showsRed(view.widget()));
     EXPECT_EQ(view.imageCount(), 2);
     EXPECT_EQ(view.imageSource(0), remote + "a.png");
     EXPECT_TRUE(view.resourceBytes(QUrl(remote + "a.png")).isEmpty());
@@ -214,11 +175,11 @@ TEST(BrowserView, ResolvesCidImagesThroughItsResolver) {
     });
     load(view, page);
     EXPECT_EQ(view.imageSource(0), "cid:part1.A@example");
-    EXPECT_TRUE(showsRed(view));
+    EXPECT_TRUE(showsRed(view.widget()));
     EXPECT_TRUE(asked.contains("part1.A@example"));
 
     load(view, folder.write("other.htm", "<p><img src='cid:unknown@example'></p>"));
-    EXPECT_FALSE(showsRed(view));
+    EXPECT_FALSE(showsRed(view.widget()));
 }
 
 TEST(BrowserView, ImagesInDocumentOrderShowTheFileTheySourceIsSetTo) {
@@ -235,14 +196,14 @@ TEST(BrowserView, ImagesInDocumentOrderShowTheFileTheySourceIsSetTo) {
     EXPECT_EQ(view.imageSource(2), "cid:two");
     EXPECT_EQ(view.imageSource(3), "local.png");
     EXPECT_EQ(view.imageSource(4), "");
-    EXPECT_FALSE(showsRed(view));
+    EXPECT_FALSE(showsRed(view.widget()));
 
     view.setImageSource(1, red);
     view.setImageSource(9, red); // out of range: ignored
     EXPECT_EQ(view.imageSource(0), "cid:one");
     EXPECT_EQ(view.imageSource(1), red);
     EXPECT_EQ(view.imageCount(), 4);
-    EXPECT_TRUE(showsRed(view));
+    EXPECT_TRUE(showsRed(view.widget()));
 }
 
 TEST(BrowserView, RelativeImagesComeFromThePagesFolder) {
@@ -251,7 +212,7 @@ TEST(BrowserView, RelativeImagesComeFromThePagesFolder) {
     writeRedImage(folder, "pages/pics/red image.png");
     TextBrowserView view;
     load(view, folder.write("pages/page.htm", "<img src='pics/red%20image.png'>"));
-    EXPECT_TRUE(showsRed(view));
+    EXPECT_TRUE(showsRed(view.widget()));
 }
 
 TEST(BrowserView, InsertsAFragmentAtTheStartOfTheBody) {

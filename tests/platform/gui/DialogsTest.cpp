@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,4 +249,30 @@ TEST(RealDialogs, BoxesOutliveTheWindowTheyWereShownOver) {
         EXPECT_TRUE(window.isNull());
         EXPECT_TRUE(stillOpen);
     }
+TEST(Dialogs, FontPromptStartsFromTheGivenFontAndGivesTheChoice) {
+    Dialogs& dialogs = defaultService<Dialogs>();
+    QFont offered;
+    whenModalOpens([&](QWidget* w) {
+        auto* prompt = qobject_cast<QFontDialog*>(w);
+        offered = prompt->currentFont();
+        QFont chosen("DejaVu Serif");
+        chosen.setPointSizeF(18);
+        chosen.setItalic(true);
+        chosen.setUnderline(true);
+        prompt->setCurrentFont(chosen);
+        prompt->accept();
+    });
+    const auto choice = dialogs.font({"DejaVu Sans", 14, true, false, false, false});
+    EXPECT_EQ(offered.family(), "DejaVu Sans");
+    EXPECT_EQ(offered.pointSizeF(), 14);
+    EXPECT_TRUE(offered.bold());
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->family, "DejaVu Serif");
+    EXPECT_EQ(choice->pointSize, 18);
+    EXPECT_TRUE(choice->italic);
+    EXPECT_TRUE(choice->underline);
+    EXPECT_FALSE(choice->strikeOut);
+
+    whenModalOpens([](QWidget* w) { qobject_cast<QFontDialog*>(w)->reject(); });
+    EXPECT_FALSE(dialogs.font({"DejaVu Sans"}));
 }

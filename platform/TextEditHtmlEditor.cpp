@@ -1,0 +1,213 @@
+#include "platform/TextEditHtmlEditor.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+#include "platform/HtmlCharFormats.h"
+#include "platform/HtmlEditCommands.h"
+#include "platform/LocalPage.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextOption>
+
+namespace platform {
+
+namespace {
+
+constexpr QTextOption::Flags kDetailMarks =
+    QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators;
+
+} // namespace
+
+class TextEditHtmlEditor::Edit : public QTextEdit {
+public:
+    Edit(TextEditHtmlEditor* editor, QWidget* parent) : QTextEdit(parent), editor_(editor) {
+        document()->setDefaultFont(QFont(QStringLiteral("Times New Roman"), 12));
+    }
+
+    QString pageFolder;
+
+    // Every resource goes through the local files only. An empty answer (never a null one)
+    // keeps the document from looking for the name anywhere else.
+    QVariant loadResource(int, const QUrl& name) override {
+        return localResourceBytes(name, pageFolder);
+    }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        if (editor_) emit editor_->showContextMenu(event->globalPos());
+        event->accept();
+    }
+
+private:
+    QPointer<TextEditHtmlEditor> editor_;
+};
+
+TextEditHtmlEditor::TextEditHtmlEditor(QWidget* parent)
+    : HtmlEditor(parent), edit_(new Edit(this, parent)) {
+    const auto changed = [this] { displayChangedLater(); };
+    connect(edit_, &QTextEdit::cursorPositionChanged, this, changed);
+    connect(edit_, &QTextEdit::selectionChanged, this, changed);
+    connect(edit_, &QTextEdit::textChanged, this, changed);
+    connect(edit_, &QTextEdit::currentCharFormatChanged, this, changed);
+    connect(edit_, &QTextEdit::undoAvailable, this, changed);
+    connect(edit_, &QTextEdit::redoAvailable, this, changed);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, changed);
+}
+
+TextEditHtmlEditor::~TextEditHtmlEditor() {
+    delete edit_.data();
+}
+
+QTextEdit* TextEditHtmlEditor::textEdit() const {
+    return edit_.data();
+}
+
+QWidget* TextEditHtmlEditor::widget() const {
+    return edit_.data();
+}
+
+void TextEditHtmlEditor::loadDocument(const QString& path) {
+    path_ = path;
+    if (!edit_) return;
+    const std::optional<QByteArray> bytes = fileSystem().readFile(path);
+    edit_->pageFolder = bytes ? QFileInfo(path).absolutePath() : QString();
+    edit_->setHtml(bytes ? decodePage(*bytes) : QString());
+    // Outside the undo history: a loaded page has nothing to undo.
+    QTextDocument* document = edit_->document();
+    document->setUndoRedoEnabled(false);
+    editing::sizesToPoints(*document);
+    document->setUndoRedoEnabled(true);
+    const quint64 load = ++load_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, load] {
+            if (load == load_) emit documentComplete();
+        },
+        Qt::QueuedConnection);
+}
+
+QString TextEditHtmlEditor::documentHtml() const {
+    return edit_ ? edit_->document()->toHtml() : QString();
+}
+
+QString TextEditHtmlEditor::bodyText() const {
+    return edit_ ? documentText(*edit_->document()) : QString();
+}
+
+bool TextEditHtmlEditor::showDetails() const {
+    return edit_ && (edit_->document()->defaultTextOption().flags() & kDetailMarks);
+}
+
+void TextEditHtmlEditor::setShowDetails(bool on) {
+    if (!edit_) return;
+    QTextOption option = edit_->document()->defaultTextOption();
+    option.setFlags(on ? option.flags() | kDetailMarks : option.flags() & ~kDetailMarks);
+    edit_->document()->setDefaultTextOption(option);
+}
+
+void TextEditHtmlEditor::displayChangedLater() {
+    if (displayChangePending_) return;
+    displayChangePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            displayChangePending_ = false;
+            emit displayChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+int TextEditHtmlEditor::queryStatus(int id) const {
+    if (!edit_) return DECMDF_NOTSUPPORTED;
+    const QTextCursor cursor = edit_->textCursor();
+    const auto enabledIf = [](bool on) { return on ? DECMDF_ENABLED : DECMDF_DISABLED; };
+    switch (id) {
+    case DECMD_CUT:
+        return enabledIf(cursor.hasSelection() && !edit_->isReadOnly());
+    case DECMD_COPY:
+        return enabledIf(cursor.hasSelection());
+    case DECMD_PASTE:
+        return enabledIf(edit_->canPaste());
+    case DECMD_UNDO:
+        return enabledIf(edit_->document()->isUndoAvailable());
+    case DECMD_REDO:
+        return enabledIf(edit_->document()->isRedoAvailable());
+    case DECMD_SELECTALL:
+    case DECMD_FINDTEXT:
+    case DECMD_FONT:
+        return DECMDF_ENABLED;
+    default:
+        return editing::formatStatus(cursor, id);
+    }
+}
+
+QVariant TextEditHtmlEditor::execCommand(int id, int option, const QVariant& value) {
+    if (!edit_) return {};
+    QVariant result;
+    switch (id) {
+    case DECMD_CUT:
+        edit_->cut();
+        break;
+    case DECMD_COPY:
+        edit_->copy();
+        break;
+    case DECMD_PASTE:
+        edit_->paste();
+        break;
+    case DECMD_UNDO:
+        edit_->undo();
+        break;
+    case DECMD_REDO:
+        edit_->redo();
+        break;
+    case DECMD_SELECTALL:
+        edit_->selectAll();
+        break;
+    case DECMD_FINDTEXT:
+        findText();
+        break;
+    case DECMD_FONT:
+        if (option == OLECMDEXECOPT_PROMPTUSER) promptFont();
+        break;
+    default: {
+        if (!editing::isFormatCommand(id)) return {};
+        QTextCursor cursor = edit_->textCursor();
+        result = editing::runFormatCommand(cursor, id, value);
+        edit_->setTextCursor(cursor);
+    }
+    }
+    displayChangedLater();
+    return result;
+}
+
+void TextEditHtmlEditor::findText() {
+    const QString wanted =
+        dialogs().inputBox(QStringLiteral("Find what:"), QStringLiteral("Find"), lastFind_);
+    if (wanted.isEmpty()) return;
+    lastFind_ = wanted;
+    QTextDocument* document = edit_->document();
+    QTextCursor found = document->find(wanted, edit_->textCursor());
+    if (found.isNull()) found = document->find(wanted, 0);
+    if (found.isNull()) {
+        dialogs().messageBox(QStringLiteral("Cannot find \"%1\".").arg(wanted), vbInformation,
+                             QStringLiteral("Find"));
+        return;
+    }
+    edit_->setTextCursor(found);
+}
+
+void TextEditHtmlEditor::promptFont() {
+    QTextCursor cursor = edit_->textCursor();
+    const std::optional<FontChoice> chosen = dialogs().font(editing::fontChoiceAt(cursor));
+    if (!chosen) return;
+    cursor.beginEditBlock();
+    editing::applyFontChoice(cursor, *chosen);
+    cursor.endEditBlock();
+    edit_->setTextCursor(cursor);
+}
+
+} // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+// The HTML editor on a QTextEdit (contract in HtmlEditor.h). QTextEdit has no script engine and
+// no network access; every resource a page asks for is served from local files by the editor
+// itself (LocalPage.h) and anything else is refused. The editor's own context menu gives way to
+// showContextMenu. The document's default font is the one a page without fonts shows in:
+// "Times New Roman" at HTML size 3.
+
+#include "platform/HtmlEditor.h"
+
+#include <QPointer>
+
+class QTextEdit;
+
+namespace platform {
+
+class TextEditHtmlEditor : public HtmlEditor {
+    Q_OBJECT
+public:
+    // The editor's widget is made a child of `parent` (a window of its own when null). The
+    // editor is a QObject child of `parent` as well, so the window owns both.
+    explicit TextEditHtmlEditor(QWidget* parent = nullptr);
+    ~TextEditHtmlEditor() override;
+
+    // The text edit; null once its parent window has deleted it.
+    QTextEdit* textEdit() const;
+    QWidget* widget() const override;
+
+    void loadDocument(const QString& path) override;
+    QString currentDocumentPath() const override { return path_; }
+    QString documentHtml() const override;
+    QString bodyText() const override;
+    bool showDetails() const override;
+    void setShowDetails(bool on) override;
+    QVariant execCommand(int id, int option, const QVariant& value = {}) override;
+    int queryStatus(int id) const override;
+
+private:
+    class Edit;
+    void displayChangedLater();
+    void findText();
+    void promptFont();
+
+    QPointer<Edit> edit_;
+    QString path_;
+    QString lastFind_;
+    quint64 load_ = 0;
+    bool displayChangePending_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,27 @@
+#include "tests/support/XvfbServer.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WaitFor.h"
+
+#include <QRegularExpression>
+
+namespace testing_support {
+
+bool XvfbServer::start(const QString& logFile) {
+    log_ = logFile;
+    // -displayfd: the server picks a free display and writes its number on stdout.
+    if (!process_.start("Xvfb",
+                        {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"},
+                        logFile))
+        return false;
+    waitFor([this] { return !display().isEmpty() || !process_.running(); });
+    return !display().isEmpty();
+}
+
+QString XvfbServer::display() const {
+    static const QRegularExpression number(QStringLiteral("^(\\d+)$"),
+                                           QRegularExpression::MultilineOption);
+    const auto match = number.match(QString::fromLocal8Bit(readBytes(log_)));
+    return match.hasMatch() ? u':' + match.captured(1) : QString();
+}
+
+} // namespace testing_support
