@@ -11,6 +11,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/SettingsStore.h"
 #include "platform/TrayIcon.h"
+#include "platform/Twips.h"
 
 namespace mainwindow {
 

@@ -131,7 +131,7 @@ public:
         start.setUnderline(initial.underline);
         start.setStrikeOut(initial.strikeOut);
         bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, start, QApplication::activeWindow());
+        const QFont chosen = QFontDialog::getFont(&ok, start, nullptr);
         if (!ok) return std::nullopt;
         return FontChoice{chosen.family(), chosen.pointSizeF(), chosen.bold(),
                           chosen.italic(), chosen.underline(),  chosen.strikeOut()};

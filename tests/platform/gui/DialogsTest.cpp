@@ -249,6 +249,8 @@ TEST(RealDialogs, BoxesOutliveTheWindowTheyWereShownOver) {
         EXPECT_TRUE(window.isNull());
         EXPECT_TRUE(stillOpen);
     }
+}
+
 TEST(Dialogs, FontPromptStartsFromTheGivenFontAndGivesTheChoice) {
     Dialogs& dialogs = defaultService<Dialogs>();
     QFont offered;
