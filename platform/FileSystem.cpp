@@ -2,6 +2,7 @@
 #include "platform/AtomicFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -98,6 +99,18 @@ bool RealFileSystem::fileExists(const QString& path) {
 
 bool RealFileSystem::folderExists(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+QStringList RealFileSystem::fileNames(const QString& folder) {
+    QStringList names;
+    if (folder.isEmpty()) return names;
+    // Unsorted: a mailbox folder may hold hundreds of thousands of files.
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (files.hasNext()) {
+        files.next();
+        names.append(files.fileName());
+    }
+    return names;
 }
 
 qint64 RealFileSystem::fileSize(const QString& path) {

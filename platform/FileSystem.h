@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace platform {
@@ -53,6 +54,9 @@ public:
     virtual qint64 fileSize(const QString& path) = 0;   // -1 when missing
     // The last `count` bytes of a file (fewer when it is shorter); nullopt when unreadable.
     virtual std::optional<QByteArray> readTail(const QString& path, qint64 count) = 0;
+    // The names of the files in a folder, its sub-folders left out, in no set order: a file
+    // whose name is listed passes fileExists. None when the folder does not exist.
+    virtual QStringList fileNames(const QString& folder) = 0;
 };
 
 // The real file system.
@@ -73,6 +77,7 @@ public:
     bool folderExists(const QString& path) override;
     qint64 fileSize(const QString& path) override;
     std::optional<QByteArray> readTail(const QString& path, qint64 count) override;
+    QStringList fileNames(const QString& folder) override;
 };
 
 inline FileSystem& fileSystem() {

@@ -6,7 +6,6 @@
 #include "store/MessageListState.h"
 #include "store/MessagePaths.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 
@@ -22,6 +21,16 @@ struct MessageLists::DeletionPlan {
     QSet<qsizetype> keptIdLengths;
     QList<int> rows;    // rows of dropped records, as numbered before any change
     int remembered = 0; // the selected row of the last dropped record (index order)
+
+    // The selected rows, read once the rewrite reads its lines.
+    std::optional<QSet<int>> selectedRows;
+    bool isSelected(const MessageListControl& lv, int row) {
+        if (!selectedRows) {
+            const QList<int> rows = lv.selectedRows();
+            selectedRows.emplace(rows.cbegin(), rows.cend());
+        }
+        return selectedRows->contains(row);
+    }
 
     // The first row of each message, looked up once the rewrite reads its lines.
     std::optional<QHash<QString, int>> rowOfMessage;
@@ -96,7 +105,7 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
             if (drop) row = plan->rowOf(lv, *record);
         } else {
             row = plan->rowOf(lv, *record);
-            const bool selected = row && lv.isRowSelected(row);
+            const bool selected = row && plan->isSelected(lv, row);
             drop = selected || marks.contains(messageKey(*record));
             if (selected) plan->remembered = row;
         }
@@ -135,14 +144,44 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
     RewriteIndex(index, edit, ScratchKind::Tmp, done);
 }
 
-void MessageLists::deleteFiles(const DeletionPlan& plan) {
+namespace {
+
+// Up to this many names a folder is asked about each; beyond it, it is read once.
+constexpr qsizetype kNamesAskedOneByOne = 64;
+
+// Which of `names` are files of `folder`, each found once.
+QStringList existingFiles(const QString& folder, const QStringList& names) {
     platform::FileSystem& fs = platform::fileSystem();
-    const QString folder = host_.profileFolder();
-    for (const MessageRecord& record : plan.dropped) {
-        for (const QString& file : MessageFiles(folder, record)) {
-            const QString name = QFileInfo(file).fileName();
-            if (!plan.keptOwns(record.Account, name) && fs.fileExists(file)) fs.remove(file);
-        }
+    QStringList found;
+    if (names.size() <= kNamesAskedOneByOne) {
+        for (const QString& name : names)
+            if (fs.fileExists(platform::childPath(folder, name))) found.append(name);
+    } else {
+        const QStringList listed = fs.fileNames(folder);
+        const QSet<QString> present(listed.cbegin(), listed.cend());
+        for (const QString& name : names)
+            if (present.contains(name)) found.append(name);
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+} // namespace
+
+// The names of a record's files are looked for once, a mailbox folder at a time, and only the
+// files found are weighed against the records that stay: most names of a long deletion may name
+// no file at all.
+void MessageLists::deleteFiles(const DeletionPlan& plan) {
+    QHash<QString, QStringList> namesOfAccount;
+    for (const MessageRecord& record : plan.dropped)
+        namesOfAccount[record.Account] += MessageFileNames(record.Id, record.attachmentNames());
+    const QString profile = host_.profileFolder();
+    for (auto it = namesOfAccount.cbegin(); it != namesOfAccount.cend(); ++it) {
+        const QString folder = MailboxFolder(profile, it.key());
+        if (folder.isEmpty()) continue;
+        for (const QString& name : existingFiles(folder, it.value()))
+            if (!plan.keptOwns(it.key(), name))
+                platform::fileSystem().remove(platform::childPath(folder, name));
     }
 }
 
@@ -153,22 +192,29 @@ void MessageLists::applyDeletion(ListState& list, const DeletionPlan& plan, bool
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
 
     // A row marked during a run goes; any other row is marked and stays until the next refill.
-    // The removals come last, all in one step: a list view lays all its rows out again after a
-    // removal before it shows the next change, and finds each row it removes by a search.
+    // Each kind of change comes in one step: a list view shown row by row would lay itself out
+    // and repaint once a row.
+    QList<int> selected;
+    if (!purge) selected = lv.selectedRows();
+    const QSet<int> wasSelected(selected.cbegin(), selected.cend());
+    QList<int> unselected;
+    QList<int> marks;
     QList<int> removals;
     int removedBefore = 0;
     bool rememberedRemoved = false;
     for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
         const int row = *it;
-        if (!purge && lv.isRowSelected(row)) lv.setRowSelected(row, false);
+        if (wasSelected.contains(row)) unselected.append(row);
         if (lv.rowCaption(row) == kDeletedRowCaption) {
             removals.append(row);
             if (row < plan.remembered) ++removedBefore;
             if (row == plan.remembered) rememberedRemoved = true;
         } else {
-            lv.markRowDeleted(row);
+            marks.append(row);
         }
     }
+    if (!unselected.isEmpty()) lv.unselectRows(unselected);
+    if (!marks.isEmpty()) lv.markRowsDeleted(marks);
     if (!removals.isEmpty()) lv.removeRows(removals);
 
     if (plan.remembered) {

@@ -5,7 +5,7 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace platform::controls;
@@ -41,7 +41,12 @@ public:
         return all;
     }
 
-    QPoint centreOf(ListItem* item) const { return List.tree()->visualItemRect(item).center(); }
+    QModelIndex indexOf(const ListItem* item) const {
+        return List.tree()->model()->index(item->index() - 1, 0);
+    }
+    QPoint centreOf(ListItem* item) const {
+        return List.tree()->visualRect(indexOf(item)).center();
+    }
 };
 
 } // namespace
@@ -272,7 +277,8 @@ TEST(ListView, RowsRemovedTogetherLeaveTheOthersInOrderWithTheirSelection) {
         rows.append(w.row(QStringLiteral("r%1").arg(i)));
     for (int i : {1, 2, 3, 5, 7})
         rows[i - 1]->setSelected(true);
-    w.List.tree()->setCurrentItem(rows[4], 0, QItemSelectionModel::NoUpdate);
+    w.List.tree()->selectionModel()->setCurrentIndex(w.indexOf(rows[4]),
+                                                     QItemSelectionModel::NoUpdate);
 
     w.List.remove(QList<ListItem*>{rows[1], rows[5], rows[7]});
     EXPECT_EQ(w.texts(), QStringList({"r1", "r3", "r4", "r5", "r7"}));
@@ -285,7 +291,7 @@ TEST(ListView, RowsRemovedTogetherLeaveTheOthersInOrderWithTheirSelection) {
 
     w.List.remove(QList<ListItem*>{rows[4]});
     EXPECT_EQ(w.texts(), QStringList({"r1", "r3", "r4", "r7"}));
-    EXPECT_EQ(w.List.tree()->currentItem(), nullptr) << "no neighbour takes a removed focus";
+    EXPECT_FALSE(w.List.tree()->currentIndex().isValid()) << "no neighbour takes a removed focus";
 }
 
 TEST(ListView, ATextSetAgainOrClearedIsShownAsItIsNow) {
