@@ -4,6 +4,8 @@
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 
+#include <algorithm>
+
 namespace platform {
 
 void forEachLine(QStringView text, const std::function<void(QStringView line)>& take) {
@@ -16,6 +18,24 @@ void forEachLine(QStringView text, const std::function<void(QStringView line)>& 
         start = i + 1;
     }
     if (start < n) take(text.sliced(start));
+}
+
+void forEachLineOf(QByteArrayView bytes, const std::function<void(QStringView line)>& take) {
+    // Stretches are cut after a line end (a CR, with the LF that follows it): a CR is never part
+    // of a longer UTF-8 sequence, so each stretch decodes as it would within the whole.
+    constexpr qsizetype kStretch = 256 * 1024;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = std::min(start + kStretch, bytes.size());
+        if (end < bytes.size()) {
+            qsizetype cr = bytes.sliced(start, end - start).lastIndexOf('\r');
+            cr = cr >= 0 ? start + cr : bytes.indexOf('\r', end);
+            end = cr >= 0 ? cr + 1 : bytes.size();
+            if (end < bytes.size() && bytes[end] == '\n') ++end;
+        }
+        forEachLine(decodeText(bytes.sliced(start, end - start)), take);
+        start = end;
+    }
 }
 
 QStringList splitLines(const QString& text) {
@@ -31,7 +51,9 @@ QStringList readLines(const QString& path) {
 std::optional<QStringList> tryReadLines(const QString& path) {
     const std::optional<QByteArray> bytes = fileSystem().readFile(path);
     if (!bytes) return std::nullopt;
-    return splitLines(decodeText(*bytes));
+    QStringList lines;
+    forEachLineOf(*bytes, [&](QStringView line) { lines.append(line.toString()); });
+    return lines;
 }
 
 QByteArray encodeLine(const QString& line) {

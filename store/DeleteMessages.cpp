@@ -8,13 +8,14 @@
 
 #include <QHash>
 #include <algorithm>
+#include <vector>
 
 namespace store {
 
 // What one rewrite decided, carried from the line editor to the moment the new index is in
 // place.
 struct MessageLists::DeletionPlan {
-    QList<MessageRecord> dropped; // records taken out of the index, in index order
+    std::vector<MessageRecord> dropped; // records taken out of the index, in index order
     // Of the records that stay: messageKey (with the Id cleaned, as their files are named) ->
     // the Attachments fields of those records, and the lengths of those Ids.
     QHash<QString, QString> kept;
@@ -94,7 +95,7 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
     MessageListControl& lv = list.control;
 
     auto edit = [plan, marks, cutoff, purge, &lv](const QString& line) -> std::optional<QString> {
-        const std::optional<MessageRecord> record = MessageRecord::parse(line);
+        std::optional<MessageRecord> record = MessageRecord::parse(line);
         if (!record || record->Id.isEmpty()) return std::nullopt;
         bool drop = record->hasStatus(MessageStatus::StatusDeleted);
         int row = 0;
@@ -120,7 +121,7 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
             plan->keptIdLengths.insert(id.size());
             return line;
         }
-        plan->dropped.append(*record);
+        plan->dropped.push_back(std::move(*record));
         if (row) plan->rows.append(row);
         return std::nullopt;
     };

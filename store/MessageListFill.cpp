@@ -1,6 +1,5 @@
 #include "platform/EventPump.h"
 #include "platform/FileSystem.h"
-#include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 #include "store/MessageListState.h"
 #include "store/MessagePaths.h"
@@ -65,9 +64,8 @@ void MessageLists::fill(ListState& list, const QString& indexPath) {
     pendingMarks(list);
     const std::optional<QByteArray> bytes = platform::fileSystem().readFile(indexPath);
     if (!bytes) return;
-    const QString text = platform::decodeText(*bytes);
     list.control.beginFill();
-    platform::forEachLine(text, [&](QStringView line) {
+    platform::forEachLineOf(*bytes, [&](QStringView line) {
         if (const std::optional<MessageRecord> record = MessageRecord::parse(line))
             addRecord(list, *record, filter);
     });

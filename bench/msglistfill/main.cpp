@@ -179,13 +179,17 @@ DeletionTimes deletionTimes(mainwindow::frmPrefsForwards& w, int records) {
         w.TabStrip1.select(tab);
         w.ShowList(list);
         (tab == 6 ? w.ListView2 : w.ListView1).tree()->selectAll();
-        return timed([&] { w.DeleteMessages(QString()); }).wallMs;
+        const Timing t = timed([&] { w.DeleteMessages(QString()); });
+        std::printf("  delete %s: wall %.0f cpu %.0f\n", qPrintable(list), t.wallMs, t.cpuMs);
+        return t.wallMs;
     };
     DeletionTimes times{records, deleteAll(7, QStringLiteral("Mail Out")), 0, 0};
     w.bBusy = true;
     times.markMs = deleteAll(6, QStringLiteral("Mail In"));
     w.bBusy = false;
-    times.purgeMs = timed([&] { w.DeleteMessages(QStringLiteral("Mail In")); }).wallMs;
+    const Timing p = timed([&] { w.DeleteMessages(QStringLiteral("Mail In")); });
+    std::printf("  purge: wall %.0f cpu %.0f\n", p.wallMs, p.cpuMs);
+    times.purgeMs = p.wallMs;
     return times;
 }
 
