@@ -37,6 +37,19 @@ std::optional<QByteArray> RealFileSystem::readFile(const QString& path) {
     return file.readAll();
 }
 
+bool RealFileSystem::readBlocks(const QString& path,
+                                const std::function<void(QByteArrayView block)>& take) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QByteArray block(256 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(block.data(), block.size());
+        if (got < 0) return false;
+        if (got == 0) return true;
+        take(QByteArrayView(block.constData(), got));
+    }
+}
+
 bool RealFileSystem::writeFile(const QString& path, const QByteArray& data) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;

@@ -11,8 +11,10 @@
 #include "platform/Service.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -23,6 +25,11 @@ public:
 
     // Reads the whole file; nullopt when it does not exist or cannot be read.
     virtual std::optional<QByteArray> readFile(const QString& path) = 0;
+    // Reads the file a block at a time, handing the blocks to `take` in order, so a long file
+    // needs no buffer of its size. False when it does not exist or a read fails; `take` may
+    // then have had the blocks before the failure. A block is valid during its call only.
+    virtual bool readBlocks(const QString& path,
+                            const std::function<void(QByteArrayView block)>& take) = 0;
     // Creates or truncates `path` and writes `data`, flushed to the operating system.
     virtual bool writeFile(const QString& path, const QByteArray& data) = 0;
     // Opens `path` for appending (creating it), writes `data`, flushes and closes.
@@ -63,6 +70,8 @@ public:
 class RealFileSystem : public FileSystem {
 public:
     std::optional<QByteArray> readFile(const QString& path) override;
+    bool readBlocks(const QString& path,
+                    const std::function<void(QByteArrayView block)>& take) override;
     bool writeFile(const QString& path, const QByteArray& data) override;
     bool appendFile(const QString& path, const QByteArray& data) override;
     bool rename(const QString& from, const QString& to) override;

@@ -55,6 +55,8 @@ IndexChange appendNow(const QString& indexPath, const QString& line) {
 IndexChange rewriteNow(const QString& indexPath, const LineEditor& edit, ScratchKind kind) {
     platform::FileSystem& fs = platform::fileSystem();
     if (!fs.fileExists(indexPath)) return IndexChange::NoIndex;
+    // Read whole before the first line is edited: an editor may act on its lines (the outbox
+    // sender sends them), so a read failing half-way must not leave half of them acted on.
     const std::optional<QByteArray> bytes = fs.readFile(indexPath);
     if (!bytes) return IndexChange::Failed;
 

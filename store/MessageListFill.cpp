@@ -62,10 +62,8 @@ void MessageLists::AddToList(const QString& strData, const QString& sTab) {
 void MessageLists::fill(ListState& list, const QString& indexPath) {
     const MessageViewFilter filter = host_.viewFilter();
     pendingMarks(list);
-    const std::optional<QByteArray> bytes = platform::fileSystem().readFile(indexPath);
-    if (!bytes) return;
     list.control.beginFill();
-    platform::forEachLineOf(*bytes, [&](QStringView line) {
+    platform::forEachLineOfFile(indexPath, [&](QStringView line) {
         if (const std::optional<MessageRecord> record = MessageRecord::parse(line))
             addRecord(list, *record, filter);
     });
