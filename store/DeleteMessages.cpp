@@ -147,21 +147,26 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
 
 namespace {
 
-// Up to this many names a folder is asked about each; beyond it, it is read once.
-constexpr qsizetype kNamesAskedOneByOne = 64;
+// Up to this many records of a mailbox, their files are asked about one by one; beyond it, the
+// mailbox folder is read once.
+constexpr qsizetype kRecordsAskedOneByOne = 16;
 
-// Which of `names` are files of `folder`, each found once.
-QStringList existingFiles(const QString& folder, const QStringList& names) {
+// Which files of `records` are in `folder`, each found once.
+QStringList existingFiles(const QString& folder, const QList<const MessageRecord*>& records) {
     platform::FileSystem& fs = platform::fileSystem();
-    QStringList found;
-    if (names.size() <= kNamesAskedOneByOne) {
-        for (const QString& name : names)
-            if (fs.fileExists(platform::childPath(folder, name))) found.append(name);
-    } else {
+    std::optional<QSet<QString>> present;
+    if (records.size() > kRecordsAskedOneByOne) {
         const QStringList listed = fs.fileNames(folder);
-        const QSet<QString> present(listed.cbegin(), listed.cend());
-        for (const QString& name : names)
-            if (present.contains(name)) found.append(name);
+        if (listed.isEmpty()) return {};
+        present.emplace(listed.cbegin(), listed.cend());
+    }
+    QStringList found;
+    for (const MessageRecord* record : records) {
+        for (const QString& name : MessageFileNames(record->Id, record->attachmentNames())) {
+            if (present ? present->contains(name)
+                        : fs.fileExists(platform::childPath(folder, name)))
+                found.append(name);
+        }
     }
     found.removeDuplicates();
     return found;
@@ -169,15 +174,15 @@ QStringList existingFiles(const QString& folder, const QStringList& names) {
 
 } // namespace
 
-// The names of a record's files are looked for once, a mailbox folder at a time, and only the
-// files found are weighed against the records that stay: most names of a long deletion may name
-// no file at all.
+// The files of the dropped records are looked for once, a mailbox folder at a time, and only the
+// files found are weighed against the records that stay: a folder that holds no file costs no
+// look-up of each name a record's files could have.
 void MessageLists::deleteFiles(const DeletionPlan& plan) {
-    QHash<QString, QStringList> namesOfAccount;
+    QHash<QString, QList<const MessageRecord*>> recordsOfAccount;
     for (const MessageRecord& record : plan.dropped)
-        namesOfAccount[record.Account] += MessageFileNames(record.Id, record.attachmentNames());
+        recordsOfAccount[record.Account].append(&record);
     const QString profile = host_.profileFolder();
-    for (auto it = namesOfAccount.cbegin(); it != namesOfAccount.cend(); ++it) {
+    for (auto it = recordsOfAccount.cbegin(); it != recordsOfAccount.cend(); ++it) {
         const QString folder = MailboxFolder(profile, it.key());
         if (folder.isEmpty()) continue;
         for (const QString& name : existingFiles(folder, it.value()))

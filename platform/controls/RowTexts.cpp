@@ -2,6 +2,7 @@
 
 #include <QStringView>
 #include <cstring>
+#include <type_traits>
 
 namespace platform::controls {
 
@@ -55,58 +56,94 @@ void writeEntry(quint8* block, quint8 flags, int i, RowTexts::Key key, qsizetype
     }
 }
 
-bool isLatin1(const QString& text) {
-    for (const QChar c : text)
-        if (c.unicode() > 0xFF) return false;
-    return true;
+// The texts of a row are views of Latin-1 or UTF-16 characters, never UTF-8.
+bool isLatin1(QAnyStringView text) {
+    return text.visit([](auto view) {
+        if constexpr (std::is_same_v<decltype(view), QStringView>) {
+            for (const QChar c : view)
+                if (c.unicode() > 0xFF) return false;
+        }
+        return true;
+    });
+}
+
+// Copies a text into a block's characters, one or two bytes each.
+void copyText(QAnyStringView text, quint8* to, bool wide) {
+    text.visit([&](auto view) {
+        const qsizetype length = view.size();
+        if constexpr (std::is_same_v<decltype(view), QStringView>) {
+            if (wide) {
+                std::memcpy(to, view.utf16(), size_t(length) * 2);
+                return;
+            }
+            for (qsizetype c = 0; c < length; ++c)
+                to[c] = quint8(view[c].unicode());
+        } else {
+            const auto* from = reinterpret_cast<const quint8*>(view.data());
+            if (!wide) {
+                std::memcpy(to, from, size_t(length));
+                return;
+            }
+            for (qsizetype c = 0; c < length; ++c) {
+                const char16_t ch = from[c];
+                std::memcpy(to + 2 * c, &ch, 2);
+            }
+        }
+    });
 }
 
 } // namespace
 
 QAnyStringView RowTexts::find(Key key) const {
-    if (!block_) return {};
-    Header header;
-    std::memcpy(&header, block_.get(), sizeof header);
-    const quint8* data = block_.get() + dataOffset(header);
-    const qsizetype unit = header.flags & kWide ? 2 : 1;
-    qsizetype offset = 0;
-    for (int i = 0; i < header.count; ++i) {
-        Key k;
-        qsizetype length;
-        readEntry(block_.get(), header.flags, i, k, length);
-        if (k == key) {
-            if (unit == 1)
-                return QLatin1StringView(reinterpret_cast<const char*>(data + offset), length);
-            return QStringView(reinterpret_cast<const char16_t*>(data + offset * 2), length);
-        }
-        offset += length;
-    }
+    for (const View& view : views())
+        if (view.key == key) return view.value;
     return {};
 }
 
-RowTexts::Entries RowTexts::entries() const {
-    Entries all;
+RowTexts::Views RowTexts::views() const {
+    Views all;
     if (!block_) return all;
     Header header;
     std::memcpy(&header, block_.get(), sizeof header);
+    const quint8* data = block_.get() + dataOffset(header);
+    const bool wide = header.flags & kWide;
     for (int i = 0; i < header.count; ++i) {
         Key key;
         qsizetype length;
         readEntry(block_.get(), header.flags, i, key, length);
-        all.append({key, find(key).toString()});
+        if (wide)
+            all.append({key, QStringView(reinterpret_cast<const char16_t*>(data), length)});
+        else
+            all.append({key, QLatin1StringView(reinterpret_cast<const char*>(data), length)});
+        data += wide ? length * 2 : length;
     }
     return all;
 }
 
+RowTexts::Entries RowTexts::entries() const {
+    Entries all;
+    for (const View& view : views())
+        all.append({view.key, view.value.toString()});
+    return all;
+}
+
 void RowTexts::assign(const Entries& entries) {
+    Views all;
+    for (const Entry& entry : entries)
+        all.append({entry.key, QAnyStringView(entry.value)});
+    assign(all);
+}
+
+// The views may point into the block being replaced: it goes only once the new one is full.
+void RowTexts::assign(const Views& views) {
     Header header{0, 0, 0};
     qsizetype characters = 0;
-    for (const Entry& entry : entries) {
-        if (entry.value.isEmpty()) continue;
+    for (const View& view : views) {
+        if (view.value.isEmpty()) continue;
         ++header.count;
-        characters += entry.value.size();
-        if (entry.value.size() > 0xFFFF) header.flags |= kLong;
-        if (!(header.flags & kWide) && !isLatin1(entry.value)) header.flags |= kWide;
+        characters += view.value.size();
+        if (view.value.size() > 0xFFFF) header.flags |= kLong;
+        if (!(header.flags & kWide) && !isLatin1(view.value)) header.flags |= kWide;
     }
     if (header.count == 0) {
         block_.reset();
@@ -118,17 +155,11 @@ void RowTexts::assign(const Entries& entries) {
     std::memcpy(block.get(), &header, sizeof header);
     quint8* data = block.get() + start;
     int i = 0;
-    for (const Entry& entry : entries) {
-        const qsizetype length = entry.value.size();
+    for (const View& view : views) {
+        const qsizetype length = view.value.size();
         if (length == 0) continue;
-        writeEntry(block.get(), header.flags, i++, entry.key, length);
-        const auto* from = reinterpret_cast<const char16_t*>(entry.value.constData());
-        if (unit == 2) {
-            std::memcpy(data, from, size_t(length) * 2);
-        } else {
-            for (qsizetype c = 0; c < length; ++c)
-                data[c] = quint8(from[c]);
-        }
+        writeEntry(block.get(), header.flags, i++, view.key, length);
+        copyText(view.value, data, unit == 2);
         data += length * unit;
     }
     block_ = std::move(block);
@@ -154,8 +185,12 @@ QString RowTexts::value(const Entries& entries, Key key) {
 
 bool RowTexts::set(Key key, const QString& value) {
     if (find(key) == QAnyStringView(value)) return false;
-    Entries all = entries();
-    set(all, key, value);
+    Views all = views();
+    qsizetype at = 0;
+    while (at < all.size() && all[at].key != key)
+        ++at;
+    if (at == all.size()) all.append({key, {}});
+    all[at].value = QAnyStringView(value);
     assign(all);
     return true;
 }

@@ -35,6 +35,14 @@ public:
     static QString value(const Entries& entries, Key key);
 
 private:
+    struct View {
+        Key key;
+        QAnyStringView value; // Latin-1 or UTF-16
+    };
+    using Views = QVarLengthArray<View, 16>;
+    Views views() const;
+    void assign(const Views& views);
+
     std::unique_ptr<quint8[]> block_;
 };
 
