@@ -4,6 +4,10 @@
 // and a report icon. Every row has a tag as well. Rows are numbered from 1 in the order shown;
 // a ListItem stays the same row while the list is sorted or other rows come and go.
 //
+// The rows live in an item model under a tree view, so a list of 100,000 rows fills, sorts and
+// empties in one step of the model each time; a row keeps its texts in one block (RowTexts.h),
+// and a sort reads each row's key once.
+//
 // Column widths are in twips. A width of 0 hides a column from sight, and the user can drag it
 // open again; the last column does not stretch.
 //
