@@ -15,7 +15,42 @@ namespace store {
 // What one rewrite decided, carried from the line editor to the moment the new index is in
 // place.
 struct MessageLists::DeletionPlan {
-    std::vector<MessageRecord> dropped; // records taken out of the index, in index order
+    // Of each record taken out of the index, in index order, what names its files: a deletion of
+    // 100,000 records keeps no more of them than that.
+    struct Dropped {
+        QString account;
+        QString id;
+        QString attachments;
+    };
+    std::vector<Dropped> dropped;
+
+    // Up to this many records of a mailbox, their files are asked about one by one; beyond it,
+    // the mailbox folder is read once.
+    static constexpr qsizetype kRecordsAskedOneByOne = 16;
+
+    // Which files of `records` are in `folder`, each found once.
+    static QStringList existingFiles(const QString& folder, const QList<const Dropped*>& records) {
+        platform::FileSystem& fs = platform::fileSystem();
+        std::optional<QSet<QString>> present;
+        if (records.size() > kRecordsAskedOneByOne) {
+            const QStringList listed = fs.fileNames(folder);
+            if (listed.isEmpty()) return {};
+            present.emplace(listed.cbegin(), listed.cend());
+        }
+        QStringList found;
+        MessageRecord owner;
+        for (const Dropped* record : records) {
+            owner.Attachments = record->attachments;
+            for (const QString& name : MessageFileNames(record->id, owner.attachmentNames())) {
+                if (present ? present->contains(name)
+                            : fs.fileExists(platform::childPath(folder, name)))
+                    found.append(name);
+            }
+        }
+        found.removeDuplicates();
+        return found;
+    }
+
     // Of the records that stay: messageKey (with the Id cleaned, as their files are named) ->
     // the Attachments fields of those records, and the lengths of those Ids.
     QHash<QString, QString> kept;
@@ -95,7 +130,7 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
     MessageListControl& lv = list.control;
 
     auto edit = [plan, marks, cutoff, purge, &lv](const QString& line) -> std::optional<QString> {
-        std::optional<MessageRecord> record = MessageRecord::parse(line);
+        const std::optional<MessageRecord> record = MessageRecord::parse(line);
         if (!record || record->Id.isEmpty()) return std::nullopt;
         bool drop = record->hasStatus(MessageStatus::StatusDeleted);
         int row = 0;
@@ -121,7 +156,7 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
             plan->keptIdLengths.insert(id.size());
             return line;
         }
-        plan->dropped.push_back(std::move(*record));
+        plan->dropped.push_back({record->Account, record->Id, record->Attachments});
         if (row) plan->rows.append(row);
         return std::nullopt;
     };
@@ -145,47 +180,18 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
     RewriteIndex(index, edit, ScratchKind::Tmp, done);
 }
 
-namespace {
-
-// Up to this many records of a mailbox, their files are asked about one by one; beyond it, the
-// mailbox folder is read once.
-constexpr qsizetype kRecordsAskedOneByOne = 16;
-
-// Which files of `records` are in `folder`, each found once.
-QStringList existingFiles(const QString& folder, const QList<const MessageRecord*>& records) {
-    platform::FileSystem& fs = platform::fileSystem();
-    std::optional<QSet<QString>> present;
-    if (records.size() > kRecordsAskedOneByOne) {
-        const QStringList listed = fs.fileNames(folder);
-        if (listed.isEmpty()) return {};
-        present.emplace(listed.cbegin(), listed.cend());
-    }
-    QStringList found;
-    for (const MessageRecord* record : records) {
-        for (const QString& name : MessageFileNames(record->Id, record->attachmentNames())) {
-            if (present ? present->contains(name)
-                        : fs.fileExists(platform::childPath(folder, name)))
-                found.append(name);
-        }
-    }
-    found.removeDuplicates();
-    return found;
-}
-
-} // namespace
-
 // The files of the dropped records are looked for once, a mailbox folder at a time, and only the
 // files found are weighed against the records that stay: a folder that holds no file costs no
 // look-up of each name a record's files could have.
 void MessageLists::deleteFiles(const DeletionPlan& plan) {
-    QHash<QString, QList<const MessageRecord*>> recordsOfAccount;
-    for (const MessageRecord& record : plan.dropped)
-        recordsOfAccount[record.Account].append(&record);
+    QHash<QString, QList<const DeletionPlan::Dropped*>> recordsOfAccount;
+    for (const DeletionPlan::Dropped& record : plan.dropped)
+        recordsOfAccount[record.account].append(&record);
     const QString profile = host_.profileFolder();
     for (auto it = recordsOfAccount.cbegin(); it != recordsOfAccount.cend(); ++it) {
         const QString folder = MailboxFolder(profile, it.key());
         if (folder.isEmpty()) continue;
-        for (const QString& name : existingFiles(folder, it.value()))
+        for (const QString& name : DeletionPlan::existingFiles(folder, it.value()))
             if (!plan.keptOwns(it.key(), name))
                 platform::fileSystem().remove(platform::childPath(folder, name));
     }
