@@ -85,8 +85,11 @@ void MessageLists::restoreSelection(ListState& list, const std::optional<QString
     if (onScreen) host_.setMessageButtons(true);
     lv.setRowSelected(1, false);
     if (remembered) {
+        // The Id first: a refill of a long list may look at every row.
+        const QStringView id = QStringView(*remembered).sliced(remembered->indexOf(u'\n') + 1);
         for (int row = 1; row <= lv.rowCount(); ++row) {
-            if (messageKey(lv.rowAccount(row), lv.rowId(row)) == *remembered) {
+            if (lv.rowId(row) == id &&
+                messageKey(lv.rowAccount(row), lv.rowId(row)) == *remembered) {
                 lv.selectRow(row);
                 return;
             }
