@@ -21,17 +21,13 @@ void MessageListAdapter::removeAllRows() {
     list_.clear();
 }
 
+// A fill is one step of the list: its rows are shown, and sorted, once at its end.
 void MessageListAdapter::beginFill() {
-    filling_ = true;
-    pending_.clear();
+    list_.beginAdd();
 }
 
 void MessageListAdapter::endFill() {
-    filling_ = false;
-    // One step for the whole fill: no row is laid out, signalled or sorted on its own.
-    list_.addRows(int(pending_.size()),
-                  [this](ListItem& row, int i) { fillItem(row, pending_[size_t(i)]); });
-    pending_.clear();
+    list_.endAdd();
 }
 
 void MessageListAdapter::fillItem(ListItem& row, const store::MessageListRow& data) {
@@ -56,10 +52,6 @@ void MessageListAdapter::fillItem(ListItem& row, const store::MessageListRow& da
 }
 
 void MessageListAdapter::addRow(const store::MessageListRow& row) {
-    if (filling_) {
-        pending_.push_back(row);
-        return;
-    }
     list_.addRows(1, [&](ListItem& added, int) { fillItem(added, row); });
 }
 
@@ -80,10 +72,9 @@ bool MessageListAdapter::isRowSelected(int row) const {
 }
 
 QList<int> MessageListAdapter::selectedRows() const {
-    // By number: asking each selected row for its number would search the list once a row.
     QList<int> rows;
-    for (int row = 1; row <= rowCount(); ++row)
-        if (item(row).selected()) rows.append(row);
+    for (const ListItem* selected : list_.selectedItems())
+        rows.append(selected->index());
     return rows;
 }
 
@@ -102,8 +93,7 @@ void MessageListAdapter::selectRow(int row) {
     chosen.ensureVisible();
 }
 
-void MessageListAdapter::markRowDeleted(int row) {
-    ListItem& marked = item(row);
+void MessageListAdapter::markDeleted(ListItem& marked) {
     store::MessageListRow mark;
     mark.markDeleted();
     marked.setText(mark.caption);
@@ -111,12 +101,28 @@ void MessageListAdapter::markRowDeleted(int row) {
     marked.setForeColor(markedRowColour());
 }
 
-void MessageListAdapter::removeRows(const QList<int>& rows) {
-    QList<ListItem*> items;
-    items.reserve(rows.size());
+void MessageListAdapter::markRowDeleted(int row) {
+    markDeleted(item(row));
+}
+
+void MessageListAdapter::markRowsDeleted(const QList<int>& rows) {
+    list_.changeRows(items(rows), &MessageListAdapter::markDeleted);
+}
+
+void MessageListAdapter::unselectRows(const QList<int>& rows) {
+    list_.setItemsSelected(items(rows), false);
+}
+
+QList<ListItem*> MessageListAdapter::items(const QList<int>& rows) const {
+    QList<ListItem*> found;
+    found.reserve(rows.size());
     for (int row : rows)
-        items.append(&item(row));
-    list_.remove(items);
+        found.append(&item(row));
+    return found;
+}
+
+void MessageListAdapter::removeRows(const QList<int>& rows) {
+    list_.remove(items(rows));
 }
 
 int MessageListAdapter::keyColumnWidth() const {

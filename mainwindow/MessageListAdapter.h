@@ -5,8 +5,6 @@
 #include "platform/controls/ListView.h"
 #include "store/MessageListControl.h"
 
-#include <vector>
-
 namespace mainwindow {
 
 class MessageListAdapter : public store::MessageListControl {
@@ -28,6 +26,8 @@ public:
     void setRowSelected(int row, bool selected) override;
     void selectRow(int row) override;
     void markRowDeleted(int row) override;
+    void markRowsDeleted(const QList<int>& rows) override;
+    void unselectRows(const QList<int>& rows) override;
     void removeRows(const QList<int>& rows) override;
     int keyColumnWidth() const override;
     void setKeyColumnWidth(int twips) override;
@@ -37,11 +37,11 @@ public:
 
 private:
     platform::controls::ListItem& item(int row) const;
+    QList<platform::controls::ListItem*> items(const QList<int>& rows) const;
     void fillItem(platform::controls::ListItem& item, const store::MessageListRow& row);
+    static void markDeleted(platform::controls::ListItem& item);
 
     platform::controls::ListView& list_;
-    bool filling_ = false;
-    std::vector<store::MessageListRow> pending_; // the rows of a fill, shown at its end
 };
 
 } // namespace mainwindow

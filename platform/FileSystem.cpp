@@ -2,6 +2,7 @@
 #include "platform/AtomicFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -34,6 +35,19 @@ std::optional<QByteArray> RealFileSystem::readFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     return file.readAll();
+}
+
+bool RealFileSystem::readBlocks(const QString& path,
+                                const std::function<void(QByteArrayView block)>& take) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QByteArray block(256 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(block.data(), block.size());
+        if (got < 0) return false;
+        if (got == 0) return true;
+        take(QByteArrayView(block.constData(), got));
+    }
 }
 
 bool RealFileSystem::writeFile(const QString& path, const QByteArray& data) {
@@ -98,6 +112,18 @@ bool RealFileSystem::fileExists(const QString& path) {
 
 bool RealFileSystem::folderExists(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+QStringList RealFileSystem::fileNames(const QString& folder) {
+    QStringList names;
+    if (folder.isEmpty()) return names;
+    // Unsorted: a mailbox folder may hold hundreds of thousands of files.
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (files.hasNext()) {
+        files.next();
+        names.append(files.fileName());
+    }
+    return names;
 }
 
 qint64 RealFileSystem::fileSize(const QString& path) {

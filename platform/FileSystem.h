@@ -11,7 +11,10 @@
 #include "platform/Service.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -22,6 +25,11 @@ public:
 
     // Reads the whole file; nullopt when it does not exist or cannot be read.
     virtual std::optional<QByteArray> readFile(const QString& path) = 0;
+    // Reads the file a block at a time, handing the blocks to `take` in order, so a long file
+    // needs no buffer of its size. False when it does not exist or a read fails; `take` may
+    // then have had the blocks before the failure. A block is valid during its call only.
+    virtual bool readBlocks(const QString& path,
+                            const std::function<void(QByteArrayView block)>& take) = 0;
     // Creates or truncates `path` and writes `data`, flushed to the operating system.
     virtual bool writeFile(const QString& path, const QByteArray& data) = 0;
     // Opens `path` for appending (creating it), writes `data`, flushes and closes.
@@ -53,12 +61,17 @@ public:
     virtual qint64 fileSize(const QString& path) = 0;   // -1 when missing
     // The last `count` bytes of a file (fewer when it is shorter); nullopt when unreadable.
     virtual std::optional<QByteArray> readTail(const QString& path, qint64 count) = 0;
+    // The names of the files in a folder, its sub-folders left out, in no set order: a file
+    // whose name is listed passes fileExists. None when the folder does not exist.
+    virtual QStringList fileNames(const QString& folder) = 0;
 };
 
 // The real file system.
 class RealFileSystem : public FileSystem {
 public:
     std::optional<QByteArray> readFile(const QString& path) override;
+    bool readBlocks(const QString& path,
+                    const std::function<void(QByteArrayView block)>& take) override;
     bool writeFile(const QString& path, const QByteArray& data) override;
     bool appendFile(const QString& path, const QByteArray& data) override;
     bool rename(const QString& from, const QString& to) override;
@@ -73,6 +86,7 @@ public:
     bool folderExists(const QString& path) override;
     qint64 fileSize(const QString& path) override;
     std::optional<QByteArray> readTail(const QString& path, qint64 count) override;
+    QStringList fileNames(const QString& folder) override;
 };
 
 inline FileSystem& fileSystem() {

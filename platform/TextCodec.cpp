@@ -15,7 +15,7 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // Length of a valid UTF-8 sequence starting at `i`, or 0 when the bytes there are not one.
-int validUtf8Length(const QByteArray& bytes, qsizetype i) {
+int validUtf8Length(QByteArrayView bytes, qsizetype i) {
     const auto b = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
     const unsigned char lead = b(i);
     if (lead < 0x80) return 1;
@@ -45,9 +45,9 @@ int validUtf8Length(const QByteArray& bytes, qsizetype i) {
 
 } // namespace
 
-QString decodeText(const QByteArray& bytes) {
+QString decodeText(QByteArrayView bytes) {
     // Most files are valid UTF-8 throughout: one checked conversion of the whole.
-    if (QByteArrayView(bytes).isValidUtf8()) return QString::fromUtf8(bytes);
+    if (bytes.isValidUtf8()) return QString::fromUtf8(bytes);
     QString result;
     result.reserve(bytes.size());
     qsizetype runStart = 0;

@@ -6,13 +6,14 @@
 // the character; a character that Windows-1252 lacks counts as "?" (63).
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 
 namespace platform {
 
 // Decodes UTF-8, reading each byte of an invalid sequence as a Windows-1252 character.
-QString decodeText(const QByteArray& bytes);
+QString decodeText(QByteArrayView bytes);
 
 // The Windows-1252 code (0-255) of a character; 63 ("?") when Windows-1252 lacks it.
 int ansiCode(char32_t ch);

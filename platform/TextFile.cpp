@@ -4,6 +4,8 @@
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 
+#include <algorithm>
+
 namespace platform {
 
 void forEachLine(QStringView text, const std::function<void(QStringView line)>& take) {
@@ -16,6 +18,52 @@ void forEachLine(QStringView text, const std::function<void(QStringView line)>& 
         start = i + 1;
     }
     if (start < n) take(text.sliced(start));
+}
+
+namespace {
+
+// Just after the line end whose CR is at `cr`: after the LF that follows it, if one does.
+qsizetype afterLineEnd(QByteArrayView bytes, qsizetype cr) {
+    return cr + 1 < bytes.size() && bytes[cr + 1] == '\n' ? cr + 2 : cr + 1;
+}
+
+// The end of the last whole line of `bytes`; 0 when no line ends in it. A CR that ends `bytes`
+// may still have its LF to come, so it ends no line unless the bytes are `complete`.
+qsizetype endOfLines(QByteArrayView bytes, bool complete) {
+    qsizetype cr = bytes.lastIndexOf('\r');
+    if (cr == bytes.size() - 1 && !complete) cr = cr > 0 ? bytes.first(cr).lastIndexOf('\r') : -1;
+    return cr < 0 ? 0 : afterLineEnd(bytes, cr);
+}
+
+} // namespace
+
+// Stretches are cut after a line end: a CR is never part of a longer UTF-8 sequence, so each
+// stretch decodes as it would within the whole.
+void forEachLineOf(QByteArrayView bytes, const std::function<void(QStringView line)>& take) {
+    constexpr qsizetype kStretch = 256 * 1024;
+    while (!bytes.isEmpty()) {
+        qsizetype end = bytes.size();
+        if (end > kStretch) {
+            qsizetype cr = bytes.first(kStretch).lastIndexOf('\r');
+            if (cr < 0) cr = bytes.indexOf('\r', kStretch); // a very long line
+            end = cr < 0 ? bytes.size() : afterLineEnd(bytes, cr);
+        }
+        forEachLine(decodeText(bytes.first(end)), take);
+        bytes = bytes.sliced(end);
+    }
+}
+
+bool forEachLineOfFile(const QString& path, const std::function<void(QStringView line)>& take) {
+    QByteArray pending; // the bytes read whose line has not ended yet
+    const bool read = fileSystem().readBlocks(path, [&](QByteArrayView block) {
+        pending.append(block);
+        const qsizetype end = endOfLines(pending, false);
+        if (end == 0) return;
+        forEachLineOf(QByteArrayView(pending).first(end), take);
+        pending.remove(0, end);
+    });
+    if (read) forEachLineOf(pending, take);
+    return read;
 }
 
 QStringList splitLines(const QString& text) {
@@ -31,7 +79,9 @@ QStringList readLines(const QString& path) {
 std::optional<QStringList> tryReadLines(const QString& path) {
     const std::optional<QByteArray> bytes = fileSystem().readFile(path);
     if (!bytes) return std::nullopt;
-    return splitLines(decodeText(*bytes));
+    QStringList lines;
+    forEachLineOf(*bytes, [&](QStringView line) { lines.append(line.toString()); });
+    return lines;
 }
 
 QByteArray encodeLine(const QString& line) {

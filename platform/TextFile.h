@@ -5,6 +5,7 @@
 // with CR LF after every line, and read with the fallback of TextCodec.h.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -17,6 +18,13 @@ namespace platform {
 QStringList splitLines(const QString& text);
 // The same, handing each line to `take` as a view into `text`, with no copy made.
 void forEachLine(QStringView text, const std::function<void(QStringView line)>& take);
+// The lines of a file's bytes, decoded as TextCodec.h says, a stretch of lines at a time: a long
+// index costs no decoded copy of its whole text. Each view is valid during its call only.
+void forEachLineOf(QByteArrayView bytes, const std::function<void(QStringView line)>& take);
+// The same for a file read a block at a time through the file-system seam, so a long index costs
+// no buffer of its size either. False when the file is missing or a read fails; the lines before
+// the failure may have been handed on.
+bool forEachLineOfFile(const QString& path, const std::function<void(QStringView line)>& take);
 
 // Reads a file's lines through the file-system seam. A missing or unreadable file gives no lines.
 QStringList readLines(const QString& path);

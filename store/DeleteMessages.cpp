@@ -6,22 +6,67 @@
 #include "store/MessageListState.h"
 #include "store/MessagePaths.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <vector>
 
 namespace store {
 
 // What one rewrite decided, carried from the line editor to the moment the new index is in
 // place.
 struct MessageLists::DeletionPlan {
-    QList<MessageRecord> dropped; // records taken out of the index, in index order
+    // Of each record taken out of the index, in index order, what names its files: a deletion of
+    // 100,000 records keeps no more of them than that.
+    struct Dropped {
+        QString account;
+        QString id;
+        QString attachments;
+    };
+    std::vector<Dropped> dropped;
+
+    // Up to this many records of a mailbox, their files are asked about one by one; beyond it,
+    // the mailbox folder is read once.
+    static constexpr qsizetype kRecordsAskedOneByOne = 16;
+
+    // Which files of `records` are in `folder`, each found once.
+    static QStringList existingFiles(const QString& folder, const QList<const Dropped*>& records) {
+        platform::FileSystem& fs = platform::fileSystem();
+        std::optional<QSet<QString>> present;
+        if (records.size() > kRecordsAskedOneByOne) {
+            const QStringList listed = fs.fileNames(folder);
+            if (listed.isEmpty()) return {};
+            present.emplace(listed.cbegin(), listed.cend());
+        }
+        QStringList found;
+        MessageRecord owner;
+        for (const Dropped* record : records) {
+            owner.Attachments = record->attachments;
+            for (const QString& name : MessageFileNames(record->id, owner.attachmentNames())) {
+                if (present ? present->contains(name)
+                            : fs.fileExists(platform::childPath(folder, name)))
+                    found.append(name);
+            }
+        }
+        found.removeDuplicates();
+        return found;
+    }
+
     // Of the records that stay: messageKey (with the Id cleaned, as their files are named) ->
     // the Attachments fields of those records, and the lengths of those Ids.
     QHash<QString, QString> kept;
     QSet<qsizetype> keptIdLengths;
     QList<int> rows;    // rows of dropped records, as numbered before any change
     int remembered = 0; // the selected row of the last dropped record (index order)
+
+    // The selected rows, read once the rewrite reads its lines.
+    std::optional<QSet<int>> selectedRows;
+    bool isSelected(const MessageListControl& lv, int row) {
+        if (!selectedRows) {
+            const QList<int> rows = lv.selectedRows();
+            selectedRows.emplace(rows.cbegin(), rows.cend());
+        }
+        return selectedRows->contains(row);
+    }
 
     // The first row of each message, looked up once the rewrite reads its lines.
     std::optional<QHash<QString, int>> rowOfMessage;
@@ -101,7 +146,7 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
             if (drop) row = plan->rowOf(lv, *record);
         } else {
             row = plan->rowOf(lv, *record);
-            const bool selected = row && lv.isRowSelected(row);
+            const bool selected = row && plan->isSelected(lv, row);
             drop = selected || marks.contains(messageKey(*record));
             if (selected) plan->remembered = row;
         }
@@ -116,7 +161,7 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
             plan->keptIdLengths.insert(id.size());
             return line;
         }
-        plan->dropped.append(*record);
+        plan->dropped.push_back({record->Account, record->Id, record->Attachments});
         if (row) plan->rows.append(row);
         return std::nullopt;
     };
@@ -140,14 +185,20 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
     RewriteIndex(index, edit, ScratchKind::Tmp, done);
 }
 
+// The files of the dropped records are looked for once, a mailbox folder at a time, and only the
+// files found are weighed against the records that stay: a folder that holds no file costs no
+// look-up of each name a record's files could have.
 void MessageLists::deleteFiles(const DeletionPlan& plan) {
-    platform::FileSystem& fs = platform::fileSystem();
-    const QString folder = host_.profileFolder();
-    for (const MessageRecord& record : plan.dropped) {
-        for (const QString& file : MessageFiles(folder, record)) {
-            const QString name = QFileInfo(file).fileName();
-            if (!plan.keptOwns(record.Account, name) && fs.fileExists(file)) fs.remove(file);
-        }
+    QHash<QString, QList<const DeletionPlan::Dropped*>> recordsOfAccount;
+    for (const DeletionPlan::Dropped& record : plan.dropped)
+        recordsOfAccount[record.account].append(&record);
+    const QString profile = host_.profileFolder();
+    for (auto it = recordsOfAccount.cbegin(); it != recordsOfAccount.cend(); ++it) {
+        const QString folder = MailboxFolder(profile, it.key());
+        if (folder.isEmpty()) continue;
+        for (const QString& name : DeletionPlan::existingFiles(folder, it.value()))
+            if (!plan.keptOwns(it.key(), name))
+                platform::fileSystem().remove(platform::childPath(folder, name));
     }
 }
 
@@ -158,22 +209,29 @@ void MessageLists::applyDeletion(ListState& list, const DeletionPlan& plan, bool
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
 
     // A row marked during a run goes; any other row is marked and stays until the next refill.
-    // The removals come last, all in one step: a list view lays all its rows out again after a
-    // removal before it shows the next change, and finds each row it removes by a search.
+    // Each kind of change comes in one step: a list view shown row by row would lay itself out
+    // and repaint once a row.
+    QList<int> selected;
+    if (!purge) selected = lv.selectedRows();
+    const QSet<int> wasSelected(selected.cbegin(), selected.cend());
+    QList<int> unselected;
+    QList<int> marks;
     QList<int> removals;
     int removedBefore = 0;
     bool rememberedRemoved = false;
     for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
         const int row = *it;
-        if (!purge && lv.isRowSelected(row)) lv.setRowSelected(row, false);
+        if (wasSelected.contains(row)) unselected.append(row);
         if (lv.rowCaption(row) == kDeletedRowCaption) {
             removals.append(row);
             if (row < plan.remembered) ++removedBefore;
             if (row == plan.remembered) rememberedRemoved = true;
         } else {
-            lv.markRowDeleted(row);
+            marks.append(row);
         }
     }
+    if (!unselected.isEmpty()) lv.unselectRows(unselected);
+    if (!marks.isEmpty()) lv.markRowsDeleted(marks);
     if (!removals.isEmpty()) lv.removeRows(removals);
 
     if (plan.remembered) {

@@ -55,14 +55,17 @@ IndexChange appendNow(const QString& indexPath, const QString& line) {
 IndexChange rewriteNow(const QString& indexPath, const LineEditor& edit, ScratchKind kind) {
     platform::FileSystem& fs = platform::fileSystem();
     if (!fs.fileExists(indexPath)) return IndexChange::NoIndex;
-    const std::optional<QStringList> lines = platform::tryReadLines(indexPath);
-    if (!lines) return IndexChange::Failed;
+    // Read whole before the first line is edited: an editor may act on its lines (the outbox
+    // sender sends them), so a read failing half-way must not leave half of them acted on.
+    const std::optional<QByteArray> bytes = fs.readFile(indexPath);
+    if (!bytes) return IndexChange::Failed;
 
     QByteArray scratchData;
-    for (const QString& line : *lines) {
-        if (const std::optional<QString> kept = edit(line))
+    scratchData.reserve(bytes->size());
+    platform::forEachLineOf(*bytes, [&](QStringView line) {
+        if (const std::optional<QString> kept = edit(line.toString()))
             scratchData += platform::encodeLine(*kept);
-    }
+    });
 
     const QString scratch = ScratchPath(indexPath, kind);
     if (!fs.writeFile(scratch, scratchData) || !fs.sync(scratch)) {

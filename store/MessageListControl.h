@@ -45,6 +45,16 @@ public:
 
     // Gives the row the deletion mark (MessageListRow::markDeleted).
     virtual void markRowDeleted(int row) = 0;
+
+    // The same for many rows at once; a list on screen shows the change once, not row by row.
+    virtual void markRowsDeleted(const QList<int>& rows) {
+        for (int row : rows)
+            markRowDeleted(row);
+    }
+    virtual void unselectRows(const QList<int>& rows) {
+        for (int row : rows)
+            setRowSelected(row, false);
+    }
     // Removes the rows, numbered as before the removal, in one step.
     virtual void removeRows(const QList<int>& rows) = 0;
 

@@ -1,6 +1,5 @@
 #include "platform/EventPump.h"
 #include "platform/FileSystem.h"
-#include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 #include "store/MessageListState.h"
 #include "store/MessagePaths.h"
@@ -63,11 +62,8 @@ void MessageLists::AddToList(const QString& strData, const QString& sTab) {
 void MessageLists::fill(ListState& list, const QString& indexPath) {
     const MessageViewFilter filter = host_.viewFilter();
     pendingMarks(list);
-    const std::optional<QByteArray> bytes = platform::fileSystem().readFile(indexPath);
-    if (!bytes) return;
-    const QString text = platform::decodeText(*bytes);
     list.control.beginFill();
-    platform::forEachLine(text, [&](QStringView line) {
+    platform::forEachLineOfFile(indexPath, [&](QStringView line) {
         if (const std::optional<MessageRecord> record = MessageRecord::parse(line))
             addRecord(list, *record, filter);
     });
@@ -89,8 +85,11 @@ void MessageLists::restoreSelection(ListState& list, const std::optional<QString
     if (onScreen) host_.setMessageButtons(true);
     lv.setRowSelected(1, false);
     if (remembered) {
+        // The Id first: a refill of a long list may look at every row.
+        const QStringView id = QStringView(*remembered).sliced(remembered->indexOf(u'\n') + 1);
         for (int row = 1; row <= lv.rowCount(); ++row) {
-            if (messageKey(lv.rowAccount(row), lv.rowId(row)) == *remembered) {
+            if (lv.rowId(row) == id &&
+                messageKey(lv.rowAccount(row), lv.rowId(row)) == *remembered) {
                 lv.selectRow(row);
                 return;
             }

@@ -3,11 +3,12 @@
 // selection restored, and the window's own layout and paint that follow (the events waiting once
 // the fill has returned are handled inside the timed span). The first fill of a list runs once,
 // on memory the process has not used yet; refills, which find the list full, run five times and
-// the fastest counts. The last columns fill a list that keeps no rows: the cost of the index
-// read and the rows made without the list view. Then the full Mail In list is sorted on arrival
-// as the user sorts it, refilled, and given rows one by one as a pickup adds them. Last, every
-// row of both lists is deleted. Processor time
-// is given beside the time on the clock, which grows when other programs share the processor.
+// the fastest counts. The next columns fill a list that keeps no rows: the cost of the index
+// read and the rows made without the list view. The last ones are the reference: the same
+// records read and parsed into a bare table model of their rows under a tree view of its own. Then
+// the full Mail In list is sorted on arrival as the user sorts it, refilled, and given rows one by
+// one as a pickup adds them. Last, every row of both lists is deleted. Processor time is given
+// beside the time on the clock, which grows when other programs share the processor.
 //
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
 
@@ -17,16 +18,20 @@
 #include "mainwindow/frmPrefsForwards.h"
 #include "platform/TextFile.h"
 #include "store/MessageLists.h"
+#include "store/MessagePaths.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -98,6 +103,54 @@ public:
     void setKeyColumnWidth(int) override {}
 };
 
+// The reference: the rows of an index in a plain table model, parsed once, each column's text
+// made when the view asks for it.
+class BareModel : public QAbstractTableModel {
+public:
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : store::kMessageListColumns;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        const store::MessageListRow& row = rows_[size_t(index.row())];
+        switch (index.column()) {
+        case 0:
+            return row.caption;
+        case 1:
+            return row.attachments;
+        case 2:
+            return row.to;
+        case 3:
+            return row.from;
+        case 4:
+            return row.subject;
+        case 5:
+            return row.date;
+        default:
+            return row.arrivalKeyText();
+        }
+    }
+    void fill(const QString& index) {
+        beginResetModel();
+        rows_.clear();
+        qint64 key = 10000;
+        platform::forEachLineOfFile(index, [&](QStringView line) {
+            if (const std::optional<store::MessageRecord> record =
+                    store::MessageRecord::parse(line)) {
+                rows_.push_back(store::MessageListRow::of(*record));
+                rows_.back().arrivalKey = ++key;
+            }
+        });
+        endResetModel();
+    }
+
+private:
+    std::vector<store::MessageListRow> rows_;
+};
+
 // Processor time of the process so far, user and system, in milliseconds: unlike the time on
 // the clock it does not grow when other programs share the processor.
 double cpuMs() {
@@ -131,8 +184,10 @@ Timing best(int runs, const std::function<void()>& work) {
     return fastest;
 }
 
-// Resident memory of the process in megabytes.
+// Resident memory of the process in megabytes, once the memory freed so far is given back:
+// otherwise a fill could reuse what earlier steps left and show as taking nothing.
 double residentMb() {
+    malloc_trim(0);
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly)) return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
@@ -201,6 +256,14 @@ int main(int argc, char** argv) {
     w.TabStrip1.select(6); // "Mail In" on screen
     QApplication::processEvents();
 
+    QTreeView bareView;
+    BareModel bareModel;
+    bareView.setModel(&bareModel);
+    bareView.setUniformRowHeights(true);
+    bareView.setRootIsDecorated(false);
+    bareView.resize(1000, 500);
+    bareView.show();
+
     CountingList countIn;
     CountingList countOut;
     mainwindow::MainWindowListHost host(w);
@@ -209,10 +272,10 @@ int main(int argc, char** argv) {
     QFile load(QStringLiteral("/proc/loadavg"));
     if (load.open(QIODevice::ReadOnly))
         std::printf("load average: %s\n", load.readAll().trimmed().constData());
-    std::printf("%-8s %-9s %21s %8s %21s %21s\n", "records", "list", "first fill", "memory",
-                "refill, best of 5", "no list view, best 5");
-    std::printf("%-8s %-9s %10s %10s %8s %10s %10s %10s %10s\n", "", "", "wall ms", "cpu ms", "MB",
-                "wall ms", "cpu ms", "wall ms", "cpu ms");
+    std::printf("%-8s %-9s %21s %8s %21s %21s %21s\n", "records", "list", "first fill", "memory",
+                "refill, best of 5", "no list view, best 5", "bare model, best 5");
+    std::printf("%-8s %-9s %10s %10s %8s %10s %10s %10s %10s %10s %10s\n", "", "", "wall ms",
+                "cpu ms", "MB", "wall ms", "cpu ms", "wall ms", "cpu ms", "wall ms", "cpu ms");
     QList<SortedListTimes> sorted;
     QList<DeletionTimes> deletions;
     const QList<int> sizes =
@@ -231,9 +294,12 @@ int main(int argc, char** argv) {
             const double memory = residentMb() - memoryBefore;
             const Timing again = best(5, [&] { w.ShowList(list); });
             const Timing bareFill = best(5, [&] { bare.ShowList(list); });
-            std::printf("%-8d %-9s %10.0f %10.0f %8.0f %10.0f %10.0f %10.0f %10.0f\n", records,
-                        qPrintable(list), first.wallMs, first.cpuMs, memory, again.wallMs,
-                        again.cpuMs, bareFill.wallMs, bareFill.cpuMs);
+            const QString index = store::IndexOfList(folder, name, list);
+            const Timing reference = best(5, [&] { bareModel.fill(index); });
+            std::printf("%-8d %-9s %10.0f %10.0f %8.0f %10.0f %10.0f %10.0f %10.0f %10.0f %10.0f\n",
+                        records, qPrintable(list), first.wallMs, first.cpuMs, memory, again.wallMs,
+                        again.cpuMs, bareFill.wallMs, bareFill.cpuMs, reference.wallMs,
+                        reference.cpuMs);
         }
         sorted.append(sortedListTimes(w, records));
         deletions.append(deletionTimes(w, records));

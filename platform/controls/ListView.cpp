@@ -4,52 +4,69 @@
 #include "platform/controls/ImageList.h"
 #include "platform/controls/KeyDown.h"
 #include "platform/controls/MouseEvents.h"
+#include "platform/controls/ListViewModel.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QTreeWidget>
+#include <QTreeView>
+#include <algorithm>
 
 namespace platform::controls {
 
 namespace {
 
-constexpr int TagRole = Qt::UserRole;
-constexpr int IconKeyRole = Qt::UserRole + 1;
+// What a sort compares of a row: its text in the sort column, and that text's value when the
+// column sorts as numbers and the text reads as one.
+struct SortKey {
+    QString text;
+    double number = 0;
+    bool isNumber = false;
+};
+
+SortKey sortKeyOf(const ListItem& row, int column, bool numeric) {
+    SortKey key{column == 0 ? row.text() : row.subItem(column)};
+    if (numeric) key.number = key.text.toDouble(&key.isNumber);
+    return key;
+}
+
+// Texts compare with letter case ignored; two numbers compare by value.
+bool operator<(const SortKey& a, const SortKey& b) {
+    if (a.isNumber && b.isNumber) return a.number < b.number;
+    return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
+}
 
 } // namespace
 
 // The widget: turns Qt's mouse, key and focus events into the list's events.
-class ListView::Tree : public QTreeWidget {
+class ListView::Tree : public QTreeView {
 public:
     explicit Tree(ListView* owner) : owner_(owner) {}
-    ListView* owner() const { return owner_; }
-    QModelIndex indexOf(const QTreeWidgetItem* item) const { return indexFromItem(item); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
-        QTreeWidget::mousePressEvent(event);
+        QTreeView::mousePressEvent(event);
         raiseMouseEvent(owner_, &ListView::mouseDown, mouseButtonOf(event->button()), event);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        QTreeWidget::mouseReleaseEvent(event);
+        QTreeView::mouseReleaseEvent(event);
         raiseMouseEvent(owner_, &ListView::mouseUp, mouseButtonOf(event->button()), event);
     }
     void mouseMoveEvent(QMouseEvent* event) override {
-        QTreeWidget::mouseMoveEvent(event);
+        QTreeView::mouseMoveEvent(event);
         raiseMouseEvent(owner_, &ListView::mouseMove, mouseButtonOf(event->buttons()), event);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
-        QTreeWidget::mouseDoubleClickEvent(event);
+        QTreeView::mouseDoubleClickEvent(event);
         emit owner_->dblClick();
     }
     void keyPressEvent(QKeyEvent* event) override {
-        QTreeWidgetItem* before = currentItem();
-        QTreeWidget::keyPressEvent(event);
-        QTreeWidgetItem* after = currentItem();
-        if (after && after != before) emit owner_->itemClick(static_cast<ListItem*>(after));
+        const ListItem* before = owner_->rowAt(currentIndex().row());
+        QTreeView::keyPressEvent(event);
+        ListItem* after = owner_->rowAt(currentIndex().row());
+        if (after && after != before) emit owner_->itemClick(after);
     }
     void focusOutEvent(QFocusEvent* event) override {
-        QTreeWidget::focusOutEvent(event);
+        QTreeView::focusOutEvent(event);
         emit owner_->lostFocus();
     }
 
@@ -57,177 +74,12 @@ private:
     ListView* owner_;
 };
 
-// ---- ListItem
-
-bool ListItem::hasColumn(int column) const {
-    return list_ && column >= 0 && column < list_->columnCount();
-}
-
-QString ListItem::tag() const {
-    return data(0, TagRole).toString();
-}
-
-void ListItem::setTag(const QString& tag) {
-    setData(0, TagRole, tag);
-}
-
-void ListItem::setColumnIcon(int column, const QString& key) {
-    setData(column, IconKeyRole, key);
-}
-
-namespace {
-// The roles a row keeps as text in its own table.
-bool isTextRole(int role) {
-    return role == Qt::DisplayRole || role == TagRole || role == IconKeyRole;
-}
-} // namespace
-
-const QString* ListItem::findText(int column, int role) const {
-    for (const Text& text : texts_)
-        if (text.column == column && text.role == role) return &text.value;
-    return nullptr;
-}
-
-QVariant ListItem::data(int column, int role) const {
-    if (role == Qt::EditRole) role = Qt::DisplayRole;
-    if (isTextRole(role)) {
-        const QString* text = findText(column, role);
-        return text ? QVariant(*text) : QVariant();
-    }
-    // A row keeps its icons' keys; the pictures come from the list's image list when shown.
-    if (role != Qt::DecorationRole) return QTreeWidgetItem::data(column, role);
-    const QString key = data(column, IconKeyRole).toString();
-    const ImageList* icons = list_ ? list_->smallIcons() : nullptr;
-    if (key.isEmpty() || !icons) return {};
-    return icons->icon(key);
-}
-
-void ListItem::setData(int column, int role, const QVariant& value) {
-    if (role == Qt::EditRole) role = Qt::DisplayRole;
-    if (column >= 1) subItemsGiven_ = true;
-    if (!isTextRole(role) || column < 0) {
-        QTreeWidgetItem::setData(column, role, value);
-        return;
-    }
-    const QString text = value.toString();
-    auto it = std::find_if(texts_.begin(), texts_.end(),
-                           [&](const Text& t) { return t.column == column && t.role == role; });
-    if (it == texts_.end()) {
-        if (text.isEmpty()) return;
-        texts_.append({quint16(column), quint16(role), text});
-    } else if (text.isEmpty()) {
-        texts_.erase(it);
-    } else if (it->value != text) {
-        it->value = text;
-    } else {
-        return;
-    }
-    emitDataChanged();
-}
-
-QString ListItem::smallIcon() const {
-    return data(0, IconKeyRole).toString();
-}
-
-void ListItem::setSmallIcon(const QString& key) {
-    setColumnIcon(0, key);
-}
-
-QString ListItem::subItem(int n) const {
-    return n >= 1 ? QTreeWidgetItem::text(n) : QString();
-}
-
-void ListItem::setSubItem(int n, const QString& text) {
-    if (n >= 1 && hasColumn(n)) QTreeWidgetItem::setText(n, text);
-}
-
-QString ListItem::subItemTag(int n) const {
-    return n >= 1 ? data(n, TagRole).toString() : QString();
-}
-
-void ListItem::setSubItemTag(int n, const QString& tag) {
-    if (n >= 1 && hasColumn(n)) setData(n, TagRole, tag);
-}
-
-QString ListItem::subItemIcon(int n) const {
-    return n >= 1 ? data(n, IconKeyRole).toString() : QString();
-}
-
-void ListItem::setSubItemIcon(int n, const QString& key) {
-    if (n >= 1 && hasColumn(n)) setColumnIcon(n, key);
-}
-
-QColor ListItem::foreColor() const {
-    const QBrush brush = foreground(0);
-    return brush.style() == Qt::NoBrush ? QColor() : brush.color();
-}
-
-void ListItem::setForeColor(const QColor& colour) {
-    for (int column = 0; list_ && column < list_->columnCount(); ++column)
-        setForeground(column, colour.isValid() ? QBrush(colour) : QBrush());
-}
-
-bool ListItem::checked() const {
-    return checkState(0) == Qt::Checked;
-}
-
-void ListItem::setChecked(bool on) {
-    setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
-}
-
-int ListItem::index() const {
-    const QTreeWidget* tree = treeWidget();
-    return tree ? tree->indexOfTopLevelItem(const_cast<ListItem*>(this)) + 1 : 0;
-}
-
-void ListItem::ensureVisible() {
-    if (QTreeWidget* tree = treeWidget()) tree->scrollToItem(this);
-}
-
-// Read straight from the rows' tables: a sort of a long list compares rows millions of times.
-bool ListItem::lessIn(const ListItem& a, const ListItem& b, int column, bool numeric) {
-    static const QString none;
-    const QString* x = a.findText(column, Qt::DisplayRole);
-    const QString* y = b.findText(column, Qt::DisplayRole);
-    const QString& left = x ? *x : none;
-    const QString& right = y ? *y : none;
-    if (numeric) {
-        bool leftIsNumber = false;
-        bool rightIsNumber = false;
-        const double l = left.toDouble(&leftIsNumber);
-        const double r = right.toDouble(&rightIsNumber);
-        if (leftIsNumber && rightIsNumber) return l < r;
-    }
-    return left.compare(right, Qt::CaseInsensitive) < 0;
-}
-
-void ListItem::takeSortKey(int column, bool numeric) {
-    const QString* text = findText(column, Qt::DisplayRole);
-    sortText_ = text ? *text : QString();
-    sortIsNumber_ = false;
-    if (numeric) sortNumber_ = sortText_.toDouble(&sortIsNumber_);
-}
-
-bool ListItem::lessBySortKey(const ListItem& a, const ListItem& b) {
-    if (a.sortIsNumber_ && b.sortIsNumber_) return a.sortNumber_ < b.sortNumber_;
-    return a.sortText_.compare(b.sortText_, Qt::CaseInsensitive) < 0;
-}
-
-bool ListItem::operator<(const QTreeWidgetItem& other) const {
-    const ListView* list = view();
-    // Every row of a list view is a ListItem.
-    const auto& row = static_cast<const ListItem&>(other);
-    if (list && list->sortKeysTaken_) return lessBySortKey(*this, row);
-    const int key = list ? list->sortKey() : 0;
-    return lessIn(*this, row, key, list && list->numericSort(key + 1));
-}
-
-// ---- ListView
-
 ListView::ListView(ControlCollection& owner, const QString& name, int index)
-    : Control(owner, name, index, new Tree(this)), tree_(static_cast<QTreeWidget*>(widget())) {
-    tree_->setColumnCount(0);
+    : Control(owner, name, index, new Tree(this)), model_(new Model(this)),
+      tree_(static_cast<Tree*>(widget())) {
+    tree_->setModel(model_);
     tree_->setRootIsDecorated(false);
+    tree_->setItemsExpandable(false);
     tree_->setUniformRowHeights(true);
     tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -243,25 +95,33 @@ ListView::ListView(ControlCollection& owner, const QString& name, int index)
     header->setSectionsMovable(false);
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int logical) { emit columnClick(logical + 1); });
-    connect(tree_, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { emit itemClick(static_cast<ListItem*>(item)); });
+    connect(tree_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (ListItem* row = rowAt(index.row())) emit itemClick(row);
+    });
 }
 
+ListView::~ListView() {
+    qDeleteAll(held_);
+}
+
+QTreeView* ListView::tree() const {
+    return tree_;
+}
+
+// ---- columns
+
 void ListView::addColumn(const QString& header, int widthTwips) {
-    const int column = tree_->columnCount();
-    tree_->setColumnCount(column + 1);
-    tree_->headerItem()->setText(column, header);
+    model_->addColumn(header);
     headerIconNumbers_.append(0);
-    setColumnWidth(column + 1, widthTwips);
+    setColumnWidth(columnCount(), widthTwips);
 }
 
 int ListView::columnCount() const {
-    return tree_->columnCount();
+    return model_->columnCount();
 }
 
 QString ListView::columnHeader(int column) const {
-    return column >= 1 && column <= columnCount() ? tree_->headerItem()->text(column - 1)
-                                                  : QString();
+    return model_->header(column - 1);
 }
 
 int ListView::columnWidth(int column) const {
@@ -286,7 +146,7 @@ int ListView::columnIcon(int column) const {
 void ListView::setColumnIcon(int column, int number) {
     if (column < 1 || column > columnCount()) return;
     headerIconNumbers_[column - 1] = number;
-    tree_->headerItem()->setIcon(column - 1, headerIcons_ ? headerIcons_->icon(number) : QIcon());
+    model_->setHeaderIcon(column - 1, headerIcons_ ? headerIcons_->icon(number) : QIcon());
 }
 
 void ListView::setSmallIcons(const ImageList* images) {
@@ -299,15 +159,9 @@ void ListView::setColumnHeaderIcons(const ImageList* images) {
 
 void ListView::setCheckboxes(bool on) {
     checkboxes_ = on;
-    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = tree_->topLevelItem(i);
-        row->setFlags(on ? row->flags() | Qt::ItemIsUserCheckable
-                         : row->flags() & ~Qt::ItemIsUserCheckable);
-        if (on)
-            row->setCheckState(0, row->checkState(0));
-        else
-            row->setData(0, Qt::CheckStateRole, QVariant());
-    }
+    for (ListItem* row : model_->rows())
+        if (!on) row->checked_ = false;
+    if (count() > 0) model_->rowsChanged(0, count() - 1);
 }
 
 void ListView::setMultiSelect(bool on) {
@@ -315,16 +169,249 @@ void ListView::setMultiSelect(bool on) {
                                : QAbstractItemView::SingleSelection);
 }
 
+// ---- rows
+
+ListItem* ListView::newRow() {
+    return new ListItem(this);
+}
+
+int ListView::rowOf(const ListItem* item) const {
+    if (!item || item->list_ != this || item->row_ < 0) return -1;
+    const QList<ListItem*>& rows = model_->rows();
+    const auto holds = [&] { return item->row_ < rows.size() && rows[item->row_] == item; };
+    if (holds()) return item->row_;
+    model_->renumber();
+    return holds() ? item->row_ : -1;
+}
+
+ListItem* ListView::rowAt(int row) const {
+    const QList<ListItem*>& rows = model_->rows();
+    return row >= 0 && row < rows.size() ? rows[row] : nullptr;
+}
+
+int ListView::count() const {
+    return int(model_->rows().size());
+}
+
+ListItem* ListView::item(int index) const {
+    return rowAt(index - 1);
+}
+
+ListItem* ListView::add(const QString& text) {
+    ListItem* row = newRow();
+    row->setText(text);
+    if (adding_)
+        held_.append(row);
+    else
+        model_->insert(sorted_ ? sortedPosition(row) : count(), {row});
+    return row;
+}
+
+void ListView::addRows(int count, const std::function<void(ListItem& row, int i)>& fill) {
+    const bool alone = !adding_;
+    if (alone) beginAdd();
+    for (int i = 0; i < count; ++i) {
+        ListItem* row = newRow();
+        // The row's texts are gathered while `fill` gives them and kept in one step.
+        filling_ = row;
+        staged_.clear();
+        fill(*row, i);
+        filling_ = nullptr;
+        row->texts_.assign(staged_);
+        held_.append(row);
+    }
+    if (alone) endAdd();
+}
+
+void ListView::beginAdd() {
+    adding_ = true;
+}
+
+void ListView::endAdd() {
+    adding_ = false;
+    QList<ListItem*> rows;
+    rows.swap(held_);
+    if (rows.isEmpty()) return;
+    if (!sorted_ || columnCount() == 0) {
+        model_->insert(count(), rows);
+        return;
+    }
+    // A few rows joining a long sorted list go straight to their places: sorting the whole list
+    // again for each row a pickup adds would cost it a full sort per message.
+    if (rows.size() * 8 <= count()) {
+        for (ListItem* row : rows)
+            model_->insert(sortedPosition(row), {row});
+        return;
+    }
+    rearrange([&](QList<ListItem*>& all) {
+        all.append(rows);
+        sortRows(all);
+    });
+}
+
+void ListView::remove(ListItem* row) {
+    const int at = rowOf(row);
+    if (at >= 0) {
+        model_->removeAt(at);
+        delete row;
+    } else if (row && held_.removeOne(row)) {
+        delete row;
+    }
+}
+
+void ListView::remove(const QList<ListItem*>& rows) {
+    const QSet<const ListItem*> gone(rows.cbegin(), rows.cend());
+    QList<ListItem*> removed;
+    rearrange([&](QList<ListItem*>& all) {
+        qsizetype kept = 0;
+        for (ListItem* row : all) {
+            if (gone.contains(row)) {
+                row->row_ = -1;
+                removed.append(row);
+            } else {
+                all[kept++] = row;
+            }
+        }
+        all.resize(kept);
+    });
+    qDeleteAll(removed);
+}
+
+void ListView::clear() {
+    QList<ListItem*> all;
+    model_->reset([&](QList<ListItem*>& rows) { all.swap(rows); });
+    qDeleteAll(all);
+    qDeleteAll(held_);
+    held_.clear();
+}
+
+void ListView::changeRows(const QList<ListItem*>& rows,
+                          const std::function<void(ListItem&)>& change) {
+    quiet_ = true;
+    for (ListItem* row : rows)
+        change(*row);
+    quiet_ = false;
+    int first = count();
+    int last = -1;
+    for (const ListItem* row : rows) {
+        const int at = rowOf(row);
+        if (at < 0) continue;
+        first = std::min(first, at);
+        last = std::max(last, at);
+    }
+    if (last >= 0) model_->rowsChanged(first, last);
+}
+
+void ListView::rowChanged(const ListItem* item) {
+    if (quiet_) return;
+    const int at = rowOf(item);
+    if (at >= 0) model_->rowsChanged(at, at);
+}
+
+void ListView::rearrange(const std::function<void(QList<ListItem*>& rows)>& change) {
+    QItemSelectionModel& selection = *tree_->selectionModel();
+    const QList<ListItem*>& rows = model_->rows();
+    for (const QItemSelectionRange& range : selection.selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows[row]->marked_ = true;
+    const ListItem* current = rowAt(selection.currentIndex().row());
+
+    model_->reset(change);
+
+    // The selection back as runs of rows, in one step.
+    QItemSelection kept;
+    for (int first = 0; first < rows.size(); ++first) {
+        if (!rows[first]->marked_) continue;
+        int last = first;
+        while (last + 1 < rows.size() && rows[last + 1]->marked_)
+            ++last;
+        for (int row = first; row <= last; ++row)
+            rows[row]->marked_ = false;
+        kept.select(model_->index(first, 0), model_->index(last, 0));
+        first = last;
+    }
+    if (!kept.isEmpty())
+        selection.select(kept, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // The focus back without scrolling to it: the rows moved, the view did not.
+    if (const int at = rowOf(current); at >= 0) {
+        const bool scrolls = tree_->hasAutoScroll();
+        tree_->setAutoScroll(false);
+        selection.setCurrentIndex(model_->index(at, 0), QItemSelectionModel::NoUpdate);
+        tree_->setAutoScroll(scrolls);
+    }
+}
+
+// ---- selection
+
+ListItem* ListView::selectedItem() const {
+    const QItemSelectionModel& selection = *tree_->selectionModel();
+    const QModelIndex current = selection.currentIndex();
+    if (current.isValid() && selection.isSelected(current.siblingAtColumn(0)))
+        return rowAt(current.row());
+    int first = -1;
+    for (const QItemSelectionRange& range : selection.selection())
+        if (first < 0 || range.top() < first) first = range.top();
+    return rowAt(first);
+}
+
+void ListView::setSelectedItem(ListItem* row) {
+    QItemSelectionModel& selection = *tree_->selectionModel();
+    if (!row) {
+        selection.clear();
+        return;
+    }
+    const int at = rowOf(row);
+    if (at >= 0)
+        selection.setCurrentIndex(model_->index(at, 0),
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QList<ListItem*> ListView::selectedItems() const {
+    QList<int> rows;
+    for (const QItemSelectionRange& range : tree_->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QList<ListItem*> chosen;
+    chosen.reserve(rows.size());
+    for (int row : rows)
+        chosen.append(rowAt(row));
+    return chosen;
+}
+
+void ListView::setItemsSelected(const QList<ListItem*>& items, bool on) {
+    QList<int> rows;
+    rows.reserve(items.size());
+    for (const ListItem* item : items)
+        if (const int at = rowOf(item); at >= 0) rows.append(at);
+    std::sort(rows.begin(), rows.end());
+    QItemSelection runs;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        qsizetype last = i;
+        while (last + 1 < rows.size() && rows[last + 1] <= rows[last] + 1)
+            ++last;
+        runs.select(model_->index(rows[i], 0), model_->index(rows[last], 0));
+        i = last;
+    }
+    if (runs.isEmpty()) return;
+    tree_->selectionModel()->select(
+        runs, (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                  QItemSelectionModel::Rows);
+}
+
+// ---- sorting
+
 int ListView::sortedPosition(const ListItem* row) const {
     // The first row the new one goes before, after any rows it ties with.
+    const bool numeric = numericSort(sortKey_ + 1);
+    const SortKey key = sortKeyOf(*row, sortKey_, numeric);
     int low = 0;
-    int high = tree_->topLevelItemCount();
+    int high = count();
     while (low < high) {
         const int middle = (low + high) / 2;
-        const auto& other = static_cast<const ListItem&>(*tree_->topLevelItem(middle));
-        const bool numeric = numericSort(sortKey_ + 1);
-        const bool before = ascending_ ? ListItem::lessIn(*row, other, sortKey_, numeric)
-                                       : ListItem::lessIn(other, *row, sortKey_, numeric);
+        const SortKey other = sortKeyOf(*rowAt(middle), sortKey_, numeric);
+        const bool before = ascending_ ? key < other : other < key;
         if (before)
             high = middle;
         else
@@ -333,132 +420,28 @@ int ListView::sortedPosition(const ListItem* row) const {
     return low;
 }
 
-ListItem* ListView::newRow(const QString& text) {
-    auto* row = new ListItem;
-    row->list_ = this;
-    row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled |
-                  (checkboxes_ ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
-    if (checkboxes_) row->setCheckState(0, Qt::Unchecked);
-    row->QTreeWidgetItem::setText(0, text);
-    return row;
-}
-
-ListItem* ListView::add(const QString& text) {
-    ListItem* row = newRow(text);
-    if (sorted_) {
-        tree_->insertTopLevelItem(sortedPosition(row), row);
-    } else {
-        tree_->addTopLevelItem(row);
-    }
-    return row;
-}
-
-void ListView::addRows(int count, const std::function<void(ListItem& row, int i)>& fill) {
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        ListItem* row = newRow({});
-        fill(*row, i);
-        rows.append(row);
-    }
-    // A few rows joining a long sorted list go straight to their places: sorting the whole list
-    // again for each row a pickup adds would cost it a full sort per message.
-    if (sorted_ && qsizetype(count) * 8 <= tree_->topLevelItemCount()) {
-        for (QTreeWidgetItem* row : rows)
-            tree_->insertTopLevelItem(sortedPosition(static_cast<ListItem*>(row)), row);
-        return;
-    }
-    tree_->addTopLevelItems(rows);
-    resort();
-}
-
-int ListView::count() const {
-    return tree_->topLevelItemCount();
-}
-
-ListItem* ListView::item(int index) const {
-    if (index < 1 || index > count()) return nullptr;
-    return static_cast<ListItem*>(tree_->topLevelItem(index - 1));
-}
-
-void ListView::remove(ListItem* row) {
-    if (row && row->treeWidget() == tree_) delete row;
-}
-
-void ListView::remove(const QList<ListItem*>& rows) {
-    const QSet<const QTreeWidgetItem*> gone(rows.cbegin(), rows.cend());
-    QTreeWidgetItem* current = tree_->currentItem();
-    if (gone.contains(current)) current = nullptr;
-    QList<bool> wasSelected;
-    wasSelected.reserve(count());
-    for (int i = 0; i < count(); ++i)
-        wasSelected.append(tree_->topLevelItem(i)->isSelected());
-    QList<QTreeWidgetItem*> kept = tree_->invisibleRootItem()->takeChildren();
-    qsizetype at = 0;
-    for (qsizetype i = 0; i < kept.size(); ++i) {
-        if (gone.contains(kept[i])) {
-            delete kept[i];
-        } else {
-            wasSelected[at] = wasSelected[i];
-            kept[at++] = kept[i];
-        }
-    }
-    kept.resize(at);
-    tree_->addTopLevelItems(kept);
-    // The selection back as runs of rows, in one step.
-    const auto* tree = static_cast<const Tree*>(tree_);
-    QItemSelection selection;
-    for (qsizetype first = 0; first < at; ++first) {
-        if (!wasSelected[first]) continue;
-        qsizetype last = first;
-        while (last + 1 < at && wasSelected[last + 1])
-            ++last;
-        selection.select(tree->indexOf(kept[first]), tree->indexOf(kept[last]));
-        first = last;
-    }
-    QItemSelectionModel& model = *tree_->selectionModel();
-    model.select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    if (current) model.setCurrentIndex(tree->indexOf(current), QItemSelectionModel::NoUpdate);
-}
-
-void ListView::clear() {
-    tree_->clear();
-}
-
-ListItem* ListView::selectedItem() const {
-    QTreeWidgetItem* current = tree_->currentItem();
-    if (current && current->isSelected()) return static_cast<ListItem*>(current);
-    const QList<ListItem*> chosen = selectedItems();
-    return chosen.isEmpty() ? nullptr : chosen.first();
-}
-
-void ListView::setSelectedItem(ListItem* row) {
-    if (!row) {
-        tree_->clearSelection();
-        tree_->setCurrentItem(nullptr);
-        return;
-    }
-    tree_->setCurrentItem(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-
-QList<ListItem*> ListView::selectedItems() const {
-    QList<ListItem*> chosen;
-    for (int i = 0; i < count(); ++i) {
-        QTreeWidgetItem* row = tree_->topLevelItem(i);
-        if (row->isSelected()) chosen.append(static_cast<ListItem*>(row));
-    }
-    return chosen;
+// Each row's key is read once; the sort then compares keys. Rows that tie keep their order.
+void ListView::sortRows(QList<ListItem*>& rows) const {
+    const bool numeric = numericSort(sortKey_ + 1);
+    struct Keyed {
+        SortKey key;
+        ListItem* row;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(rows.size()));
+    for (ListItem* row : rows)
+        keyed.push_back({sortKeyOf(*row, sortKey_, numeric), row});
+    const bool ascending = ascending_;
+    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const Keyed& a, const Keyed& b) {
+        return ascending ? a.key < b.key : b.key < a.key;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        rows[qsizetype(i)] = keyed[i].row;
 }
 
 void ListView::resort() {
     if (!sorted_ || columnCount() == 0) return;
-    const bool numeric = numericSort(sortKey_ + 1);
-    for (int i = 0; i < tree_->topLevelItemCount(); ++i)
-        static_cast<ListItem*>(tree_->topLevelItem(i))->takeSortKey(sortKey_, numeric);
-    sortKeysTaken_ = true;
-    tree_->sortItems(std::min(sortKey_, columnCount() - 1),
-                     ascending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
-    sortKeysTaken_ = false;
+    rearrange([this](QList<ListItem*>& rows) { sortRows(rows); });
 }
 
 void ListView::setSortKey(int key) {

@@ -4,6 +4,10 @@
 // and a report icon. Every row has a tag as well. Rows are numbered from 1 in the order shown;
 // a ListItem stays the same row while the list is sorted or other rows come and go.
 //
+// The rows live in an item model under a tree view, so a list of 100,000 rows fills, sorts and
+// empties in one step of the model each time; a row keeps its texts in one block (RowTexts.h),
+// and a sort reads each row's key once.
+//
 // Column widths are in twips. A width of 0 hides a column from sight, and the user can drag it
 // open again; the last column does not stretch.
 //
@@ -18,37 +22,45 @@
 // Keys reach the window through onKeyDown (KeyDown.h).
 
 #include "platform/controls/Control.h"
+#include "platform/controls/RowTexts.h"
 
+#include <QBrush>
 #include <QColor>
+#include <QIcon>
 #include <QObject>
 #include <QSet>
-#include <QTreeWidgetItem>
+#include <QVariant>
 #include <functional>
 
-class QTreeWidget;
+class QTreeView;
 
 namespace platform::controls {
 
 class ImageList;
 class ListView;
 
-class ListItem : public QTreeWidgetItem {
+// One row of a list view. The list owns it; a pointer to it stays valid until the row is
+// removed or the list cleared.
+class ListItem {
 public:
+    ListItem(const ListItem&) = delete;
+    ListItem& operator=(const ListItem&) = delete;
+
     // The row's text (column 1), tag and small icon (a key of the list's small icons).
-    QString text() const { return QTreeWidgetItem::text(0); }
-    void setText(const QString& text) { QTreeWidgetItem::setText(0, text); }
-    QString tag() const;
-    void setTag(const QString& tag);
-    QString smallIcon() const;
-    void setSmallIcon(const QString& key);
+    QString text() const { return value(0, Text); }
+    void setText(const QString& text) { setValue(0, Text, text); }
+    QString tag() const { return value(0, Tag); }
+    void setTag(const QString& tag) { setValue(0, Tag, tag); }
+    QString smallIcon() const { return value(0, IconKey); }
+    void setSmallIcon(const QString& key) { setValue(0, IconKey, key); }
 
     // Sub-item n (n from 1) is column n + 1. A sub-item beyond the list's columns keeps nothing.
-    QString subItem(int n) const;
-    void setSubItem(int n, const QString& text);
-    QString subItemTag(int n) const;
-    void setSubItemTag(int n, const QString& tag);
-    QString subItemIcon(int n) const;
-    void setSubItemIcon(int n, const QString& key);
+    QString subItem(int n) const { return n >= 1 ? value(n, Text) : QString(); }
+    void setSubItem(int n, const QString& text) { setSubItemValue(n, Text, text); }
+    QString subItemTag(int n) const { return n >= 1 ? value(n, Tag) : QString(); }
+    void setSubItemTag(int n, const QString& tag) { setSubItemValue(n, Tag, tag); }
+    QString subItemIcon(int n) const { return n >= 1 ? value(n, IconKey) : QString(); }
+    void setSubItemIcon(int n, const QString& key) { setSubItemValue(n, IconKey, key); }
     // True once the row has been given a sub-item (a text, tag or icon, even an empty one).
     bool hasSubItems() const { return subItemsGiven_; }
 
@@ -57,60 +69,51 @@ public:
     void setForeColor(const QColor& colour);
 
     // The check box, on a list that has them. Code changing it raises nothing.
-    bool checked() const;
+    bool checked() const { return checked_; }
     void setChecked(bool on);
 
-    bool selected() const { return isSelected(); }
-    void setSelected(bool on) { QTreeWidgetItem::setSelected(on); }
+    bool selected() const;
+    void setSelected(bool on);
 
-    // The row's number, from 1, in the order shown; 0 once the row is removed.
+    // The row's number, from 1, in the order shown; 0 while the list holds it back (ListView::
+    // beginAdd).
     int index() const;
     // Scrolls the list so that the row is in sight.
     void ensureVisible();
 
-    // The row's values as the list shows them; its icons come from its icon keys. Texts, tags
-    // and icon keys are kept in one small table per row rather than in the tree's per-column
-    // storage: a list of 100,000 rows takes half the memory and fills the faster for it.
-    QVariant data(int column, int role) const override;
-    void setData(int column, int role, const QVariant& value) override;
-
-    // Rows compare as text by the sort key of their list, letter case ignored (numeric columns:
-    // by value).
-    bool operator<(const QTreeWidgetItem& other) const override;
+    // What the list shows of the row in a column (from 0) for a Qt item role: its text, icon,
+    // colour and check box.
+    QVariant data(int column, int role) const;
+    QIcon icon(int column) const { return data(column, Qt::DecorationRole).value<QIcon>(); }
+    QBrush foreground(int column) const;
+    Qt::ItemFlags flags() const;
 
 private:
     friend class ListView;
-    ListItem() = default;
-    void setColumnIcon(int column, const QString& key);
-    ListView* view() const { return list_; }
-    // The kept text of a column and role; nullptr when it is empty.
-    const QString* findText(int column, int role) const;
-    // Rows compare as text in `column`, letter case ignored; in a numeric column two texts that
-    // both read as numbers compare by value.
-    static bool lessIn(const ListItem& a, const ListItem& b, int column, bool numeric);
-    // Reads the row's sort key once, before a sort of the whole list, which then compares rows
-    // by it: a sort compares each row many times over.
-    void takeSortKey(int column, bool numeric);
-    static bool lessBySortKey(const ListItem& a, const ListItem& b);
-    bool hasColumn(int column) const;
+    enum Kind : quint16 { Text, Tag, IconKey };
+    explicit ListItem(ListView* list) : list_(list) {}
+    static RowTexts::Key keyOf(int column, Kind kind) { return RowTexts::Key(column * 3 + kind); }
+    QString value(int column, Kind kind) const;
+    void setValue(int column, Kind kind, const QString& value);
+    void setSubItemValue(int n, Kind kind, const QString& value);
+    // Tells the list that the row shows something else now.
+    void changed();
 
-    ListView* list_ = nullptr; // the list that made the row
-    struct Text {
-        quint16 column;
-        quint16 role; // Qt::DisplayRole, or the tag or icon-key role
-        QString value;
-    };
-    QList<Text> texts_; // only the texts that are not empty
+    ListView* list_; // the list that made the row
+    int row_ = -1;   // its place in the list when last counted; -1 while not in it
+    QRgb foreColour_ = 0;
+    bool hasForeColour_ = false;
+    bool checked_ = false;
     bool subItemsGiven_ = false;
-    QString sortText_; // the key taken by takeSortKey
-    double sortNumber_ = 0;
-    bool sortIsNumber_ = false;
+    bool marked_ = false; // a mark the list sets and clears within one of its own steps
+    RowTexts texts_;
 };
 
 class ListView : public QObject, public Control {
     Q_OBJECT
 public:
     ListView(ControlCollection& owner, const QString& name, int index = 0);
+    ~ListView() override;
 
     // Columns, numbered from 1: header text and width in twips.
     void addColumn(const QString& header, int widthTwips);
@@ -141,20 +144,29 @@ public:
     // step: `fill` gives row `i` (from 0) its values before the list shows it, so the list takes
     // them in and lays itself out once, however many there are.
     void addRows(int count, const std::function<void(ListItem& row, int i)>& fill);
+    // Holds back the rows added from now on, by add and addRows, until endAdd shows them all in
+    // one step, as addRows does. Held rows are not counted and have no number yet.
+    void beginAdd();
+    void endAdd();
     int count() const;
     // The row of that number (from 1); nullptr when there is none.
     ListItem* item(int index) const;
     void remove(ListItem* item);
-    // Removes many rows in one pass over the list; the other rows keep their order, selection
-    // and focus. (Removed one by one, each row would cost a search of the list.)
+    // Removes many rows in one step; the other rows keep their order, selection and focus.
     void remove(const QList<ListItem*>& rows);
     void clear();
+    // Changes many rows in one step: `change` runs on each of them and the list shows the
+    // changes once, not row by row.
+    void changeRows(const QList<ListItem*>& rows, const std::function<void(ListItem&)>& change);
 
     // The selected row that has the focus, else the first selected row; nullptr when none is.
     ListItem* selectedItem() const;
     // Selects that row alone and gives it the focus; nullptr unselects every row.
     void setSelectedItem(ListItem* item);
+    // The selected rows in the order shown.
     QList<ListItem*> selectedItems() const;
+    // Selects or unselects many rows in one step, leaving the others as they are.
+    void setItemsSelected(const QList<ListItem*>& rows, bool on);
 
     // Sorting: by the row text (key 0) or by sub-item n (key n), ascending or descending, as
     // text with letter case ignored. The rows are put in order when the sorted flag is set and
@@ -178,7 +190,8 @@ public:
     void setValueText(const QString& text) override { (void)text; }
 
     const ImageList* smallIcons() const { return smallIcons_; }
-    QTreeWidget* tree() const { return tree_; }
+    // The view, whose model holds the rows in the order shown (row n - 1 is item(n)).
+    QTreeView* tree() const;
 
 signals:
     void itemClick(platform::controls::ListItem* item);
@@ -191,11 +204,21 @@ signals:
 
 private:
     class Tree;
+    class Model;
     friend class ListItem;
+    ListItem* newRow();
+    // The row's place from 0 in the rows shown; -1 when it is not among them.
+    int rowOf(const ListItem* item) const;
+    ListItem* rowAt(int row) const;
     int sortedPosition(const ListItem* item) const;
-    ListItem* newRow(const QString& text);
+    void sortRows(QList<ListItem*>& rows) const;
+    // Changes the rows through `change`, in one step that keeps the selection and the focus of
+    // the rows that stay.
+    void rearrange(const std::function<void(QList<ListItem*>& rows)>& change);
+    void rowChanged(const ListItem* item);
 
-    QTreeWidget* tree_;
+    Model* model_;
+    Tree* tree_;
     const ImageList* smallIcons_ = nullptr;
     const ImageList* headerIcons_ = nullptr;
     QList<int> headerIconNumbers_;
@@ -204,7 +227,11 @@ private:
     bool ascending_ = true;
     bool sorted_ = false;
     QSet<int> numericColumns_;
-    bool sortKeysTaken_ = false; // a sort of the whole list is under way
+    bool adding_ = false;         // between beginAdd and endAdd
+    QList<ListItem*> held_;       // the rows held back until endAdd
+    ListItem* filling_ = nullptr; // the row addRows is filling, whose texts are in staged_
+    RowTexts::Entries staged_;
+    bool quiet_ = false; // changeRows reports the changes of its rows once
 };
 
 } // namespace platform::controls

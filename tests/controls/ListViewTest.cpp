@@ -4,8 +4,10 @@
 
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace platform::controls;
@@ -41,7 +43,12 @@ public:
         return all;
     }
 
-    QPoint centreOf(ListItem* item) const { return List.tree()->visualItemRect(item).center(); }
+    QModelIndex indexOf(const ListItem* item) const {
+        return List.tree()->model()->index(item->index() - 1, 0);
+    }
+    QPoint centreOf(ListItem* item) const {
+        return List.tree()->visualRect(indexOf(item)).center();
+    }
 };
 
 } // namespace
@@ -272,7 +279,8 @@ TEST(ListView, RowsRemovedTogetherLeaveTheOthersInOrderWithTheirSelection) {
         rows.append(w.row(QStringLiteral("r%1").arg(i)));
     for (int i : {1, 2, 3, 5, 7})
         rows[i - 1]->setSelected(true);
-    w.List.tree()->setCurrentItem(rows[4], 0, QItemSelectionModel::NoUpdate);
+    w.List.tree()->selectionModel()->setCurrentIndex(w.indexOf(rows[4]),
+                                                     QItemSelectionModel::NoUpdate);
 
     w.List.remove(QList<ListItem*>{rows[1], rows[5], rows[7]});
     EXPECT_EQ(w.texts(), QStringList({"r1", "r3", "r4", "r5", "r7"}));
@@ -285,7 +293,7 @@ TEST(ListView, RowsRemovedTogetherLeaveTheOthersInOrderWithTheirSelection) {
 
     w.List.remove(QList<ListItem*>{rows[4]});
     EXPECT_EQ(w.texts(), QStringList({"r1", "r3", "r4", "r7"}));
-    EXPECT_EQ(w.List.tree()->currentItem(), nullptr) << "no neighbour takes a removed focus";
+    EXPECT_FALSE(w.List.tree()->currentIndex().isValid()) << "no neighbour takes a removed focus";
 }
 
 TEST(ListView, ATextSetAgainOrClearedIsShownAsItIsNow) {
@@ -301,4 +309,120 @@ TEST(ListView, ATextSetAgainOrClearedIsShownAsItIsNow) {
     EXPECT_EQ(row->subItem(1), "other");
     EXPECT_EQ(row->tag(), "id");
     EXPECT_EQ(row->text(), "");
+}
+
+TEST(ListView, RowsKeepTextsOfAnyAlphabetAndLength) {
+    ListWindow w;
+    ListItem* row = w.row(QString::fromUtf8("caf\xc3\xa9"), "to", "1");
+    row->setTag("id");
+    row->setSmallIcon("clip");
+    const QString cyrillic = QString::fromUtf8("\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82");
+    const QString longText(70000, QChar(u'z'));
+    row->setSubItem(1, cyrillic);
+    row->setSubItemTag(2, longText);
+    EXPECT_EQ(row->text(), QString::fromUtf8("caf\xc3\xa9"));
+    EXPECT_EQ(row->subItem(1), cyrillic);
+    EXPECT_EQ(row->subItemTag(2), longText);
+    EXPECT_EQ(row->subItem(2), "1");
+    EXPECT_EQ(row->tag(), "id");
+    EXPECT_EQ(row->smallIcon(), "clip");
+    row->setSubItem(1, "");
+    row->setSubItemTag(2, "");
+    EXPECT_EQ(row->subItem(1), "");
+    EXPECT_EQ(row->subItemTag(2), "");
+    EXPECT_EQ(row->text(), QString::fromUtf8("caf\xc3\xa9"));
+    EXPECT_EQ(w.List.tree()->model()->data(w.indexOf(row)).toString(), row->text());
+}
+
+TEST(ListView, RowsHeldBackAreShownInOneStep) {
+    ListWindow w;
+    w.row("first");
+    QSignalSpy inserted(w.List.tree()->model(), &QAbstractItemModel::rowsInserted);
+    w.List.beginAdd();
+    ListItem* held = w.List.add("second");
+    w.List.addRows(2, [](ListItem& row, int i) { row.setText(QStringLiteral("more %1").arg(i)); });
+    EXPECT_EQ(w.List.count(), 1) << "held rows are not counted yet";
+    EXPECT_EQ(held->index(), 0);
+    w.List.endAdd();
+    EXPECT_EQ(w.texts(), QStringList({"first", "second", "more 0", "more 1"}));
+    EXPECT_EQ(held->index(), 2);
+    EXPECT_EQ(inserted.count(), 1);
+
+    // Many rows joining a sorted list are sorted with it once.
+    w.List.setSorted(true);
+    QSignalSpy reset(w.List.tree()->model(), &QAbstractItemModel::modelReset);
+    w.List.addRows(8, [](ListItem& row, int i) { row.setText(QStringLiteral("a%1").arg(7 - i)); });
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(w.List.item(1)->text(), "a0");
+    EXPECT_EQ(w.List.item(12)->text(), "second");
+}
+
+TEST(ListView, ManyRowsChangeAndSelectInOneStep) {
+    ListWindow w;
+    w.List.setMultiSelect(true);
+    QList<ListItem*> rows;
+    for (int i = 1; i <= 6; ++i)
+        rows.append(w.row(QStringLiteral("r%1").arg(i)));
+    QSignalSpy changed(w.List.tree()->model(), &QAbstractItemModel::dataChanged);
+    w.List.changeRows({rows[1], rows[4]}, [](ListItem& row) {
+        row.setText(row.text() + " marked");
+        row.setForeColor(Qt::gray);
+    });
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(w.texts(), QStringList({"r1", "r2 marked", "r3", "r4", "r5 marked", "r6"}));
+    EXPECT_EQ(rows[4]->foreColor(), QColor(Qt::gray));
+
+    w.List.setItemsSelected({rows[5], rows[0], rows[1], rows[3]}, true);
+    EXPECT_EQ(w.List.selectedItems(), QList<ListItem*>({rows[0], rows[1], rows[3], rows[5]}));
+    w.List.setItemsSelected({rows[1], rows[5]}, false);
+    EXPECT_EQ(w.List.selectedItems(), QList<ListItem*>({rows[0], rows[3]}));
+    EXPECT_TRUE(rows[3]->selected());
+    EXPECT_FALSE(rows[1]->selected());
+}
+
+TEST(ListView, SortingKeepsEachRowsSelectionAndTheFocus) {
+    ListWindow w;
+    w.List.setMultiSelect(true);
+    QList<ListItem*> rows;
+    for (const char* text : {"d", "a", "e", "b", "c"})
+        rows.append(w.row(text));
+    rows[0]->setSelected(true);
+    rows[3]->setSelected(true);
+    w.List.tree()->selectionModel()->setCurrentIndex(w.indexOf(rows[3]),
+                                                     QItemSelectionModel::NoUpdate);
+    w.List.setSorted(true);
+    EXPECT_EQ(w.texts(), QStringList({"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(w.List.selectedItems(), QList<ListItem*>({rows[3], rows[0]}));
+    EXPECT_EQ(w.List.selectedItem(), rows[3]);
+    EXPECT_EQ(rows[0]->index(), 4);
+}
+
+TEST(ListView, TheUserTicksACheckBoxAndHeaderIconsShow) {
+    ListWindow w;
+    w.List.setCheckboxes(true);
+    ListItem* row = w.row("mailbox");
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QStyleOptionViewItem option;
+    option.initFrom(w.List.tree());
+    option.rect = w.List.tree()->visualRect(w.indexOf(row));
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = w.List.tree()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
+                                                             &option, w.List.tree());
+    QTest::mouseClick(w.List.tree()->viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_TRUE(row->checked());
+    row->setChecked(false);
+    EXPECT_EQ(w.List.tree()->model()->data(w.indexOf(row), Qt::CheckStateRole).toInt(),
+              Qt::Unchecked);
+
+    ImageList headerIcons;
+    headerIcons.add(QIcon(QPixmap(8, 8)));
+    w.List.setColumnHeaderIcons(&headerIcons);
+    w.List.setColumnIcon(2, 1);
+    EXPECT_EQ(w.List.columnIcon(2), 1);
+    EXPECT_FALSE(w.List.tree()
+                     ->model()
+                     ->headerData(1, Qt::Horizontal, Qt::DecorationRole)
+                     .value<QIcon>()
+                     .isNull());
 }

@@ -1,12 +1,15 @@
 // The message lists in the main window: ListView2 (Mail In) and ListView1 (Mail Out) filled from
 // the fixture profile "MessageLists", deleted from and purged, on the offscreen platform.
 #include "core/ProfileFiles.h"
+#include "platform/TextFile.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeEventPump.h"
 #include "tests/support/FaultyFileSystem.h"
 
 #include <QDir>
+#include <QSignalSpy>
+#include <QTreeView>
 
 using namespace testing_support;
 using platform::controls::ListItem;
@@ -250,4 +253,35 @@ TEST_F(PurgeInWindow, TheKeepCopiesOptionsSetTheAgeLimit) {
         EXPECT_EQ(kept, c.kept) << c.option << " " << c.days.toStdString();
         EXPECT_EQ(ids(w.ListView2), c.kept);
     }
+}
+
+TEST_F(MessageListFillInWindow, ARowAddedToASortedListOf100000LandsInItsPlaceWithoutASort) {
+    QStringList lines;
+    for (int i = 0; i < 100000; ++i)
+        lines.append(QStringLiteral("m%1,4,anna@example.test,s@x.test,,,,html,S%1,D,,8467,"
+                                    "anna@example.test")
+                         .arg(i));
+    ASSERT_TRUE(platform::writeLines(folder + "/MessageLists.mhd", lines));
+    w.TabStrip1.select(kMailInTab);
+    w.ShowList("Mail In");
+    ASSERT_EQ(w.ListView2.count(), 100000);
+    w.ListView2.setSortKey(6);
+    w.ListView2.setSortAscending(false);
+    w.ListView2.setSorted(true);
+    ASSERT_EQ(w.ListView2.item(1)->tag(), "m99999");
+
+    const QAbstractItemModel* model = w.ListView2.tree()->model();
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    QSignalSpy moved(model, &QAbstractItemModel::layoutChanged);
+    w.AddToList("new1,4,anna@example.test,z@z.test,,,,html,New,Fri,,8467,anna@example.test",
+                "Mail In");
+    EXPECT_EQ(w.ListView2.count(), 100001);
+    EXPECT_EQ(w.ListView2.item(1)->tag(), "new1");
+    EXPECT_EQ(w.ListView2.item(2)->tag(), "m99999");
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 0);
+    EXPECT_EQ(inserted[0][2].toInt(), 0);
+    EXPECT_EQ(reset.count(), 0) << "no sort of the whole list";
+    EXPECT_EQ(moved.count(), 0);
 }

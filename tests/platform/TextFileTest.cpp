@@ -159,3 +159,46 @@ TEST(FileSystem, FailsOnlyMatchingPathsAndCounts) {
     EXPECT_EQ(faulty.failures(), 1);
     EXPECT_EQ(dir.read("index.mhd"), QByteArray("b\r\n"));
 }
+
+TEST(TextFile, ALongFileReadInBlocksGivesTheLinesOfTheWhole) {
+    // Lines of every kind, some not ASCII, some not UTF-8, repeated past several blocks and
+    // stretches, with line ends falling on every offset of a block boundary.
+    QByteArray bytes;
+    const QByteArray pieces[] = {"plain line\r\n", "caf\xc3\xa9 \xe9\r\n",        "lone\nlf\r\n",
+                                 "lone cr\r",      "\xef\xbb\xbfmid bom\r\n",     "\xe2\x82\r\n",
+                                 "\r\n",           "\xd0\x9f\xd1\x80\xd0\xb8\r\n"};
+    for (int i = 0; bytes.size() < 1100 * 1024; ++i) {
+        bytes += pieces[i % std::size(pieces)];
+        bytes += QByteArray(i % 37, 'x');
+    }
+    bytes += "last line without an end";
+    TempFolder dir;
+    const QString path = dir.write("long", bytes);
+
+    const QStringList whole = splitLines(decodeText(bytes));
+    QStringList streamed;
+    EXPECT_TRUE(
+        forEachLineOfFile(path, [&](QStringView line) { streamed.append(line.toString()); }));
+    EXPECT_EQ(streamed.size(), whole.size());
+    EXPECT_EQ(streamed, whole);
+    QStringList stretched;
+    forEachLineOf(bytes, [&](QStringView line) { stretched.append(line.toString()); });
+    EXPECT_EQ(stretched, whole);
+
+    for (const QByteArray& end : {QByteArray("a\r"), QByteArray("a\r\n"), QByteArray("\r")}) {
+        // A CR ending a block or the file, with or without its LF in the next block.
+        QByteArray edge(256 * 1024 - 1, 'y');
+        edge += end;
+        edge += "b";
+        QStringList lines;
+        forEachLineOfFile(dir.write("edge", edge),
+                          [&](QStringView line) { lines.append(line.toString()); });
+        EXPECT_EQ(lines, splitLines(decodeText(edge))) << end.toStdString();
+    }
+
+    FaultyFileSystem faulty;
+    faulty.failOn(FsOp::Read, "long");
+    ScopedService<FileSystem> installed(faulty);
+    EXPECT_FALSE(forEachLineOfFile(path, [](QStringView) {}));
+    EXPECT_FALSE(forEachLineOfFile(dir.file("missing"), [](QStringView) {}));
+}

@@ -208,3 +208,54 @@ TEST(DeleteMessages, AFileThatAKeptMessageOwnsStays) {
     EXPECT_FALSE(files.contains("inx.pdf"));
     EXPECT_FALSE(files.contains("in2report.pdf")) << "in-2 has no attachments";
 }
+
+namespace {
+
+// Counts how the deletion looks for files of a mailbox folder.
+class CountingFileSystem : public platform::RealFileSystem {
+public:
+    int probes = 0;
+    int listings = 0;
+    bool fileExists(const QString& path) override {
+        if (path.contains('@')) ++probes;
+        return RealFileSystem::fileExists(path);
+    }
+    QStringList fileNames(const QString& folder) override {
+        ++listings;
+        return RealFileSystem::fileNames(folder);
+    }
+};
+
+} // namespace
+
+// Many records of one mailbox: its folder is read once, and no name is asked about.
+TEST(DeleteMessages, ALongDeletionReadsEachMailboxFolderOnce) {
+    MessageListProfile p;
+    QStringList ids;
+    for (int i = 1; i <= 20; ++i) {
+        const QString id = QStringLiteral("m%1").arg(i);
+        p.appendToInbox(QStringLiteral("%1,4,anna@example.test,q@q.test,,,,html,S,D,%2,8464,"
+                                       "anna@example.test")
+                            .arg(id, i == 7 ? "report.pdf" : "")
+                            .toUtf8());
+        ids.append(id);
+    }
+    // "m" with the attachment "1.htm" owns m1's page.
+    p.appendToInbox("m,4,anna@example.test,q@q.test,,,,html,Kept,D,1.htm,8464,anna@example.test");
+    const QString anna = "profiles/MessageLists/anna@example.test/";
+    for (const char* name : {"m3.htm", "m3.txt", "m7report.pdf", "m1.htm", "m20.hre", "m21.htm"})
+        p.dir.write(anna + name, "x");
+    const QStringList annaBefore = p.messageFiles("anna@example.test");
+    p.lists.ShowList("Mail In");
+    p.mailIn.select(ids);
+
+    CountingFileSystem fs;
+    platform::ScopedService<platform::FileSystem> counted(fs);
+    p.lists.DeleteMessages("");
+
+    EXPECT_EQ(indexIds(p.inbox()), QStringList({"in1", "in2", "in3", "m"}));
+    EXPECT_EQ(p.messageFiles("anna@example.test"),
+              without(annaBefore, {"m3.htm", "m3.txt", "m7report.pdf", "m20.hre"}));
+    EXPECT_EQ(fs.listings, 1);
+    EXPECT_EQ(fs.probes, 0);
+}

@@ -24,6 +24,12 @@ std::optional<QByteArray> FaultyFileSystem::readFile(const QString& path) {
     return RealFileSystem::readFile(path);
 }
 
+bool FaultyFileSystem::readBlocks(const QString& path,
+                                  const std::function<void(QByteArrayView block)>& take) {
+    if (shouldFail(FsOp::Read, path)) return false;
+    return RealFileSystem::readBlocks(path, take);
+}
+
 bool FaultyFileSystem::writeFile(const QString& path, const QByteArray& data) {
     return !shouldFail(FsOp::Write, path) && RealFileSystem::writeFile(path, data);
 }

@@ -20,6 +20,9 @@ public:
     int failures() const { return failed_; }
 
     std::optional<QByteArray> readFile(const QString& path) override;
+    // Fails on cue as a Read, before any block.
+    bool readBlocks(const QString& path,
+                    const std::function<void(QByteArrayView block)>& take) override;
     bool writeFile(const QString& path, const QByteArray& data) override;
     bool appendFile(const QString& path, const QByteArray& data) override;
     bool rename(const QString& from, const QString& to) override;

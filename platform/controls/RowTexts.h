@@ -1,0 +1,49 @@
+#pragma once
+// The texts of one list row (its column texts, tags and icon keys) in one block of memory, one
+// byte a character when every character of the row is Latin-1: a list of 100,000 rows then
+// holds each row's dozen texts in one allocation of a few hundred bytes. Each text has a key of
+// the list's choosing; an empty text is not kept, and reads as empty.
+
+#include <QAnyStringView>
+#include <QString>
+#include <QVarLengthArray>
+#include <memory>
+
+namespace platform::controls {
+
+class RowTexts {
+public:
+    using Key = quint16;
+    struct Entry {
+        Key key;
+        QString value;
+    };
+    using Entries = QVarLengthArray<Entry, 16>;
+
+    // Every text kept, with its key.
+    Entries entries() const;
+    // The text of `key`, as a view into the row's block: valid until the row's texts change.
+    QAnyStringView find(Key key) const;
+    QString value(Key key) const { return find(key).toString(); }
+    // Replaces every text by `entries` (one entry a key; empty values are left out).
+    void assign(const Entries& entries);
+    // Sets the text of one key; false when it held that text already.
+    bool set(Key key, const QString& value);
+
+    // The same on a set of entries that is being built.
+    static void set(Entries& entries, Key key, const QString& value);
+    static QString value(const Entries& entries, Key key);
+
+private:
+    struct View {
+        Key key;
+        QAnyStringView value; // Latin-1 or UTF-16
+    };
+    using Views = QVarLengthArray<View, 16>;
+    Views views() const;
+    void assign(const Views& views);
+
+    std::unique_ptr<quint8[]> block_;
+};
+
+} // namespace platform::controls
