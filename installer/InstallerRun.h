@@ -1,24 +1,50 @@
 #pragma once
-// What one run of the installer knows: its services, texts, options and its own file.
+// What one run of the installer knows: its services, texts, options, its own file and the
+// lists it keeps.
 
 #include "installer/InstallerOptions.h"
+#include "installer/StringLists.h"
 #include "installer/TextStrings.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+
+class QWidget;
 
 namespace installer {
 
 class MessageBoxes;
+class DesktopOpener;
+class PlatformFolders;
+class RegistryReader;
+
+inline const QString kStockPassword = QStringLiteral("STOCK-PW");
+constexpr int kTextSize = 256; // titles, folders, paths and passwords
 
 struct InstallerRun {
     MessageBoxes* boxes = nullptr;
+    DesktopOpener* opener = nullptr;
+    PlatformFolders* folders = nullptr;
+    RegistryReader* registry = nullptr;
+
     TextStrings texts;
     InstallerOptions options;
     // The installer's own file: the package it reads its blocks and archive from.
     QString ownPath;
     // File offset of the option block, set by LocateConfig.
     int64_t optionBlockOffset = 0;
+    // Tried first on every encrypted member; /p replaces it.
+    QString password = kStockPassword;
+
+    StringListRegistry lists;
+    // Files deleted when the run ends, last first (0: no list yet).
+    int tempFilesList = 0;
+    // Folders %TEMP-UNIQUE% created for this run: the first created folders of the run, and
+    // removed at its end when nothing was put in them.
+    QStringList uniqueFolders;
+    // The owner of the dialogs: the background window, or none (the desktop).
+    QWidget* owner = nullptr;
 };
 
 } // namespace installer

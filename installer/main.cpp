@@ -2,6 +2,7 @@
 #include "installer/DesktopOpener.h"
 #include "installer/Installer.h"
 #include "installer/MessageBoxes.h"
+#include "installer/SystemFolders.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -10,9 +11,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     installer::QtMessageBoxes boxes;
     installer::XdgOpener opener;
+    installer::SystemFolders folders;
+    installer::SystemRegistry registry;
     installer::InstallerServices services;
     services.boxes = &boxes;
     services.opener = &opener;
+    services.folders = &folders;
+    services.registry = &registry;
     const QString ownPath = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     return installer::WinMain(ownPath, app.arguments().mid(1), services);
 }

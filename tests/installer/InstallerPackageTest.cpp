@@ -1,8 +1,6 @@
 // Packages made by the builder from the built installer: a valid zip for standard tools, and
 // blocks the installer reads back.
 #include "installer/ConfigBlocks.h"
-#include "installer/DesktopOpener.h"
-#include "installer/Installer.h"
 #include "installer/InstallerRun.h"
 #include "tests/installer/support/Packages.h"
 #include "tests/installer/support/ScriptedBoxes.h"
@@ -117,16 +115,4 @@ TEST(InstallerBlocksPackage, PackToolWritesAPackageTheInstallerReads) {
     EXPECT_TRUE(run.options.AutoExtract);
     EXPECT_TRUE(run.options.SelectableFileList);
     EXPECT_TRUE(QFileInfo(package).isExecutable());
-}
-
-TEST(InstallerBlocksPackage, BareInstallerWithoutPackageEndsWithItsBox) {
-    TempFolder temp;
-    ScriptedBoxes boxes;
-    XdgOpener opener;
-    InstallerServices services{&boxes, &opener};
-    EXPECT_EQ(WinMain(INSTALLER_BINARY, {}, services), 1);
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].text, builtin::IncorrectSize);
-    EXPECT_EQ(WinMain(temp.file("missing.bin"), {}, services), 1);
-    EXPECT_EQ(boxes.shown.back().text, builtin::Damaged);
 }

@@ -3,9 +3,11 @@
 #include "installer/StringLists.h"
 #include "tests/support/TempFolder.h"
 
+#include "tests/support/QtPrint.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace installer;

@@ -2,6 +2,8 @@
 #include "installer/PathUtils.h"
 #include "installer/StringLists.h"
 
+#include "tests/support/QtPrint.h"
+
 #include <gtest/gtest.h>
 
 using namespace installer;

@@ -3,6 +3,7 @@
 // (the box's first button when the queue is empty).
 
 #include "installer/MessageBoxes.h"
+#include "tests/support/QtPrint.h"
 
 #include <QList>
 #include <QString>
