@@ -2,11 +2,11 @@
 
 #include "installer/ElfImage.h"
 #include "installer/InstallerRun.h"
+#include "installer/LittleEndian.h"
 #include "installer/MessageBoxes.h"
 #include "installer/Overlay.h"
 
 #include <QFile>
-#include <QtEndian>
 #include <cstring>
 
 namespace installer {
@@ -55,7 +55,7 @@ bool isTestFile(const QString& ownPath) {
 }
 
 uint16_t u16At(const QByteArray& bytes, int64_t at) {
-    return qFromLittleEndian<quint16>(bytes.constData() + at);
+    return uint16_t(readLittleEndian(bytes, at, 2));
 }
 
 void copyFlags(InstallerOptions& o, uint8_t a, uint8_t b) {
@@ -138,8 +138,8 @@ bool LocateConfig(InstallerRun& run, QIODevice& file) {
     QByteArray head;
     if (!readAt(file, offset, kTextHeadSize, head) || !head.startsWith(textBlockMagic()))
         return failBuiltin(run, builtin::IncorrectSize);
-    const int64_t total = qFromLittleEndian<quint32>(head.constData() + kTextMagicSize);
-    const uint32_t stored = qFromLittleEndian<quint32>(head.constData() + 9);
+    const int64_t total = readLittleEndian(head, kTextMagicSize, 4);
+    const uint32_t stored = uint32_t(readLittleEndian(head, 9, 4));
     // The stored total is checked against the file before anything is allocated for it.
     QByteArray block;
     if (total < kTextHeadSize || total > file.size() - offset ||

@@ -1,8 +1,9 @@
 #include "installer/ElfImage.h"
 
+#include "installer/LittleEndian.h"
+
 #include <QByteArray>
 #include <QIODevice>
-#include <QtEndian>
 #include <algorithm>
 
 namespace installer {
@@ -22,16 +23,7 @@ constexpr Layout kElf32{4, 28, 32, 42, 44, 46, 48, 4, 16, 4, 16, 20};
 constexpr Layout kElf64{8, 32, 40, 54, 56, 58, 60, 8, 32, 4, 24, 32};
 
 uint64_t field(const QByteArray& bytes, int64_t at, int width) {
-    if (at < 0 || at + width > bytes.size()) return 0;
-    const char* p = bytes.constData() + at;
-    switch (width) {
-    case 2:
-        return qFromLittleEndian<quint16>(p);
-    case 4:
-        return qFromLittleEndian<quint32>(p);
-    default:
-        return qFromLittleEndian<quint64>(p);
-    }
+    return readLittleEndian(bytes, at, width);
 }
 
 uint64_t endOf(uint64_t offset, uint64_t size) {

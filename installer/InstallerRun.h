@@ -2,6 +2,7 @@
 // What one run of the installer knows: its services, texts, options, its own file and the
 // lists it keeps.
 
+#include "installer/ArchiveListing.h"
 #include "installer/InstallerOptions.h"
 #include "installer/StringLists.h"
 #include "installer/TextStrings.h"
@@ -45,6 +46,20 @@ struct InstallerRun {
     QStringList uniqueFolders;
     // The owner of the dialogs: the background window, or none (the desktop).
     QWidget* owner = nullptr;
+    // The archive's directory, read when the main dialog opens.
+    ArchiveListing archive;
+
+    // The state of the Extract step, shared with its dialogs, the install log and roll-back.
+    struct Extraction {
+        QString folder; // ends in "/"
+        int createdFilesList = 0;
+        int createdFoldersList = 0;
+        uint64_t bytesDone = 0;
+        bool cancelled = false;
+        bool dontAskAgain = false;
+        uint8_t overwriteMode = 0;
+        QString currentName;
+    } extraction;
 };
 
 } // namespace installer

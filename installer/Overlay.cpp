@@ -1,6 +1,6 @@
 #include "installer/Overlay.h"
 
-#include <QtEndian>
+#include "installer/LittleEndian.h"
 
 namespace installer {
 
@@ -17,15 +17,10 @@ QByteArray realMagic(const char* stored, int size) {
 }
 
 void appendU16(QByteArray& out, uint16_t value) {
-    char bytes[2];
-    qToLittleEndian<quint16>(value, bytes);
-    out.append(bytes, 2);
+    appendLittleEndian(out, value, 2);
 }
-
 void appendU32(QByteArray& out, uint32_t value) {
-    char bytes[4];
-    qToLittleEndian<quint32>(value, bytes);
-    out.append(bytes, 4);
+    appendLittleEndian(out, value, 4);
 }
 
 } // namespace
