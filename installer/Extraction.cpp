@@ -79,10 +79,10 @@ public:
                  OutputFiles& output, QIODevice& package)
         : run_(run), request_(request), dialogs_(dialogs), output_(output), package_(package) {}
 
-    int extractAll() {
+    int ExtractSelectedFiles() {
         for (const ZipEntry& entry : run_.archive.entries) {
             if (stop_) break;
-            if (selected(entry)) member(entry);
+            if (selected(entry)) ExtractEntryList(entry);
         }
         applyFolderModes();
         if (run_.extraction.cancelled) return result::UserAbort;
@@ -100,7 +100,8 @@ private:
         return row >= 0 && request_.selectable->isSelected(row);
     }
 
-    void member(const ZipEntry& entry) {
+    // One member: its name checked, its folders made, the existing-file rule applied.
+    void ExtractEntryList(const ZipEntry& entry) {
         const std::optional<QString> relative = safeRelativePath(entry.name);
         if (!relative || entry.isSymbolicLink()) return warn(result::Warning);
         if (entry.isFolder()) {
@@ -115,9 +116,9 @@ private:
         if (kind == Kind::Folder || (entry.method != 0 && entry.method != Z_DEFLATED))
             return warn(result::Warning);
         if (kind == Kind::Other && !wantsOverwrite(target)) return;
-        if (entry.encrypted()) return withPasswords(entry, target);
+        if (entry.encrypted()) return GetPassword(entry, target);
         bool wrongPassword = false;
-        settle(writeMember(entry, target, nullptr, wrongPassword));
+        settle(OpenOutputFile(entry, target, nullptr, wrongPassword));
     }
 
     QString root() const { return run_.extraction.folder; }
@@ -134,7 +135,7 @@ private:
     }
 
     // The stored password (the one last accepted, then the run's), then up to three asked.
-    void withPasswords(const ZipEntry& entry, const QString& target) {
+    void GetPassword(const ZipEntry& entry, const QString& target) {
         if (cancelAll_) {
             ++undecrypted_;
             return warn(result::Warning);
@@ -146,8 +147,7 @@ private:
         for (const QByteArray& password : stored)
             if (tryPassword(entry, target, password)) return;
         for (int tries = 3; tries > 0 && !stop_; --tries) {
-            run_.extraction.currentName = entry.name;
-            const PasswordAnswer reply = dialogs_.password(run_, entry.name);
+            const PasswordAnswer reply = AskPassword(entry.name);
             if (reply.button == PasswordAnswer::CancelAll) cancelAll_ = true;
             if (reply.button != PasswordAnswer::Ok) break;
             if (tryPassword(entry, target, reply.text.toUtf8())) return;
@@ -158,10 +158,15 @@ private:
         }
     }
 
+    PasswordAnswer AskPassword(const QString& name) {
+        run_.extraction.currentName = name;
+        return dialogs_.password(run_, name);
+    }
+
     // True when the member is settled: written, or failed for a reason a password won't mend.
     bool tryPassword(const ZipEntry& entry, const QString& target, const QByteArray& password) {
         bool wrongPassword = false;
-        const int code = writeMember(entry, target, &password, wrongPassword);
+        const int code = OpenOutputFile(entry, target, &password, wrongPassword);
         if (code == result::Ok) {
             ++decrypted_;
             lastPassword_ = password;
@@ -176,8 +181,9 @@ private:
         if (code != result::UserAbort) warn(code);
     }
 
-    int writeMember(const ZipEntry& entry, const QString& target, const QByteArray* password,
-                    bool& wrongPassword) {
+    // Writes the member under a temporary name and gives it its own name once it is whole.
+    int OpenOutputFile(const ZipEntry& entry, const QString& target, const QByteArray* password,
+                       bool& wrongPassword) {
         OutputFiles::Status status = OutputFiles::Status::Ok;
         const int handle = output_.create(target, status);
         if (handle < 0)
@@ -420,7 +426,7 @@ int ExtractArchive(InstallerRun& run, const ExtractionRequest& request, Extracti
     x.bytesDone = 0;
     x.cancelled = false;
     dialogs.openProgress(run, request.dialog, run.options.progressWindow);
-    int code = ZipExtractor(run, request, dialogs, output, package).extractAll();
+    int code = ZipExtractor(run, request, dialogs, output, package).ExtractSelectedFiles();
     dialogs.closeProgress();
     if (x.cancelled) code = result::Cancelled;
     return code;

@@ -19,6 +19,14 @@ PasswordAnswer typed(const QString& text) {
     return {PasswordAnswer::Ok, text};
 }
 
+// Where the member's data (its encryption header first) starts in the package.
+qsizetype dataOffset(const QByteArray& package, const ZipEntry& entry) {
+    const qsizetype at = qsizetype(entry.localHeaderOffset);
+    const int nameLength = uint8_t(package.at(at + 26)) | uint8_t(package.at(at + 27)) << 8;
+    const int extraLength = uint8_t(package.at(at + 28)) | uint8_t(package.at(at + 29)) << 8;
+    return at + 30 + nameLength + extraLength;
+}
+
 struct Encrypted : ExtractionRun {
     explicit Encrypted(const QString& password, const QStringList& more = {}) {
         fromZipTool(kFiles, QStringList{"-P", password} + more);
@@ -91,10 +99,7 @@ TEST(InstallerPassword, WrongPasswordThatPassesTheCheckByteIsRefused) {
     Encrypted x("secret", {"-0"});
     const ZipEntry& entry = x.run.archive.entries[0];
     const QByteArray bytes = testing_support::readBytes(x.package);
-    const qsizetype at = qsizetype(entry.localHeaderOffset);
-    const int nameLength = uint8_t(bytes[at + 26]) | uint8_t(bytes[at + 27]) << 8;
-    const int extraLength = uint8_t(bytes[at + 28]) | uint8_t(bytes[at + 29]) << 8;
-    const QByteArray header = bytes.mid(at + 30 + nameLength + extraLength, 12);
+    const QByteArray header = bytes.mid(dataOffset(bytes, entry), 12);
     const uint8_t expected = checkByte(entry.flags, entry.dosTime, entry.crc);
     QString impostor;
     for (int i = 0; i < 100000 && impostor.isEmpty(); ++i) {
@@ -108,6 +113,28 @@ TEST(InstallerPassword, WrongPasswordThatPassesTheCheckByteIsRefused) {
     EXPECT_NE(x.extract(), result::Ok);
     EXPECT_FALSE(QFile::exists(x.destination + "/" + entry.name));
     EXPECT_TRUE(x.leftovers().isEmpty());
+}
+
+TEST(InstallerPassword, FlippedByteInAnEncryptedMemberIsNeverWritten) {
+    for (const QString& method : {QString("-0"), QString("-6")}) {
+        Encrypted x("STOCK-PW", {method});
+        const ZipEntry& entry = x.run.archive.entries[0];
+        QFile file(x.package);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 at = dataOffset(testing_support::readBytes(x.package), entry) + 12 + 2;
+        file.seek(at);
+        const char byte = file.read(1)[0];
+        file.seek(at);
+        file.write(QByteArray(1, char(byte ^ 0x01)));
+        file.close();
+        // The right password no longer gives the right CRC: it counts as wrong.
+        x.dialogs.passwordAnswers = {{PasswordAnswer::Skip, {}}};
+        EXPECT_EQ(x.extract(), result::Warning) << qPrintable(method);
+        EXPECT_EQ(x.dialogs.passwordPrompts, QStringList{"a.txt"});
+        EXPECT_FALSE(QFile::exists(x.destination + "/a.txt")) << qPrintable(method);
+        EXPECT_EQ(x.out("b.txt"), "beta contents");
+        EXPECT_TRUE(x.leftovers().isEmpty());
+    }
 }
 
 TEST(InstallerPassword, KeysMatchTheFormat) {
