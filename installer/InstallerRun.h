@@ -59,6 +59,9 @@ struct InstallerRun {
         bool dontAskAgain = false;
         uint8_t overwriteMode = 0;
         QString currentName;
+        // The progress dialog's answer (answer::*) and view (0 progress, 1 question).
+        int dialogAnswer = 255;
+        int dialogMode = 0;
     } extraction;
 };
 

@@ -62,11 +62,15 @@ bool ExtractionRun::list() {
 }
 
 int ExtractionRun::extract(uint8_t overwriteMode) {
+    return extract(overwriteMode, dialogs);
+}
+
+int ExtractionRun::extract(uint8_t overwriteMode, installer::ExtractionDialogs& real) {
     installer::ExtractionRequest request;
     request.folderField = destination;
     request.overwriteMode = overwriteMode;
     request.selectable = &selectable;
-    return installer::ExtractArchive(run, request, dialogs, output);
+    return installer::ExtractArchive(run, request, real, output);
 }
 
 std::vector<QString> ExtractionRun::createdFiles() const {

@@ -34,8 +34,9 @@ struct ExtractionRun {
     void fromZipTool(const std::vector<TreeFile>& files, const QStringList& zipArguments);
     // Lists the package and selects every entry; false when the listing fails.
     bool list();
-    // Extracts into `destination`.
+    // Extracts into `destination`, asking the scripted dialogs or `real`.
     int extract(uint8_t overwriteMode = installer::OverwriteAll);
+    int extract(uint8_t overwriteMode, installer::ExtractionDialogs& real);
     // What the run recorded.
     std::vector<QString> createdFiles() const;
     std::vector<QString> createdFolders() const;
