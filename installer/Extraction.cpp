@@ -7,6 +7,7 @@
 #include "installer/OutputFiles.h"
 #include "installer/PathUtils.h"
 #include "installer/Pkware.h"
+#include "installer/Rollback.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -196,9 +197,21 @@ private:
             return code;
         }
         const uint32_t mode = (entry.versionMadeBy >> 8) == 3 ? entry.unixMode() : kDefaultFileMode;
-        status = output_.commit(handle, target, mode, modificationTime(entry));
-        if (status != OutputFiles::Status::Ok)
+        // A replaced file is kept aside until the run ends, so a roll-back can put it back.
+        QString kept;
+        if (kindOf(target) != Kind::Missing &&
+            (status = output_.keepAside(target, kept)) != OutputFiles::Status::Ok) {
+            output_.discard(handle);
             return status == OutputFiles::Status::DiskFull ? result::DiskFull : result::BadArchive;
+        }
+        status = output_.commit(handle, target, mode, modificationTime(entry));
+        if (status != OutputFiles::Status::Ok) {
+            if (!kept.isEmpty())
+                ::rename(QFile::encodeName(kept).constData(),
+                         QFile::encodeName(target).constData());
+            return status == OutputFiles::Status::DiskFull ? result::DiskFull : result::BadArchive;
+        }
+        if (!kept.isEmpty()) run_.extraction.kept.push_back({target, kept});
         run_.lists.ListAdd(run_.extraction.createdFilesList, target);
         unlist(entry);
         return result::Ok;
@@ -426,9 +439,10 @@ int ExtractArchive(InstallerRun& run, const ExtractionRequest& request, Extracti
     x.bytesDone = 0;
     x.cancelled = false;
     dialogs.openProgress(run, request.dialog, run.options.progressWindow);
-    int code = ZipExtractor(run, request, dialogs, output, package).ExtractSelectedFiles();
+    const int code = ZipExtractor(run, request, dialogs, output, package).ExtractSelectedFiles();
     dialogs.closeProgress();
-    if (x.cancelled) code = result::Cancelled;
+    if (x.cancelled) return result::Cancelled; // the roll-back puts the replaced files back
+    DropKeptFiles(run);
     return code;
 }
 

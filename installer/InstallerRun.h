@@ -7,9 +7,14 @@
 #include "installer/StringLists.h"
 #include "installer/TextStrings.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -62,7 +67,13 @@ struct InstallerRun {
         // The progress dialog's answer (answer::*) and view (0 progress, 1 question).
         int dialogAnswer = 255;
         int dialogMode = 0;
+        // Files a member replaced, renamed aside until the run ends: {target, kept copy}.
+        std::vector<std::pair<QString, QString>> kept;
     } extraction;
+
+    // The clock and locale of the install log.
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    QLocale locale = QLocale::system();
 };
 
 } // namespace installer

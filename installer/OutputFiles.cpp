@@ -82,6 +82,21 @@ void DiskOutputFiles::discard(int handle) {
     ::unlink(QFile::encodeName(file.path).constData());
 }
 
+OutputFiles::Status DiskOutputFiles::keepAside(const QString& target, QString& kept) {
+    const QString folder = target.left(target.lastIndexOf(u'/') + 1);
+    QByteArray pattern = QFile::encodeName(folder + QStringLiteral(".sfx-old-XXXXXX"));
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return statusOf(errno);
+    ::close(fd);
+    if (::rename(QFile::encodeName(target).constData(), pattern.constData()) != 0) {
+        const int error = errno;
+        ::unlink(pattern.constData());
+        return statusOf(error);
+    }
+    kept = QFile::decodeName(pattern);
+    return Status::Ok;
+}
+
 bool DiskOutputFiles::makeFolder(const QString& path) {
     return installer::makeFolder(path);
 }

@@ -27,6 +27,8 @@ public:
     virtual void discard(int handle) = 0;
     // Creates one folder (mode 0777 less the umask); true when it was made.
     virtual bool makeFolder(const QString& path) = 0;
+    // Renames the file (or link) `target` to a new name beside it, returned in `kept`.
+    virtual Status keepAside(const QString& target, QString& kept) = 0;
 };
 
 // The real file system.
@@ -38,6 +40,7 @@ public:
     Status commit(int handle, const QString& target, uint32_t mode, int64_t mtime) override;
     void discard(int handle) override;
     bool makeFolder(const QString& path) override;
+    Status keepAside(const QString& target, QString& kept) override;
 
 private:
     struct Open {

@@ -86,13 +86,18 @@ QByteArray makeOverlay(const PackageSpec& spec) {
     return QByteArray(kReservedSize, '\0') + makeTextBlock(spec.texts) + options;
 }
 
-QString appendZip(const QString& path, const QString& folder, const QByteArray& comment) {
+QStringList entriesBelow(const QString& folder) {
     QStringList names;
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         names.append(QDir(folder).relativeFilePath(it.next()));
     names.sort();
+    return names;
+}
+
+QString appendZip(const QString& path, const QString& folder, const QByteArray& comment) {
+    const QStringList names = entriesBelow(folder);
     std::unique_ptr<void, ZipCloser> zip(
         zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATEAFTER),
         ZipCloser{comment});

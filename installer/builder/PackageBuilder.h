@@ -25,6 +25,9 @@ struct PackageSpec {
 // block cannot be made.
 QByteArray makeOverlay(const PackageSpec& spec);
 
+// Every file, folder and link below `folder`, relative to it, sorted.
+QStringList entriesBelow(const QString& folder);
+
 // Appends a zip of every file, folder and link below `folder` (names relative to it, "/"
 // separated, UTF-8 flagged when not ASCII) to the end of `path`. An empty error text on success.
 QString appendZip(const QString& path, const QString& folder, const QByteArray& comment = {});

@@ -60,6 +60,10 @@ public:
     Status commit(int, const QString&, uint32_t, int64_t) override { return Status::Ok; }
     void discard(int) override {}
     bool makeFolder(const QString&) override { return true; }
+    Status keepAside(const QString&, QString& kept) override {
+        kept = QStringLiteral("/kept");
+        return Status::Ok;
+    }
     unsigned sum = 0;
 };
 
