@@ -1,6 +1,7 @@
 // The installer program: its package is appended to its own file.
 #include "installer/DesktopOpener.h"
 #include "installer/Installer.h"
+#include "installer/MainDialog.h"
 #include "installer/MessageBoxes.h"
 #include "installer/SystemFolders.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     services.opener = &opener;
     services.folders = &folders;
     services.registry = &registry;
+    services.mainDialog = installer::RunMainDialog;
     const QString ownPath = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     return installer::WinMain(ownPath, app.arguments().mid(1), services);
 }
