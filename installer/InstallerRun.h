@@ -71,6 +71,10 @@ struct InstallerRun {
         std::vector<std::pair<QString, QString>> kept;
     } extraction;
 
+    // Whether an outside setup engine still has windows open; the wait after the run-after
+    // command lasts while it says so. This system has none.
+    std::function<bool()> setupEngineBusy = [] { return false; };
+
     // The clock and locale of the install log.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     QLocale locale = QLocale::system();

@@ -145,7 +145,11 @@ bool RunCommand(InstallerRun& run, const QString& command, ProgramStarter& start
         run.boxes->show(dialog, run.texts[35], error, mb::Ok | mb::IconWarning);
         return false;
     }
-    if (run.options.WaitThenRemoveFiles) starter.waitForEnd();
+    if (run.options.WaitThenRemoveFiles) {
+        starter.waitForEnd();
+        while (run.setupEngineBusy())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 500);
+    }
     return true;
 }
 

@@ -95,9 +95,12 @@ TEST(InstallerRunCommand, FailedStartShowsTheSystemText) {
 
     starter.succeed = true;
     x.run.options.WaitThenRemoveFiles = true;
+    int busy = 3;
+    x.run.setupEngineBusy = [&] { return busy-- > 0; };
     EXPECT_TRUE(RunCommand(x.run, "{P}missing.sh", starter, nullptr));
     EXPECT_TRUE(starter.waited);
     EXPECT_EQ(starter.waits, 1);
+    EXPECT_EQ(busy, -1); // asked until it said no
 }
 
 TEST(InstallerRunCommand, RealStartInTheExtractionFolderWaitedFor) {

@@ -166,6 +166,20 @@ TEST(InstallerMainDialog, FailedAutomaticRunShowsTheFailureViewAgain) {
     EXPECT_EQ(d.boxes.shown.back().text, d.run.texts[37] + "\r\n" + d.run.texts[41]);
 }
 
+TEST(InstallerMainDialog, CancelDuringExtractionRollsBack) {
+    Dialog d;
+    d.run.options.AutoExtract = true;
+    QDir().mkpath(d.destination);
+    d.temp.write("dest/b.txt", "the user's b");
+    d.dialogs.cancelAtCall = 2; // during b.txt, after a.txt was written
+    MainDialog m(d.run, d.services);
+    EXPECT_EQ(m.run(), 0);
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_FALSE(QFile::exists(d.destination + "/a.txt"));
+    EXPECT_EQ(d.out("b.txt"), "the user's b");
+    EXPECT_TRUE(d.boxes.shown.isEmpty());
+}
+
 TEST(InstallerMainDialog, SuccessfulExtractEndsWithOneAndItsBox) {
     Dialog d;
     d.run.options.successBox = true;
