@@ -5,14 +5,17 @@
 #include "installer/UrlText.h"
 #include "tests/installer/support/ExtractionRun.h"
 #include "tests/installer/support/FakeSystem.h"
+#include "tests/installer/support/WhenShown.h"
 #include "tests/support/QtPrint.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -219,4 +222,21 @@ TEST(InstallerMainDialog, LegalPageIsWrittenExclusivelyAndOpened) {
     EXPECT_TRUE(testing_support::readBytes(page).contains("Jean-loup Gailly and Mark Adler"));
     EXPECT_EQ(d.run.lists.entries(d.run.tempFilesList), std::vector<QString>{page});
     QFile::remove(page);
+}
+
+TEST(InstallerMainDialog, ContextMenuHoldsAboutAndLegal) {
+    Dialog d;
+    MainDialog& m = d.make();
+    QStringList items;
+    whenShown<QMenu>([&](QMenu* menu) {
+        for (QAction* action : menu->actions())
+            items.append(action->text());
+        menu->actions().last()->trigger();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), m.mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(&m, &event);
+    EXPECT_EQ(items, (QStringList{"&About...", "&Legal..."}));
+    ASSERT_EQ(d.opener.opened.size(), 1);
+    QFile::remove(d.opener.opened[0]);
 }
