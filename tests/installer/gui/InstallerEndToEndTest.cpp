@@ -54,7 +54,7 @@ struct EndToEnd {
 
 } // namespace
 
-TEST(InstallerEndToEnd, SilentRunPutsFilesAndModesInPlace) {
+TEST(InstallerMainDialogEndToEnd, SilentRunPutsFilesAndModesInPlace) {
     OptionBlockSpec spec;
     spec.flagsB = flags_b::InstallLog;
     EndToEnd e(spec);
@@ -69,7 +69,7 @@ TEST(InstallerEndToEnd, SilentRunPutsFilesAndModesInPlace) {
     EXPECT_TRUE(log.contains("F+" + e.folder.toUtf8() + "/lib/data.bin\r\n"));
 }
 
-TEST(InstallerEndToEnd, CommandRunsInTheFolderUnlessSwitchedOff) {
+TEST(InstallerMainDialogEndToEnd, CommandRunsInTheFolderUnlessSwitchedOff) {
     OptionBlockSpec spec;
     spec.command = "{P}setup.sh|\"an argument\" MARKER";
     EndToEnd e(spec);
@@ -80,7 +80,7 @@ TEST(InstallerEndToEnd, CommandRunsInTheFolderUnlessSwitchedOff) {
     EXPECT_EQ(awaitFile(e.marker), "an argument|" + e.folder.toUtf8() + "\n");
 }
 
-TEST(InstallerEndToEnd, FilesRemovedOnceTheCommandEnds) {
+TEST(InstallerMainDialogEndToEnd, FilesRemovedOnceTheCommandEnds) {
     OptionBlockSpec spec;
     spec.flagsA = flags_a::WaitThenRemoveFiles;
     spec.command = "{P}setup.sh|waited MARKER";
