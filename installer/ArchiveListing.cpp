@@ -1,0 +1,262 @@
+#include "installer/ArchiveListing.h"
+
+#include "installer/InstallerRun.h"
+#include "installer/LittleEndian.h"
+#include "installer/MessageBoxes.h"
+#include "installer/ZipNames.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace installer {
+
+namespace {
+
+constexpr int kEndRecordSize = 22;
+constexpr int kMaxComment = 0xffff;
+constexpr int kCentralRecordSize = 46;
+constexpr int kLocatorSize = 20;
+constexpr int kZip64EndSize = 56;
+constexpr int kHostUnix = 3;
+constexpr uint32_t k32 = 0xffffffff;
+
+uint64_t le(const char* p, int width) {
+    return readLittleEndian(p, width);
+}
+
+bool readAt(QIODevice& file, int64_t offset, int64_t size, QByteArray& out) {
+    if (offset < 0 || size < 0 || offset > file.size() || size > file.size() - offset ||
+        !file.seek(offset))
+        return false;
+    out = file.read(size);
+    return out.size() == size;
+}
+
+struct EndRecord {
+    int64_t position = 0; // of the record that ends the directory (the Zip64 one if any)
+    uint64_t entries = 0;
+    uint64_t directorySize = 0;
+    uint64_t directoryOffset = 0;
+    QByteArray comment;
+};
+
+// The Zip64 end record that the locator before the classic one points at.
+bool readZip64End(QIODevice& file, int64_t classic, EndRecord& end) {
+    QByteArray locator, record;
+    if (classic < kLocatorSize || !readAt(file, classic - kLocatorSize, kLocatorSize, locator) ||
+        !locator.startsWith("PK\x06\x07"))
+        return false;
+    const uint64_t at = le(locator.constData() + 8, 8);
+    if (at > uint64_t(classic - kLocatorSize) ||
+        !readAt(file, int64_t(at), kZip64EndSize, record) || !record.startsWith("PK\x06\x06") ||
+        le(record.constData() + 16, 4) != le(record.constData() + 20, 4))
+        return false;
+    end.position = int64_t(at);
+    end.entries = le(record.constData() + 32, 8);
+    end.directorySize = le(record.constData() + 40, 8);
+    end.directoryOffset = le(record.constData() + 48, 8);
+    return true;
+}
+
+bool readEndRecord(QIODevice& file, EndRecord& end) {
+    const int64_t size = file.size();
+    if (size < kEndRecordSize) return false;
+    const int64_t tailSize = std::min<int64_t>(size, kMaxComment + kEndRecordSize);
+    QByteArray tail;
+    if (!readAt(file, size - tailSize, tailSize, tail)) return false;
+    // A record must fit before the end: the search starts 22 bytes from it.
+    int64_t hit = -1;
+    const char* bytes = tail.constData();
+    for (int64_t i = tailSize - kEndRecordSize; i >= 0 && hit < 0; --i)
+        if (std::memcmp(bytes + i, "PK\x05\x06", 4) == 0) hit = i;
+    if (hit < 0) return false;
+    const char* r = tail.constData() + hit;
+    const int64_t position = size - tailSize + hit;
+    const uint64_t commentLength = le(r + 20, 2);
+    if (le(r + 4, 2) != le(r + 6, 2) || position + kEndRecordSize + int64_t(commentLength) > size)
+        return false;
+    end.position = position;
+    end.entries = le(r + 10, 2);
+    end.directorySize = le(r + 12, 4);
+    end.directoryOffset = le(r + 16, 4);
+    end.comment = tail.mid(hit + kEndRecordSize, qsizetype(commentLength));
+    if (end.entries == 0xffff || end.directorySize == k32 || end.directoryOffset == k32)
+        return readZip64End(file, position, end);
+    return true;
+}
+
+// Replaces the 32-bit values that say "see the Zip64 field" with those of its extra field.
+bool applyZip64Extra(const char* extra, int64_t length, ZipEntry& entry) {
+    for (int64_t at = 0; at + 4 <= length;) {
+        const uint64_t tag = le(extra + at, 2), size = le(extra + at + 2, 2);
+        if (at + 4 + int64_t(size) > length) return false;
+        if (tag == 1) {
+            const char* p = extra + at + 4;
+            int64_t used = 0;
+            for (uint64_t* field :
+                 {&entry.uncompressedSize, &entry.compressedSize, &entry.localHeaderOffset}) {
+                if (*field != k32) continue;
+                if (used + 8 > int64_t(size)) return false;
+                *field = le(p + used, 8);
+                used += 8;
+            }
+            return true;
+        }
+        at += 4 + int64_t(size);
+    }
+    return false;
+}
+
+bool readEntry(const QByteArray& directory, int64_t& at, ZipEntry& entry) {
+    if (at + kCentralRecordSize > directory.size()) return false;
+    const char* r = directory.constData() + at;
+    if (std::memcmp(r, "PK\x01\x02", 4) != 0) return false;
+    const int64_t nameLength = int64_t(le(r + 28, 2)), extraLength = int64_t(le(r + 30, 2)),
+                  commentLength = int64_t(le(r + 32, 2));
+    const int64_t next = at + kCentralRecordSize + nameLength + extraLength + commentLength;
+    if (nameLength > kMaxNameBytes || next > directory.size()) return false;
+    entry.versionMadeBy = uint16_t(le(r + 4, 2));
+    entry.flags = uint16_t(le(r + 8, 2));
+    entry.method = uint16_t(le(r + 10, 2));
+    entry.dosTime = uint16_t(le(r + 12, 2));
+    entry.dosDate = uint16_t(le(r + 14, 2));
+    entry.crc = uint32_t(le(r + 16, 4));
+    entry.compressedSize = le(r + 20, 4);
+    entry.uncompressedSize = le(r + 24, 4);
+    entry.externalAttributes = uint32_t(le(r + 38, 4));
+    entry.localHeaderOffset = le(r + 42, 4);
+    entry.name = memberName(QByteArray(r + kCentralRecordSize, qsizetype(nameLength)), entry.flags,
+                            entry.versionMadeBy);
+    const bool needs64 = entry.compressedSize == k32 || entry.uncompressedSize == k32 ||
+                         entry.localHeaderOffset == k32;
+    if (needs64 && !applyZip64Extra(r + kCentralRecordSize + nameLength, extraLength, entry))
+        return false;
+    at = next;
+    return true;
+}
+
+QString commentText(const QByteArray& comment) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(comment);
+    return utf8.hasError() ? memberName(comment, 0, 0) : text;
+}
+
+} // namespace
+
+bool ZipEntry::isSymbolicLink() const {
+    return (versionMadeBy >> 8) == kHostUnix && S_ISLNK((externalAttributes >> 16) & 0xffff);
+}
+
+uint32_t ZipEntry::unixMode() const {
+    return (versionMadeBy >> 8) == kHostUnix ? (externalAttributes >> 16) & 0777 : 0;
+}
+
+bool ReadArchiveDirectory(QIODevice& file, ArchiveListing& listing) {
+    EndRecord end;
+    if (!readEndRecord(file, end)) return false;
+    QByteArray directory;
+    if (end.directoryOffset > uint64_t(end.position) ||
+        end.directorySize > uint64_t(end.position) - end.directoryOffset ||
+        end.entries > end.directorySize / kCentralRecordSize ||
+        !readAt(file, int64_t(end.directoryOffset), int64_t(end.directorySize), directory))
+        return false;
+    ArchiveListing result;
+    result.comment = end.comment;
+    result.entries.reserve(size_t(end.entries));
+    int64_t at = 0;
+    for (uint64_t i = 0; i < end.entries; ++i) {
+        ZipEntry entry;
+        entry.centralOffset = int64_t(end.directoryOffset) + at;
+        entry.index = int64_t(i);
+        if (!readEntry(directory, at, entry)) return false;
+        result.totalBytes += entry.uncompressedSize;
+        result.entries.push_back(std::move(entry));
+    }
+    listing = std::move(result);
+    return true;
+}
+
+int FileListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(names_.size());
+}
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= names_.size()) return {};
+    if (role == Qt::DisplayRole) return names_[index.row()];
+    return {};
+}
+
+void FileListModel::clear() {
+    beginResetModel();
+    names_.clear();
+    selected_.clear();
+    endResetModel();
+}
+
+int FileListModel::add(const QString& name) {
+    const auto before = [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    };
+    const int row =
+        int(std::upper_bound(names_.begin(), names_.end(), name, before) - names_.begin());
+    beginInsertRows({}, row, row);
+    names_.insert(row, name);
+    selected_.insert(selected_.begin() + row, false);
+    endInsertRows();
+    return row;
+}
+
+bool FileListModel::isSelected(int row) const {
+    return row >= 0 && row < int(selected_.size()) && selected_[size_t(row)];
+}
+
+void FileListModel::setSelected(int row, bool selected) {
+    if (row >= 0 && row < int(selected_.size())) selected_[size_t(row)] = selected;
+}
+
+void FileListModel::selectAll() {
+    std::fill(selected_.begin(), selected_.end(), true);
+}
+
+bool FileListModel::anySelected() const {
+    return std::find(selected_.begin(), selected_.end(), true) != selected_.end();
+}
+
+int FileListModel::findPrefix(const QString& prefix) const {
+    for (int row = 0; row < names_.size(); ++row)
+        if (names_[row].startsWith(prefix, Qt::CaseInsensitive)) return row;
+    return -1;
+}
+
+void FileListModel::removeRow(int row) {
+    if (row < 0 || row >= names_.size()) return;
+    beginRemoveRows({}, row, row);
+    names_.removeAt(row);
+    selected_.erase(selected_.begin() + row);
+    endRemoveRows();
+}
+
+bool FillFileLists(InstallerRun& run, QWidget* dialog, FileListModel& plain,
+                   FileListModel& selectable) {
+    run.archive = ArchiveListing();
+    QFile file(run.ownPath);
+    ArchiveListing listing;
+    if (!file.open(QIODevice::ReadOnly) || !ReadArchiveDirectory(file, listing)) return false;
+    if (!listing.comment.isEmpty() && run.options.ShowZipComment)
+        run.boxes->show(run.owner ? run.owner : dialog, run.options.title,
+                        commentText(listing.comment), mb::Ok | mb::IconInformation);
+    plain.clear();
+    selectable.clear();
+    for (const ZipEntry& entry : listing.entries) {
+        plain.add(entry.name);
+        selectable.add(entry.name);
+    }
+    run.archive = std::move(listing);
+    return true;
+}
+
+} // namespace installer

@@ -1,0 +1,76 @@
+#include "installer/MessageBoxes.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <vector>
+
+namespace installer {
+
+namespace {
+
+struct Button {
+    int id;
+    QMessageBox::StandardButton standard;
+};
+
+std::vector<Button> buttonsOf(uint32_t style) {
+    switch (style & 0xf) {
+    case mb::OkCancel:
+        return {{mb::IdOk, QMessageBox::Ok}, {mb::IdCancel, QMessageBox::Cancel}};
+    case mb::AbortRetryIgnore:
+        return {{mb::IdAbort, QMessageBox::Abort},
+                {mb::IdRetry, QMessageBox::Retry},
+                {mb::IdIgnore, QMessageBox::Ignore}};
+    case mb::YesNoCancel:
+        return {{mb::IdYes, QMessageBox::Yes},
+                {mb::IdNo, QMessageBox::No},
+                {mb::IdCancel, QMessageBox::Cancel}};
+    case mb::YesNo:
+        return {{mb::IdYes, QMessageBox::Yes}, {mb::IdNo, QMessageBox::No}};
+    case mb::RetryCancel:
+        return {{mb::IdRetry, QMessageBox::Retry}, {mb::IdCancel, QMessageBox::Cancel}};
+    default:
+        return {{mb::IdOk, QMessageBox::Ok}};
+    }
+}
+
+QMessageBox::Icon iconOf(uint32_t style) {
+    switch (style & 0xf0) {
+    case mb::IconError:
+        return QMessageBox::Critical;
+    case mb::IconQuestion:
+        return QMessageBox::Question;
+    case mb::IconWarning:
+        return QMessageBox::Warning;
+    case mb::IconInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+int mb::firstAnswer(uint32_t style) {
+    return buttonsOf(style).front().id;
+}
+
+int QtMessageBoxes::show(QWidget* owner, const QString& caption, const QString& text,
+                         uint32_t style) {
+    QMessageBox box(iconOf(style), caption, text, QMessageBox::NoButton, owner);
+    box.setTextFormat(Qt::PlainText);
+    const std::vector<Button> buttons = buttonsOf(style);
+    QMessageBox::StandardButtons standard;
+    for (const Button& button : buttons)
+        standard |= button.standard;
+    box.setStandardButtons(standard);
+    box.setDefaultButton(buttons.front().standard);
+    const int pressed = box.exec();
+    for (const Button& button : buttons)
+        if (button.standard == pressed) return button.id;
+    // Closed without a button (Esc on a box that has no Cancel): as the platform, the
+    // Cancel id where there is one, else the only button.
+    return buttons.size() == 1 ? buttons.front().id : mb::IdCancel;
+}
+
+} // namespace installer

@@ -1,0 +1,40 @@
+#pragma once
+// The installer's message boxes: a caption, a text and the platform's style word (buttons in
+// the low four bits, icon in the next four) in; the platform's answer id out.
+
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+
+namespace installer {
+
+namespace mb {
+// Buttons.
+constexpr uint32_t Ok = 0x0, OkCancel = 0x1, AbortRetryIgnore = 0x2, YesNoCancel = 0x3, YesNo = 0x4,
+                   RetryCancel = 0x5;
+// Icons.
+constexpr uint32_t IconError = 0x10, IconQuestion = 0x20, IconWarning = 0x30,
+                   IconInformation = 0x40;
+// Answers.
+constexpr int IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgnore = 5, IdYes = 6, IdNo = 7;
+// The answer of a box's first button (what Enter gives).
+int firstAnswer(uint32_t style);
+} // namespace mb
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // Shows the box modally over `owner` (none: no owner) and returns the id of the button
+    // pressed.
+    virtual int show(QWidget* owner, const QString& caption, const QString& text,
+                     uint32_t style) = 0;
+};
+
+// The real boxes, made with QMessageBox.
+class QtMessageBoxes : public MessageBoxes {
+public:
+    int show(QWidget* owner, const QString& caption, const QString& text, uint32_t style) override;
+};
+
+} // namespace installer

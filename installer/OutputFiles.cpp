@@ -1,0 +1,104 @@
+#include "installer/OutputFiles.h"
+
+#include "installer/PathUtils.h"
+
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace installer {
+
+namespace {
+
+OutputFiles::Status statusOf(int error) {
+    return error == ENOSPC || error == EDQUOT ? OutputFiles::Status::DiskFull
+                                              : OutputFiles::Status::Failed;
+}
+
+} // namespace
+
+DiskOutputFiles::~DiskOutputFiles() {
+    for (int handle = 0; handle < int(open_.size()); ++handle)
+        if (open_[size_t(handle)].fd >= 0) discard(handle);
+}
+
+DiskOutputFiles::Open DiskOutputFiles::take(int handle) {
+    if (handle < 0 || handle >= int(open_.size())) return {};
+    Open file = open_[size_t(handle)];
+    open_[size_t(handle)] = Open();
+    return file;
+}
+
+int DiskOutputFiles::create(const QString& target, Status& status) {
+    const QString folder = target.left(target.lastIndexOf(u'/') + 1);
+    QByteArray pattern = QFile::encodeName(folder + QStringLiteral(".sfx-XXXXXX"));
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        status = statusOf(errno);
+        return -1;
+    }
+    status = Status::Ok;
+    open_.push_back({fd, QFile::decodeName(pattern)});
+    return int(open_.size()) - 1;
+}
+
+OutputFiles::Status DiskOutputFiles::write(int handle, const char* data, size_t size) {
+    if (handle < 0 || handle >= int(open_.size()) || open_[size_t(handle)].fd < 0)
+        return Status::Failed;
+    const int fd = open_[size_t(handle)].fd;
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return statusOf(n < 0 ? errno : ENOSPC);
+        data += n;
+        size -= size_t(n);
+    }
+    return Status::Ok;
+}
+
+OutputFiles::Status DiskOutputFiles::commit(int handle, const QString& target, uint32_t mode,
+                                            int64_t mtime) {
+    const Open file = take(handle);
+    if (file.fd < 0) return Status::Failed;
+    const struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
+    const bool written =
+        ::fchmod(file.fd, mode_t(mode & 0777)) == 0 && ::futimens(file.fd, times) == 0;
+    const int error = written ? 0 : errno;
+    const bool closed = ::close(file.fd) == 0;
+    const QByteArray from = QFile::encodeName(file.path);
+    if (written && closed && ::rename(from.constData(), QFile::encodeName(target).constData()) == 0)
+        return Status::Ok;
+    const int failure = error ? error : errno;
+    ::unlink(from.constData());
+    return statusOf(failure);
+}
+
+void DiskOutputFiles::discard(int handle) {
+    const Open file = take(handle);
+    if (file.fd < 0) return;
+    ::close(file.fd);
+    ::unlink(QFile::encodeName(file.path).constData());
+}
+
+OutputFiles::Status DiskOutputFiles::keepAside(const QString& target, QString& kept) {
+    const QString folder = target.left(target.lastIndexOf(u'/') + 1);
+    QByteArray pattern = QFile::encodeName(folder + QStringLiteral(".sfx-old-XXXXXX"));
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return statusOf(errno);
+    ::close(fd);
+    if (::rename(QFile::encodeName(target).constData(), pattern.constData()) != 0) {
+        const int error = errno;
+        ::unlink(pattern.constData());
+        return statusOf(error);
+    }
+    kept = QFile::decodeName(pattern);
+    return Status::Ok;
+}
+
+bool DiskOutputFiles::makeFolder(const QString& path) {
+    return installer::makeFolder(path);
+}
+
+} // namespace installer

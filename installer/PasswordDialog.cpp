@@ -1,0 +1,57 @@
+#include "installer/PasswordDialog.h"
+
+#include "installer/InstallerRun.h"
+#include "installer/WindowUtils.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace installer {
+
+PasswordDialog::PasswordDialog(InstallerRun& run, QWidget* owner)
+    : QDialog(owner), password(new QLineEdit(this)), OK(new QPushButton(run.texts[9], this)),
+      Cancel(new QPushButton(run.texts[6], this)), Skip(new QPushButton(run.texts[10], this)) {
+    setObjectName(QStringLiteral("PASSWD"));
+    QString caption = run.texts[50];
+    caption.replace(QStringLiteral("%s"), run.extraction.currentName);
+    setWindowTitle(caption.left(255));
+    password->setEchoMode(QLineEdit::Password);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(icon, 0, 0, 2, 1);
+    layout->addWidget(password, 0, 1, 1, 3);
+    layout->addWidget(OK, 1, 1);
+    layout->addWidget(Cancel, 1, 2);
+    layout->addWidget(Skip, 1, 3);
+    OK->setDefault(true);
+    connect(OK, &QPushButton::clicked, this, [this] {
+        button_ = PasswordAnswer::Ok;
+        accept();
+    });
+    connect(Cancel, &QPushButton::clicked, this, [this] {
+        button_ = PasswordAnswer::CancelAll;
+        reject();
+    });
+    connect(Skip, &QPushButton::clicked, this, [this] {
+        button_ = PasswordAnswer::Skip;
+        reject();
+    });
+    resize(470, 80);
+    CenterOnDesktop(this);
+    password->setFocus();
+}
+
+PasswordAnswer PasswordDialog::ask() {
+    button_ = PasswordAnswer::CancelAll;
+    exec();
+    PasswordAnswer reply;
+    reply.button = button_;
+    if (button_ == PasswordAnswer::Ok) reply.text = password->text();
+    return reply;
+}
+
+} // namespace installer

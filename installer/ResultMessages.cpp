@@ -1,0 +1,49 @@
+#include "installer/ResultMessages.h"
+
+#include "installer/Extraction.h"
+#include "installer/InstallerRun.h"
+#include "installer/MessageBoxes.h"
+
+namespace installer {
+
+QString ExtractionResultText(const InstallerRun& run, int code) {
+    const TextStrings& t = run.texts;
+    const auto joined = [&](int first) { return t[first] + QStringLiteral("\r\n") + t[41]; };
+    switch (code) {
+    case result::Ok:
+    case result::Cancelled:
+    case result::FolderRefused:
+        return {};
+    case result::Warning:
+        return run.options.AutoExtract ? QString() : t[41];
+    case 2:
+    case 3:
+    case 9:
+    case 51:
+        return joined(37);
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+        return t[30] + QStringLiteral("\r\n\r\n") + t[41];
+    case 10:
+        return joined(43);
+    case 50:
+        return joined(39);
+    case 82:
+        return joined(51);
+    case 220:
+        return joined(40);
+    default:
+        return t[41];
+    }
+}
+
+bool ShowExtractionResult(InstallerRun& run, int code, QWidget* owner) {
+    const QString text = ExtractionResultText(run, code);
+    if (!text.isEmpty()) run.boxes->show(owner, run.options.title, text, mb::Ok | mb::IconError);
+    return code == result::Ok;
+}
+
+} // namespace installer

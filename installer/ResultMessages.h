@@ -1,0 +1,18 @@
+#pragma once
+// The message the Extract step shows for the engine's result.
+
+#include <QString>
+
+class QWidget;
+
+namespace installer {
+
+struct InstallerRun;
+
+// The text for `code` (empty when none is shown: success, cancel, a warning in an automatic
+// run, the folder box already shown).
+QString ExtractionResultText(const InstallerRun& run, int code);
+// Shows it (caption the title, error icon, over `owner`) and says whether the run succeeded.
+bool ShowExtractionResult(InstallerRun& run, int code, QWidget* owner);
+
+} // namespace installer

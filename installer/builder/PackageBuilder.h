@@ -1,0 +1,38 @@
+#pragma once
+// Makes an installer package: the built installer's image, 32 reserved bytes, the text block,
+// the option block, then a zip of a folder written after them, its offsets counted from the
+// start of the package file.
+
+#include "installer/Overlay.h"
+#include "installer/TextStrings.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace installer {
+
+struct PackageSpec {
+    QString imagePath;  // the built installer program
+    QString folder;     // zipped with its sub-folders, Unix modes and symbolic links kept
+    QString outputPath; // the package, written whole (mode 0755)
+    QStringList texts = defaultTextStrings();
+    OptionBlockSpec options;
+    QByteArray zipComment;
+};
+
+// The 32 reserved bytes, the text block and the option block of `spec`; empty when the option
+// block cannot be made.
+QByteArray makeOverlay(const PackageSpec& spec);
+
+// Every file, folder and link below `folder`, relative to it, sorted.
+QStringList entriesBelow(const QString& folder);
+
+// Appends a zip of every file, folder and link below `folder` (names relative to it, "/"
+// separated, UTF-8 flagged when not ASCII) to the end of `path`. An empty error text on success.
+QString appendZip(const QString& path, const QString& folder, const QByteArray& comment = {});
+
+// Writes the package of `spec`: an empty error text on success.
+QString buildPackage(const PackageSpec& spec);
+
+} // namespace installer

@@ -1,0 +1,242 @@
+// The main dialog on the offscreen platform, over scripted boxes, dialogs and starter.
+#include "installer/Installer.h"
+#include "installer/MainDialog.h"
+#include "installer/RunCommand.h"
+#include "installer/UrlText.h"
+#include "tests/installer/support/ExtractionRun.h"
+#include "tests/installer/support/FakeSystem.h"
+#include "tests/installer/support/WhenShown.h"
+#include "tests/support/QtPrint.h"
+
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace installer;
+using namespace installer_testing;
+
+namespace {
+
+class FakeArchiver : public Archiver {
+public:
+    bool FindArchiver(QString& program, QString& name) override {
+        program = "/usr/bin/fake-archiver";
+        name = "A Very Long Archiver Name";
+        return present;
+    }
+    bool present = true;
+};
+
+class RecordingStarter : public ProgramStarter {
+public:
+    bool start(const QString& program, const QStringList& arguments, const QString&, bool,
+               QString&) override {
+        started.append(program);
+        this->arguments = arguments;
+        return true;
+    }
+    void waitForEnd() override {}
+    QStringList started, arguments;
+};
+
+struct Dialog : ExtractionRun {
+    FakeOpener opener;
+    FakeArchiver archiver;
+    RecordingStarter starter;
+    MainDialogServices services{&dialogs, &output, &starter, &archiver};
+    std::unique_ptr<MainDialog> dialog;
+
+    Dialog() {
+        RegisterUrlClass();
+        run.opener = &opener;
+        run.lists.ListsInit();
+        run.tempFilesList = run.lists.ListCreate();
+        fromTree({{"a.txt", "a"}, {"b.txt", "b"}});
+        run.ownPath = package;
+        run.options.extractionFolder = destination;
+    }
+    ~Dialog() {
+        dialog.reset();
+        UnregisterUrlClass();
+    }
+    MainDialog& make() {
+        dialog = std::make_unique<MainDialog>(run, services);
+        dialog->InitMainDialog();
+        return *dialog;
+    }
+};
+
+} // namespace
+
+TEST(InstallerMainDialog, RunAfterTextCases) {
+    struct Case {
+        QString command, text;
+    } cases[] = {
+        {"{P}/setup.exe|/q", "After extraction,  run  setup.exe"},
+        {"setup.exe|/i drivers.INF", "After extraction,  install  setup.exe"},
+        {"></go.sh", "After extraction,  run  go.sh"},
+    };
+    for (const Case& c : cases) {
+        Dialog d;
+        d.run.options.command = c.command;
+        d.run.options.runCommand = true;
+        d.run.options.RunCheckboxVisible = true;
+        MainDialog& m = d.make();
+        EXPECT_EQ(m.run1007->text(), c.text) << qPrintable(c.command);
+        EXPECT_TRUE(m.run1007->isChecked());
+        EXPECT_TRUE(m.run1007->isEnabled());
+    }
+}
+
+TEST(InstallerMainDialog, VisibilityAndGapRules) {
+    Dialog both;
+    both.run.options.RunCheckboxVisible = both.run.options.OverwriteGroupVisible = true;
+    both.run.options.runCommand = true;
+    MainDialog& full = both.make();
+    const QRect group = full.group509->geometry(), check = full.run1007->geometry();
+    const QRect list = full.list302->geometry();
+
+    Dialog noCheck;
+    noCheck.run.options.OverwriteGroupVisible = true;
+    MainDialog& moved = noCheck.make();
+    EXPECT_EQ(moved.group509->geometry().bottom(), check.bottom());
+    EXPECT_EQ(moved.list302->geometry().bottom(), moved.group509->geometry().top() - 3);
+    EXPECT_TRUE(moved.run1007->isHidden());
+
+    Dialog neither;
+    MainDialog& bare = neither.make();
+    EXPECT_TRUE(bare.group509->isHidden());
+    EXPECT_EQ(bare.list302->geometry().bottom(), check.bottom() - 3);
+    EXPECT_EQ(full.list302->geometry(), list);
+    EXPECT_EQ(full.group509->geometry(), group);
+
+    Dialog selectable;
+    selectable.run.options.SelectableFileList = true;
+    MainDialog& s = selectable.make();
+    EXPECT_FALSE(s.list301->isHidden());
+    EXPECT_TRUE(s.list302->isHidden());
+
+    Dialog info;
+    info.run.options.InfoTextView = true;
+    info.run.options.questionPresent = true;
+    info.run.options.questionText = "Shown instead of the lists";
+    MainDialog& i = info.make();
+    EXPECT_FALSE(i.info303->isHidden());
+    EXPECT_TRUE(i.list301->isHidden() && i.list302->isHidden() && i.label104->isHidden());
+    EXPECT_EQ(i.info303->toPlainText(), "Shown instead of the lists");
+}
+
+TEST(InstallerMainDialog, QuestionWithItsStyleWordAndNoEndsTheRun) {
+    Dialog d;
+    d.run.options.questionPresent = true;
+    d.run.options.questionText = "Install?";
+    d.run.options.questionStyle = mb::YesNo | mb::IconQuestion;
+    d.boxes.answer(mb::IdNo);
+    MainDialog m(d.run, d.services);
+    EXPECT_EQ(m.run(), 0);
+    ASSERT_EQ(d.boxes.shown.size(), 1);
+    EXPECT_EQ(d.boxes.shown[0].style, mb::YesNo | mb::IconQuestion);
+    EXPECT_EQ(d.boxes.shown[0].text, "Install?");
+    EXPECT_FALSE(QFile::exists(d.destination + "/a.txt"));
+}
+
+TEST(InstallerMainDialog, FailedAutomaticRunShowsTheFailureViewAgain) {
+    Dialog d;
+    d.run.options.AutoExtract = true;
+    d.run.options.SelectableFileList = true;
+    d.output.failWrite = 2; // the second member fails
+    MainDialog m(d.run, d.services);
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(m.isVisible());
+        EXPECT_FALSE(m.extract1->isEnabled());
+        EXPECT_FALSE(m.field101->isEnabled());
+        EXPECT_TRUE(m.cancel2->isEnabled());
+        EXPECT_FALSE(m.list301->isHidden());
+        EXPECT_EQ(m.selectable->names(), QStringList{"b.txt"});
+        m.cancel2->click();
+    });
+    EXPECT_EQ(m.run(), 0);
+    ASSERT_FALSE(d.boxes.shown.isEmpty());
+    EXPECT_EQ(d.boxes.shown.back().text, d.run.texts[37] + "\r\n" + d.run.texts[41]);
+}
+
+TEST(InstallerMainDialog, CancelDuringExtractionRollsBack) {
+    Dialog d;
+    d.run.options.AutoExtract = true;
+    QDir().mkpath(d.destination);
+    d.temp.write("dest/b.txt", "the user's b");
+    d.dialogs.cancelAtCall = 2; // during b.txt, after a.txt was written
+    MainDialog m(d.run, d.services);
+    EXPECT_EQ(m.run(), 0);
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_FALSE(QFile::exists(d.destination + "/a.txt"));
+    EXPECT_EQ(d.out("b.txt"), "the user's b");
+    EXPECT_TRUE(d.boxes.shown.isEmpty());
+}
+
+TEST(InstallerMainDialog, SuccessfulExtractEndsWithOneAndItsBox) {
+    Dialog d;
+    d.run.options.successBox = true;
+    MainDialog m(d.run, d.services);
+    QTimer::singleShot(0, [&] { m.extract1->click(); });
+    EXPECT_EQ(m.run(), 1);
+    EXPECT_EQ(d.out("a.txt"), "a");
+    ASSERT_EQ(d.boxes.shown.size(), 1);
+    EXPECT_EQ(d.boxes.shown[0].text, "Successfully completed the operation.");
+}
+
+TEST(InstallerMainDialog, OpenWithStartsTheArchiverOnThePackage) {
+    Dialog d;
+    MainDialog& m = d.make();
+    EXPECT_FALSE(m.openWith10->isHidden());
+    EXPECT_EQ(m.openWith10->text(), "O&pen with A Very Long Archiver Name");
+    m.OpenWith_Click();
+    EXPECT_EQ(d.starter.started, QStringList{"/usr/bin/fake-archiver"});
+    EXPECT_EQ(d.starter.arguments, QStringList{d.package});
+    EXPECT_EQ(m.result(), 1);
+
+    Dialog none;
+    none.archiver.present = false;
+    EXPECT_TRUE(none.make().openWith10->isHidden());
+    Dialog hidden;
+    hidden.run.options.HideOpenWith = true;
+    EXPECT_TRUE(hidden.make().openWith10->isHidden());
+}
+
+TEST(InstallerMainDialog, LegalPageIsWrittenExclusivelyAndOpened) {
+    Dialog d;
+    MainDialog& m = d.make();
+    m.ShowLegalPage();
+    ASSERT_EQ(d.opener.opened.size(), 1);
+    const QString page = d.opener.opened[0];
+    EXPECT_TRUE(page.endsWith(".html"));
+    EXPECT_TRUE(testing_support::readBytes(page).contains("Jean-loup Gailly and Mark Adler"));
+    EXPECT_EQ(d.run.lists.entries(d.run.tempFilesList), std::vector<QString>{page});
+    QFile::remove(page);
+}
+
+TEST(InstallerMainDialog, ContextMenuHoldsAboutAndLegal) {
+    Dialog d;
+    MainDialog& m = d.make();
+    QStringList items;
+    whenShown<QMenu>([&](QMenu* menu) {
+        for (QAction* action : menu->actions())
+            items.append(action->text());
+        menu->actions().last()->trigger();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), m.mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(&m, &event);
+    EXPECT_EQ(items, (QStringList{"&About...", "&Legal..."}));
+    ASSERT_EQ(d.opener.opened.size(), 1);
+    QFile::remove(d.opener.opened[0]);
+}
