@@ -1,6 +1,10 @@
-// Openers of windows that are not part of the program yet: each does nothing until its window
-// is added, when its body opens it as its header comment says.
+// Openers of the other windows. Those of windows that are not part of the program yet do nothing
+// until their window is added, when their body opens it as their header comment says.
 #include "mainwindow/OtherWindows.h"
+
+#include "mailboxes/frmComms.h"
+#include "mainwindow/MailboxesWindowHost.h"
+#include "mainwindow/frmPrefsForwards.h"
 
 namespace mainwindow {
 
@@ -18,7 +22,27 @@ void ShowAttachmentsSizeWindow() {}
 
 void ShowAccountWizard() {}
 
-void ShowCommsWindow(const QString&, const QString&) {}
+namespace {
+
+// The one window of type T, a child of the main window (so it lives no longer than the window it
+// reports to), made at the first call; nullptr while there is no main window.
+template <class T>
+T* OneWindow() {
+    MailboxesWindowHost* host = MainWindowMailboxesHost();
+    if (!host) return nullptr;
+    T* window = host->form().findChild<T*>(QString(), Qt::FindDirectChildrenOnly);
+    return window ? window : new T(*host, &host->form());
+}
+
+} // namespace
+
+void ShowCommsWindow(const QString& profile, const QString& mailbox) {
+    auto* window = OneWindow<mailboxes::frmComms>();
+    if (!window) return;
+    window->Initalise(profile, mailbox);
+    window->show();
+    window->raise();
+}
 
 void ShowFilterWizard() {}
 

@@ -1,0 +1,56 @@
+// The main window's openers of the mailbox dialogs and what those dialogs ask of it.
+#include "mailboxes/frmComms.h"
+#include "tests/mainwindow/MainWindowFixture.h"
+
+using mailboxes::frmComms;
+using platform::controls::ListItem;
+
+namespace {
+
+class ServerSettingsDialogOpener : public testing_support::MainWindowFixture {
+protected:
+    ServerSettingsDialogOpener() {
+        w.lProfile.setCaption("Default");
+        for (const char* name : {"ann@x.org", "bob@x.org"})
+            rows.append(addRow(name));
+    }
+    ListItem* addRow(const QString& name) {
+        ListItem* row = w.Mailboxes.add();
+        row->setSubItem(1, name);
+        return row;
+    }
+    QList<frmComms*> openWindows() const {
+        QList<frmComms*> open;
+        for (frmComms* window : w.findChildren<frmComms*>())
+            if (window->isVisible()) open.append(window);
+        return open;
+    }
+
+    QList<ListItem*> rows;
+};
+
+} // namespace
+
+TEST_F(ServerSettingsDialogOpener, TheServerButtonOpensOneWindowForTheSelectedRow) {
+    w.Command7_Click(); // no row selected
+    EXPECT_TRUE(openWindows().isEmpty());
+
+    w.Mailboxes.setSelectedItem(rows[0]);
+    w.Command7_Click();
+    ASSERT_EQ(openWindows().size(), 1);
+    EXPECT_EQ(openWindows()[0]->windowTitle(), " Server Setup for ann@x.org");
+    EXPECT_FALSE(openWindows()[0]->isModal());
+
+    w.Mailboxes.setSelectedItem(rows[1]);
+    w.Command7_Click();
+    ASSERT_EQ(openWindows().size(), 1);
+    EXPECT_EQ(openWindows()[0]->windowTitle(), " Server Setup for bob@x.org");
+
+    // Its save checks the main window's list, its close starts the guide's timer.
+    w.engineState.bWelcome = true;
+    openWindows()[0]->Command3_Click();
+    EXPECT_TRUE(openWindows().isEmpty());
+    EXPECT_FALSE(program.read("profiles/Default/bob@x.org/comms.mhd").isEmpty());
+    EXPECT_TRUE(w.Timer4.enabled());
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
