@@ -3,6 +3,7 @@
 #include "mainwindow/OtherWindows.h"
 
 #include "mailboxes/frmComms.h"
+#include "mailboxes/frmForwardsAdvanced.h"
 #include "mainwindow/MailboxesWindowHost.h"
 #include "mainwindow/frmPrefsForwards.h"
 
@@ -45,5 +46,13 @@ void ShowCommsWindow(const QString& profile, const QString& mailbox) {
 }
 
 void ShowFilterWizard() {}
+
+void ShowForwardsAdvancedWindow() {
+    auto* window = OneWindow<mailboxes::frmForwardsAdvanced>();
+    if (!window) return;
+    window->Initalise();
+    window->show();
+    window->raise();
+}
 
 } // namespace mainwindow

@@ -7,6 +7,7 @@
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/ControlCollection.h"
 #include "platform/controls/Frame.h"
+#include "platform/controls/Grid.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/ImageList.h"
 #include "platform/controls/KeyDown.h"
