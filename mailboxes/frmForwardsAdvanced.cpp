@@ -176,10 +176,27 @@ void frmForwardsAdvanced::ConnectHandlers() {
     for (int i : {0, 1, 2})
         connect(&POriginal(i), &OptionButton::clicked, this, [this, i] { POriginal_Click(i); });
     onHelpKey(this,
-              {&Command1, &Command2, &Command3, &Command5, &Command6, &Command9, &Grid,
-               &PCounter[0], &PCounter[1], &PFilterDefaults[0], &PFilterDefaults[1], &POriginal0,
-               &POriginal1, &POriginal2, &PScheduleOn[0], &PScheduleOn[1], &PTxtAdvancedBcc,
-               &PTxtAdvancedCc, &PTxtAdvancedTo, &PTxtCollectFirst, &PTxtOriginalFrom,
+              {&Command1,
+               &Command2,
+               &Command3,
+               &Command5,
+               &Command6,
+               &Command9,
+               &Grid,
+               &PCounter[0],
+               &PCounter[1],
+               &PFilterDefaults[0],
+               &PFilterDefaults[1],
+               &POriginal0,
+               &POriginal1,
+               &POriginal2,
+               &PScheduleOn[0],
+               &PScheduleOn[1],
+               &PTxtAdvancedBcc,
+               &PTxtAdvancedCc,
+               &PTxtAdvancedTo,
+               &PTxtCollectFirst,
+               &PTxtOriginalFrom,
                &TabStrip1},
               [this] { Command4_Click(); });
 }
@@ -194,17 +211,16 @@ void frmForwardsAdvanced::SetDesignState() {
     for (TextBox* box : {&PTxtAdvancedTo, &PTxtAdvancedCc, &PTxtAdvancedBcc, &PTxtOriginalFrom})
         box->setText(QString());
     PCboAlternateAccount.clear();
-    for (Control* control : {static_cast<Control*>(&PThisAccount[0]),
-                             static_cast<Control*>(&PThisAccount[1]),
-                             static_cast<Control*>(&Frame2)})
+    for (Control* control :
+         {static_cast<Control*>(&PThisAccount[0]), static_cast<Control*>(&PThisAccount[1]),
+          static_cast<Control*>(&Frame2)})
         control->setEnabled(true);
     ShowSchedule(Grid, core::ScheduleGrid{}, false);
 }
 
 void frmForwardsAdvanced::Form_Load() {
     bCancelPressed = false;
-    const int tab =
-        platform::settingsStore().value(kSection, kTabKey, QStringLiteral("1")).toInt();
+    const int tab = platform::settingsStore().value(kSection, kTabKey, QStringLiteral("1")).toInt();
     TabStrip1.select(tab >= 1 && tab <= TabStrip1.tabCount() ? tab : 1);
     TabStrip1_Click();
     SetUpScheduleGrid(Grid, kGridWidth);
@@ -236,9 +252,9 @@ void frmForwardsAdvanced::FillAlternateAccounts() {
     core::LoadFormSettings(optionsPath_, Controls);
     if (PCboAlternateAccount.listCount() == 0) {
         PThisAccount[0].setValue(true);
-        for (Control* control : {static_cast<Control*>(&PThisAccount[0]),
-                                 static_cast<Control*>(&PThisAccount[1]),
-                                 static_cast<Control*>(&Frame2)})
+        for (Control* control :
+             {static_cast<Control*>(&PThisAccount[0]), static_cast<Control*>(&PThisAccount[1]),
+              static_cast<Control*>(&Frame2)})
             control->setEnabled(false);
         return;
     }
@@ -266,9 +282,9 @@ void frmForwardsAdvanced::SetScheduleCells(bool on) {
 
 void frmForwardsAdvanced::UpdateCcBccVisibility() {
     const bool shown = Command9.caption() == kLess;
-    for (Control* control : {static_cast<Control*>(&PTxtAdvancedCc),
-                             static_cast<Control*>(&PTxtAdvancedBcc),
-                             static_cast<Control*>(&Label3), static_cast<Control*>(&Label4)})
+    for (Control* control :
+         {static_cast<Control*>(&PTxtAdvancedCc), static_cast<Control*>(&PTxtAdvancedBcc),
+          static_cast<Control*>(&Label3), static_cast<Control*>(&Label4)})
         control->setVisible(shown);
 }
 
@@ -300,9 +316,9 @@ void frmForwardsAdvanced::PThisAccount_Click(int) {
 
 void frmForwardsAdvanced::PCounter_Click(int) {
     const bool counting = PCounter[1].value();
-    for (Control* control : {static_cast<Control*>(&PTxtCollectFirst),
-                             static_cast<Control*>(&Label5), static_cast<Control*>(&Label1),
-                             static_cast<Control*>(&Label6)})
+    for (Control* control :
+         {static_cast<Control*>(&PTxtCollectFirst), static_cast<Control*>(&Label5),
+          static_cast<Control*>(&Label1), static_cast<Control*>(&Label6)})
         control->setEnabled(counting);
 }
 

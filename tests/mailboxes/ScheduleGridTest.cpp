@@ -60,7 +60,8 @@ TEST(ScheduleGrid, ASelectionIsFilledWhicheverWayItWasDragged) {
         const int rows = std::abs(d.rowSel - d.row) + 1;
         const int cols = std::abs(d.colSel - d.col) + 1;
         EXPECT_EQ(w.onCells(), 7 * 24 - rows * cols);
-        EXPECT_FALSE(IsScheduleCellOn(w.grid, std::min(d.row, d.rowSel), std::max(d.col, d.colSel)));
+        EXPECT_FALSE(
+            IsScheduleCellOn(w.grid, std::min(d.row, d.rowSel), std::max(d.col, d.colSel)));
         EXPECT_TRUE(w.grid.redraw());
         SetScheduleCells(w.grid, true);
         EXPECT_EQ(w.onCells(), 7 * 24);

@@ -1,5 +1,7 @@
 // The main window's openers of the mailbox dialogs and what those dialogs ask of it.
 #include "mailboxes/frmComms.h"
+#include "mailboxes/frmForwardsAdvanced.h"
+#include "mainwindow/OtherWindows.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 using mailboxes::frmComms;
@@ -53,4 +55,19 @@ TEST_F(ServerSettingsDialogOpener, TheServerButtonOpensOneWindowForTheSelectedRo
     EXPECT_FALSE(program.read("profiles/Default/bob@x.org/comms.mhd").isEmpty());
     EXPECT_TRUE(w.Timer4.enabled());
     EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(ServerSettingsDialogOpener, TheAdvancedSetupsServerLinkOpensItsOwnMailbox) {
+    w.Mailboxes.setSelectedItem(rows[0]);
+    mainwindow::ShowForwardsAdvancedWindow();
+    auto* advanced = w.findChild<mailboxes::frmForwardsAdvanced*>();
+    ASSERT_NE(advanced, nullptr);
+    EXPECT_TRUE(advanced->isVisible());
+    EXPECT_FALSE(advanced->isModal());
+    EXPECT_EQ(advanced->windowTitle(), "  Advanced Setup: Mailbox ann@x.org");
+
+    w.Mailboxes.setSelectedItem(rows[1]);
+    advanced->Label6_Click();
+    ASSERT_EQ(openWindows().size(), 1);
+    EXPECT_EQ(openWindows()[0]->windowTitle(), " Server Setup for ann@x.org");
 }
