@@ -95,4 +95,12 @@ void PaintSchedule(Grid& grid, bool active) {
     ShowSchedule(grid, ScheduleOfGrid(grid), active);
 }
 
+void SwitchSchedule(Grid& grid, std::initializer_list<platform::controls::Control*> controls,
+                    bool active) {
+    grid.setEnabled(active);
+    for (platform::controls::Control* control : controls)
+        control->setEnabled(active);
+    PaintSchedule(grid, active);
+}
+
 } // namespace mailboxes

@@ -8,6 +8,7 @@
 #include "platform/controls/Grid.h"
 
 #include <QIcon>
+#include <initializer_list>
 
 namespace mailboxes {
 
@@ -30,5 +31,9 @@ void SetScheduleCells(platform::controls::Grid& grid, bool on);
 // The colours of an active or inactive schedule, and the "on" cells' picture to match; which
 // cells are on does not change.
 void PaintSchedule(platform::controls::Grid& grid, bool active);
+// The schedule switched on (`active`: pickups at the times the grid shows) or off (at all
+// times): the grid and the `controls` that edit it usable exactly while it is on, and painted.
+void SwitchSchedule(platform::controls::Grid& grid,
+                    std::initializer_list<platform::controls::Control*> controls, bool active);
 
 } // namespace mailboxes

@@ -303,11 +303,7 @@ void frmForwardsAdvanced::Command6_Click() {
 }
 
 void frmForwardsAdvanced::PScheduleOn_Click(int) {
-    const bool active = PScheduleOn[1].value();
-    for (Control* control : {static_cast<Control*>(&Frame4), static_cast<Control*>(&Grid),
-                             static_cast<Control*>(&Command5), static_cast<Control*>(&Command6)})
-        control->setEnabled(active);
-    PaintSchedule(Grid, active);
+    SwitchSchedule(Grid, {&Frame4, &Command5, &Command6}, PScheduleOn[1].value());
 }
 
 void frmForwardsAdvanced::PThisAccount_Click(int) {

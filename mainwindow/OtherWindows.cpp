@@ -2,6 +2,7 @@
 // until their window is added, when their body opens it as their header comment says.
 #include "mainwindow/OtherWindows.h"
 
+#include "mailboxes/frmAccountWizard.h"
 #include "mailboxes/frmComms.h"
 #include "mailboxes/frmForwardsAdvanced.h"
 #include "mainwindow/MailboxesWindowHost.h"
@@ -21,7 +22,19 @@ void ShowAttachmentsWindow() {}
 
 void ShowAttachmentsSizeWindow() {}
 
-void ShowAccountWizard() {}
+void ShowAccountWizard() {
+    MailboxesWindowHost* host = MainWindowMailboxesHost();
+    if (!host) return;
+    auto* open =
+        host->form().findChild<mailboxes::frmAccountWizard*>(QString(), Qt::FindDirectChildrenOnly);
+    if (open && open->isVisible()) {
+        open->raise();
+        return;
+    }
+    delete open; // fresh at every opening
+    auto* wizard = new mailboxes::frmAccountWizard(*host, &host->form());
+    wizard->show();
+}
 
 namespace {
 
