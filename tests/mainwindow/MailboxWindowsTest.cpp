@@ -1,4 +1,5 @@
 // The main window's openers of the mailbox dialogs and what those dialogs ask of it.
+#include "mailboxes/frmAccountWizard.h"
 #include "mailboxes/frmComms.h"
 #include "mailboxes/frmForwardsAdvanced.h"
 #include "mainwindow/OtherWindows.h"
@@ -70,4 +71,34 @@ TEST_F(ServerSettingsDialogOpener, TheAdvancedSetupsServerLinkOpensItsOwnMailbox
     advanced->Label6_Click();
     ASSERT_EQ(openWindows().size(), 1);
     EXPECT_EQ(openWindows()[0]->windowTitle(), " Server Setup for ann@x.org");
+}
+
+TEST_F(ServerSettingsDialogOpener, AccountWizardFinishListsTheMailboxInTheMainWindow) {
+    mainwindow::ShowAccountWizard();
+    mainwindow::ShowAccountWizard(); // one at a time
+    const QList<mailboxes::frmAccountWizard*> wizards =
+        w.findChildren<mailboxes::frmAccountWizard*>();
+    ASSERT_EQ(wizards.size(), 1);
+    mailboxes::frmAccountWizard& wizard = *wizards[0];
+    EXPECT_TRUE(wizard.isVisible());
+    wizard.txtEmail.setText("new@x.org");
+    wizard.Command1_Click();
+    wizard.txtPop3.setText("pop");
+    wizard.txtSMTP.setText("smtp");
+    wizard.Command1_Click();
+    wizard.txtLogin.setText("new");
+    wizard.txtPassword.setText("pw");
+    for (int i = 0; i < 4; ++i)
+        wizard.Command1_Click();
+    EXPECT_FALSE(wizard.isVisible());
+
+    EXPECT_EQ(program.read("profiles/Default/Default.prl"),
+              ",ann@x.org\r\n,bob@x.org\r\non,new@x.org\r\n");
+    ASSERT_EQ(w.Mailboxes.count(), 3);
+    EXPECT_EQ(w.Mailboxes.item(3)->subItem(1), "new@x.org");
+    EXPECT_TRUE(w.Mailboxes.item(3)->checked());
+    EXPECT_TRUE(w.Command7.enabled());
+    EXPECT_TRUE(w.Advanced.enabled());
+    EXPECT_TRUE(w.Timer4.enabled());
+    EXPECT_EQ(w.TabStrip1.selectedIndex(), 1);
 }
