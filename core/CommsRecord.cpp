@@ -47,7 +47,9 @@ QString CommsRecordLine(const CommsRecord& record, int fields) {
 
 bool WriteCommsRecord(const QString& path, const CommsRecord& record, int fields) {
     if (path.isEmpty()) return false;
-    return platform::writeLines(path, {CommsRecordLine(record, fields)});
+    // The record holds passwords: other local users must not read it.
+    return platform::writeLines(path, {CommsRecordLine(record, fields)},
+                                platform::NewFileMode::OwnerOnly);
 }
 
 } // namespace core

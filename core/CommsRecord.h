@@ -40,7 +40,8 @@ std::optional<CommsRecord> ReadCommsRecord(const QString& path);
 // The line of the record's first `fields` fields (1 to 13), texts escaped, joined by ",".
 QString CommsRecordLine(const CommsRecord& record, int fields = kCommsRecordFields);
 
-// Replaces the file with that line. The mailbox's folder must exist. False when nothing could be
+// Replaces the file with that line. The mailbox's folder must exist. A new file is readable and
+// writable by its owner only; a file that exists keeps its mode. False when nothing could be
 // written (the old file is then as it was) or the path is empty.
 bool WriteCommsRecord(const QString& path, const CommsRecord& record,
                       int fields = kCommsRecordFields);

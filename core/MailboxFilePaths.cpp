@@ -14,8 +14,12 @@ QString besideFolder(const QString& profileFolder, const QString& mailbox, const
 
 } // namespace
 
+QString MailboxFolderPath(const QString& profileFolder, const QString& mailbox) {
+    return platform::childPath(profileFolder, mailbox);
+}
+
 QString CommsRecordPath(const QString& profileFolder, const QString& mailbox) {
-    const QString folder = platform::childPath(profileFolder, mailbox);
+    const QString folder = MailboxFolderPath(profileFolder, mailbox);
     if (folder.isEmpty()) return {};
     return platform::childPath(folder, QStringLiteral("comms.mhd"));
 }

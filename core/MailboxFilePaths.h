@@ -9,6 +9,8 @@
 
 namespace core {
 
+// <profile>/<mailbox>: the mailbox's folder (no trailing "/").
+QString MailboxFolderPath(const QString& profileFolder, const QString& mailbox);
 // <profile>/<mailbox>/comms.mhd: the mailbox's server settings.
 QString CommsRecordPath(const QString& profileFolder, const QString& mailbox);
 // <profile>/<mailbox>ADV.prf: its advanced options, beside its folder.

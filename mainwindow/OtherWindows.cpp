@@ -1,8 +1,13 @@
-// Openers of the other windows. One whose window is not part of the program yet does nothing
-// until its window is added, when its body opens it as its header comment says.
+// Openers of the other windows. Those of windows that are not part of the program yet do nothing
+// until their window is added, when their body opens it as their header comment says.
 #include "mainwindow/OtherWindows.h"
 
+#include "mailboxes/frmAccountWizard.h"
+#include "mailboxes/frmComms.h"
+#include "mailboxes/frmForwardsAdvanced.h"
+#include "mainwindow/MailboxesWindowHost.h"
 #include "mainwindow/MainWindowOptionsHost.h"
+#include "mainwindow/frmPrefsForwards.h"
 #include "options/frmFormatAdvanced.h"
 
 namespace mainwindow {
@@ -24,10 +29,50 @@ void ShowAttachmentsWindow() {}
 
 void ShowAttachmentsSizeWindow() {}
 
-void ShowAccountWizard() {}
+void ShowAccountWizard() {
+    MailboxesWindowHost* host = MainWindowMailboxesHost();
+    if (!host) return;
+    auto* open =
+        host->form().findChild<mailboxes::frmAccountWizard*>(QString(), Qt::FindDirectChildrenOnly);
+    if (open && open->isVisible()) {
+        open->raise();
+        return;
+    }
+    delete open; // fresh at every opening
+    auto* wizard = new mailboxes::frmAccountWizard(*host, &host->form());
+    wizard->show();
+}
 
-void ShowCommsWindow(const QString&, const QString&) {}
+namespace {
+
+// The one window of type T, a child of the main window (so it lives no longer than the window it
+// reports to), made at the first call; nullptr while there is no main window.
+template <class T>
+T* OneWindow() {
+    MailboxesWindowHost* host = MainWindowMailboxesHost();
+    if (!host) return nullptr;
+    T* window = host->form().findChild<T*>(QString(), Qt::FindDirectChildrenOnly);
+    return window ? window : new T(*host, &host->form());
+}
+
+} // namespace
+
+void ShowCommsWindow(const QString& profile, const QString& mailbox) {
+    auto* window = OneWindow<mailboxes::frmComms>();
+    if (!window) return;
+    window->Initalise(profile, mailbox);
+    window->show();
+    window->raise();
+}
 
 void ShowFilterWizard() {}
+
+void ShowForwardsAdvancedWindow() {
+    auto* window = OneWindow<mailboxes::frmForwardsAdvanced>();
+    if (!window) return;
+    window->Initalise();
+    window->show();
+    window->raise();
+}
 
 } // namespace mainwindow

@@ -27,6 +27,9 @@ void ShowAttachmentsSizeWindow();
 void ShowAccountWizard();
 // The server settings of `mailbox` in `profile`: Initalise(profile, mailbox), then modeless.
 void ShowCommsWindow(const QString& profile, const QString& mailbox);
+// The advanced setup of the mailbox selected in the main window: Initalise, then modeless (one
+// window, reloaded when already open).
+void ShowForwardsAdvancedWindow();
 // The filter wizard, modeless without owner.
 void ShowFilterWizard();
 // Closes the start-up splash window; nothing when it is closed already (frmSplash.cpp).

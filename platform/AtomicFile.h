@@ -8,9 +8,14 @@
 
 namespace platform {
 
+// The permission bits of a file the writer creates: the file-creation default, or readable and
+// writable by its owner only (files that hold passwords). A file that exists keeps its own.
+enum class NewFileMode { Default, OwnerOnly };
+
 // True when `path` now holds exactly `data`. On failure the old file is untouched and the
 // scratch file is removed.
-bool writeFileAtomic(const QString& path, const QByteArray& data);
+bool writeFileAtomic(const QString& path, const QByteArray& data,
+                     NewFileMode mode = NewFileMode::Default);
 
 // The scratch name writeFileAtomic uses beside `path`.
 QString atomicScratchPath(const QString& path);

@@ -98,6 +98,10 @@ bool RealFileSystem::keepPermissions(const QString& model, const QString& path) 
     return QFile::setPermissions(path, info.permissions());
 }
 
+bool RealFileSystem::makeOwnerOnly(const QString& path) {
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 bool RealFileSystem::sync(const QString& path) {
     return syncThrough(path, ::fsync);
 }

@@ -48,6 +48,9 @@ public:
     // keeps what its owner set (a settings file holding a password made owner-only stays so).
     // True when done, and when `model` does not exist.
     virtual bool keepPermissions(const QString& model, const QString& path) = 0;
+    // Makes `path` readable and writable by its owner only (mode 0600), for files that hold
+    // passwords.
+    virtual bool makeOwnerOnly(const QString& path) = 0;
     // Flushes a file's data to the disk (fsync).
     virtual bool sync(const QString& path) = 0;
     // Flushes everything written so far to the file system that holds `path` (a file or a
@@ -80,6 +83,7 @@ public:
     bool makeFolder(const QString& path) override;
     bool removeFolder(const QString& path) override;
     bool keepPermissions(const QString& model, const QString& path) override;
+    bool makeOwnerOnly(const QString& path) override;
     bool sync(const QString& path) override;
     bool syncFileSystem(const QString& path) override;
     bool fileExists(const QString& path) override;

@@ -95,8 +95,8 @@ QByteArray encodeLines(const QStringList& lines) {
     return out;
 }
 
-bool writeLines(const QString& path, const QStringList& lines) {
-    return writeFileAtomic(path, encodeLines(lines));
+bool writeLines(const QString& path, const QStringList& lines, NewFileMode mode) {
+    return writeFileAtomic(path, encodeLines(lines), mode);
 }
 
 bool appendLine(const QString& path, const QString& line) {

@@ -4,6 +4,8 @@
 // terminator still counts; a final terminator adds no empty line. Text is written in UTF-8
 // with CR LF after every line, and read with the fallback of TextCodec.h.
 
+#include "platform/AtomicFile.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -38,7 +40,8 @@ QByteArray encodeLines(const QStringList& lines);
 QByteArray encodeLine(const QString& line);
 
 // Replaces the file with `lines` through writeFileAtomic.
-bool writeLines(const QString& path, const QStringList& lines);
+bool writeLines(const QString& path, const QStringList& lines,
+                NewFileMode mode = NewFileMode::Default);
 
 // Appends one line with CR LF: open, append, flush, close. A last line left without its
 // terminator by a write cut short is ended first, so the new line stands on its own.

@@ -7,6 +7,7 @@ namespace platform::controls {
 CommandButton::CommandButton(ControlCollection& owner, const QString& name, int index)
     : Control(owner, name, index, new QPushButton), button_(static_cast<QPushButton*>(widget())) {
     connect(button_, &QPushButton::clicked, this, &CommandButton::clicked);
+    connect(button_, &QPushButton::pressed, this, &CommandButton::mouseDown);
 }
 
 QString CommandButton::caption() const {

@@ -27,6 +27,8 @@ public:
 
 signals:
     void clicked();
+    // The mouse button went down on the button (before the focus leaves the control it was in).
+    void mouseDown();
 
 private:
     QPushButton* button_;

@@ -22,7 +22,8 @@ enum class ControlKind {
     TabStrip,
     Toolbar,
     StatusBar,
-    Image
+    Image,
+    Grid
 };
 
 class ControlView {
@@ -39,7 +40,7 @@ public:
     // entry, "" when none is selected); a list box's selected entry ("" when none); a label's
     // or button's caption; a check box's "0" (unticked), "1" (ticked) or "2" (greyed); an
     // option button's "True" or "False"; a frame's caption. The other kinds (list view, tab
-    // strip, toolbar, status bar, image) keep no value of their own and give "".
+    // strip, toolbar, status bar, image, grid) keep no value of their own and give "".
     virtual QString valueText() const = 0;
 
     // Sets the value as code would, so the control's handler runs when the value changes and

@@ -7,6 +7,7 @@
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/ControlCollection.h"
 #include "platform/controls/Frame.h"
+#include "platform/controls/Grid.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/ImageList.h"
 #include "platform/controls/KeyDown.h"
@@ -20,4 +21,5 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/Timer.h"
 #include "platform/controls/Toolbar.h"
+#include "platform/controls/WizardFrame.h"
 #include "platform/controls/WindowState.h"

@@ -95,4 +95,15 @@ void onKeyDown(Control& control, KeyDownHandler handler) {
     onKeyDown(control.widget(), std::move(handler));
 }
 
+void onHelpKey(QWidget* form, const QList<Control*>& controls, const std::function<void()>& help) {
+    const KeyDownHandler onF1 = [help](int& KeyCode, int) {
+        if (KeyCode != vbKeyF1) return;
+        KeyCode = 0;
+        help();
+    };
+    onKeyDown(form, onF1);
+    for (Control* control : controls)
+        onKeyDown(*control, onF1);
+}
+
 } // namespace platform::controls

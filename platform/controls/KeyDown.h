@@ -2,6 +2,7 @@
 // Key handlers of controls: `Command1_KeyDown(KeyCode, Shift)` with the key codes and shift
 // states the windows test for (F1 is 112, Delete 46, Enter 13).
 
+#include <QList>
 #include <Qt>
 #include <functional>
 
@@ -48,5 +49,8 @@ using KeyDownHandler = std::function<void(int& KeyCode, int Shift)>;
 // handles the key itself.
 void onKeyDown(QWidget* widget, KeyDownHandler handler);
 void onKeyDown(Control& control, KeyDownHandler handler);
+
+// Runs `help` when F1 is pressed in `form` itself or in any of `controls`, and takes the key.
+void onHelpKey(QWidget* form, const QList<Control*>& controls, const std::function<void()>& help);
 
 } // namespace platform::controls

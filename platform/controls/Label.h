@@ -23,6 +23,11 @@ public:
 
 signals:
     void changed();
+    // A left click on the label.
+    void clicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* label_;

@@ -1,5 +1,6 @@
 #include "platform/controls/TextBox.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <limits>
 
@@ -10,6 +11,12 @@ TextBox::TextBox(ControlCollection& owner, const QString& name, int index)
     // Qt's default limit would cut a stored value short without a word.
     edit_->setMaxLength(std::numeric_limits<int>::max());
     connect(edit_, &QLineEdit::textChanged, this, &TextBox::changed);
+    edit_->installEventFilter(this);
+}
+
+bool TextBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit_ && event->type() == QEvent::FocusOut) emit lostFocus();
+    return QObject::eventFilter(watched, event);
 }
 
 QString TextBox::text() const {
@@ -27,6 +34,10 @@ void TextBox::selectAll() {
 
 void TextBox::setReadOnly(bool on) {
     edit_->setReadOnly(on);
+}
+
+void TextBox::setPasswordChar(bool on) {
+    edit_->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
 }
 
 } // namespace platform::controls

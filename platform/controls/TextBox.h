@@ -20,6 +20,8 @@ public:
     // Selects the whole text, as a warning does before it puts the focus back.
     void selectAll();
     void setReadOnly(bool on);
+    // Shows "*" for every character in place of the text.
+    void setPasswordChar(bool on);
 
     ControlKind kind() const override { return ControlKind::TextBox; }
     QString valueText() const override { return text(); }
@@ -27,6 +29,11 @@ public:
 
 signals:
     void changed();
+    // The box lost the keyboard focus (not raised by Enter, which leaves the focus where it is).
+    void lostFocus();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* edit_;

@@ -4,7 +4,9 @@
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace core;
 using testing_support::FaultyFileSystem;
@@ -131,4 +133,19 @@ TEST(CommsRecord, AFailedWriteKeepsTheOldRecord) {
     fs.failOn(FsOp::Rename);
     EXPECT_FALSE(WriteCommsRecord(path, CommsRecord()));
     EXPECT_EQ(dir.read("comms.mhd"), "old,user\r\n");
+}
+
+TEST(CommsRecord, ANewRecordIsPrivateAndARewriteKeepsTheModeItHas) {
+    TempFolder dir;
+    const QString path = dir.file("comms.mhd");
+    ASSERT_TRUE(WriteCommsRecord(path, CommsRecord(), kWizardCommsRecordFields));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+    // A mode its owner chose stays through the next save.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ASSERT_TRUE(WriteCommsRecord(path, CommsRecord()));
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
 }

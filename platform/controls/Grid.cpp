@@ -1,0 +1,128 @@
+#include "platform/controls/Grid.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace platform::controls {
+
+Grid::Grid(ControlCollection& owner, const QString& name, int rows, int cols, int index)
+    : Control(owner, name, index, new QTableWidget(rows, cols)),
+      table_(static_cast<QTableWidget*>(widget())) {
+    table_->horizontalHeader()->hide();
+    table_->verticalHeader()->hide();
+    // Narrow columns, such as one per hour of a day, stay as narrow as they are set.
+    table_->horizontalHeader()->setMinimumSectionSize(4);
+    table_->verticalHeader()->setMinimumSectionSize(4);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            auto* item = new QTableWidgetItem;
+            if (isFixed(r, c)) {
+                item->setFlags(Qt::ItemIsEnabled);
+                item->setBackground(table_->palette().button());
+                item->setTextAlignment(Qt::AlignCenter);
+            }
+            table_->setItem(r, c, item);
+        }
+    }
+    setBackColor(backColor_);
+    connect(table_, &QTableWidget::itemSelectionChanged, this, &Grid::userSelected);
+}
+
+int Grid::rows() const {
+    return table_->rowCount();
+}
+
+int Grid::cols() const {
+    return table_->columnCount();
+}
+
+void Grid::setCurrentCell(int row, int col) {
+    row_ = rowSel_ = row;
+    col_ = colSel_ = col;
+}
+
+void Grid::setSelectionCorner(int rowSel, int colSel) {
+    rowSel_ = rowSel;
+    colSel_ = colSel;
+}
+
+void Grid::userSelected() {
+    const QList<QTableWidgetSelectionRange> ranges = table_->selectedRanges();
+    if (ranges.isEmpty()) return;
+    const QTableWidgetSelectionRange& range = ranges.front();
+    // The cell the drag started from is the current one; the other corner is opposite it.
+    const int row = table_->currentRow() >= 0 ? table_->currentRow() : range.topRow();
+    const int col = table_->currentColumn() >= 0 ? table_->currentColumn() : range.leftColumn();
+    row_ = row;
+    col_ = col;
+    rowSel_ = row == range.topRow() ? range.bottomRow() : range.topRow();
+    colSel_ = col == range.leftColumn() ? range.rightColumn() : range.leftColumn();
+}
+
+int Grid::colWidth(int col) const {
+    return table_->columnWidth(col);
+}
+
+void Grid::setColWidth(int col, int width) {
+    table_->setColumnWidth(col, width);
+}
+
+int Grid::rowHeight(int row) const {
+    return table_->rowHeight(row);
+}
+
+void Grid::fitToCells() {
+    int width = 2 * table_->frameWidth();
+    for (int c = 0; c < cols(); ++c)
+        width += colWidth(c);
+    int height = 2 * table_->frameWidth();
+    for (int r = 0; r < rows(); ++r)
+        height += rowHeight(r);
+    table_->setFixedSize(width, height);
+}
+
+QString Grid::textMatrix(int row, int col) const {
+    const QTableWidgetItem* item = table_->item(row, col);
+    return item ? item->text() : QString();
+}
+
+void Grid::setTextMatrix(int row, int col, const QString& text) {
+    if (QTableWidgetItem* item = table_->item(row, col)) item->setText(text);
+}
+
+QIcon Grid::cellPicture(int row, int col) const {
+    const QTableWidgetItem* item = table_->item(row, col);
+    return item ? item->icon() : QIcon();
+}
+
+void Grid::setCellPicture(int row, int col, const QIcon& picture) {
+    if (QTableWidgetItem* item = table_->item(row, col)) item->setIcon(picture);
+}
+
+void Grid::setBackColor(const QColor& colour) {
+    backColor_ = colour;
+    for (int r = 1; r < rows(); ++r)
+        for (int c = 1; c < cols(); ++c)
+            table_->item(r, c)->setBackground(colour);
+}
+
+void Grid::setForeColorFixed(const QColor& colour) {
+    foreColorFixed_ = colour;
+    for (int r = 0; r < rows(); ++r)
+        for (int c = 0; c < cols(); ++c)
+            if (isFixed(r, c)) table_->item(r, c)->setForeground(colour);
+}
+
+void Grid::setRedraw(bool on) {
+    table_->setUpdatesEnabled(on);
+}
+
+bool Grid::redraw() const {
+    return table_->updatesEnabled();
+}
+
+} // namespace platform::controls
