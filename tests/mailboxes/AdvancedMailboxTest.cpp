@@ -1,10 +1,10 @@
+#include "engine/CollectMailbox.h"
 #include "engine/EngineState.h"
-#include "engine/PickupRun.h"
-#include "engine/PickupSchedule.h"
 #include "mailboxes/ScheduleGridCells.h"
 #include "mailboxes/frmForwardsAdvanced.h"
 #include "tests/mailboxes/MailboxDialogFixture.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakePop3Session.h"
 #include "tests/support/FakeSettingsStore.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/RecordingEngineHost.h"
@@ -278,26 +278,30 @@ TEST_F(AdvancedMailbox, AnHourSetOffIsSkippedByACollectAllAndAskedAboutByAMenuPi
     dialog->Command6_Click();
     dialog->Command3_Click();
 
+    // The pickup itself, on a fake server that holds one message.
+    writeProfileFile("ann@x.org/comms.mhd", "pop.x.org,ann,pw,s,1\r\n");
+    testing_support::FakePop3Server server;
+    server.addMessage("From: b@y.org\r\nSubject: Hi\r\n\r\nHello\r\n", "uid-1");
+    testing_support::FakePop3Factory factory{server};
+    platform::ScopedService<platform::pop3::Pop3SessionFactory> useFactory{factory};
     testing_support::RecordingEngineHost engineHost;
     engineHost.profileDir = core::ProfileFolder("Default");
+    engineHost.mailboxes = host.mailboxes;
     engine::EngineState state;
-    engine::PickupRun run;
-    run.sMailbox = "ann@x.org";
-    engine::ReadPickupOptions(run, engineHost);
-    ASSERT_TRUE(run.bScheduleOn);
 
-    run.bAll = true;
-    EXPECT_FALSE(engine::PassesScheduleGate(run, engineHost, state));
+    engine::CollectMailbox(engineHost, state, "ann@x.org", true);
+    EXPECT_EQ(server.sessionsMade, 0) << "a collect-all passes the mailbox over";
     EXPECT_TRUE(dialogs.shown.isEmpty());
 
-    run.bAll = false;
     dialogs.messageAnswers = {platform::vbNo};
-    EXPECT_FALSE(engine::PassesScheduleGate(run, engineHost, state));
+    engine::CollectMailbox(engineHost, state, "ann@x.org", false);
     EXPECT_EQ(dialogs.messages(),
               QStringList{"Mailbox ann@x.org is NOT scheduled for a collection at this time."
                           "\r\n\r\nAre you sure?"});
+    EXPECT_EQ(server.sessionsMade, 0) << "answered No";
 
     clock.time = clock.time.addSecs(3600); // 10:30 is still on
-    run.bAll = true;
-    EXPECT_TRUE(engine::PassesScheduleGate(run, engineHost, state));
+    engine::CollectMailbox(engineHost, state, "ann@x.org", true);
+    EXPECT_EQ(server.sessionsMade, 1);
+    EXPECT_EQ(engineHost.addedRows.size(), 1);
 }
