@@ -46,6 +46,11 @@ ScriptedServer::ScriptedServer(QList<ScriptStep> script) : script_(std::move(scr
         const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0) return;
         play(connection);
+        {
+            std::lock_guard lock(mutex_);
+            playEnded_ = true;
+            closedChanged_.notify_all();
+        }
         readToEnd(connection);
         ::close(connection);
         {
@@ -164,6 +169,13 @@ void ScriptedServer::readToEnd(int connection) {
         std::lock_guard lock(mutex_);
         received_.append(buffer, n);
     }
+}
+
+bool ScriptedServer::completed() const {
+    // The client can read the last step's bytes before this thread has marked it played.
+    std::unique_lock lock(mutex_);
+    closedChanged_.wait_for(lock, std::chrono::seconds(5), [this] { return playEnded_; });
+    return completed_;
 }
 
 bool ScriptedServer::waitUntilClosed(int timeoutMs) {

@@ -53,8 +53,9 @@ public:
     QByteArray received() const;
     // The first expectation that was not met, or empty.
     QString failure() const;
-    // True when every step was played.
-    bool completed() const { return completed_; }
+    // True when every step was played; waits (at most 5 s) for the server to finish its script
+    // or to stop it.
+    bool completed() const;
 
 private:
     void play(int connection);
@@ -76,7 +77,8 @@ private:
     QString failure_;
     std::atomic<bool> completed_{false};
     bool closed_ = false;
-    std::condition_variable closedChanged_;
+    bool playEnded_ = false; // the script was played to its end or stopped
+    mutable std::condition_variable closedChanged_;
     std::thread thread_;
 };
 
