@@ -2,16 +2,13 @@
 
 #include "core/ShowHelp.h"
 
-#include "platform/ProgramTitle.h"
-
 #include <QBoxLayout>
 
 namespace options {
 
 frmProfile::frmProfile(core::ProfileSwitchHost& host, QWidget* owner)
     : QDialog(owner), dialog_(host) {
-    setWindowTitle(QStringLiteral("  ") + platform::programTitle() +
-                   QStringLiteral(": Change Profile"));
+    setWindowTitle(QStringLiteral("  Postwick: Change Profile"));
     Frame1.setCaption(QStringLiteral("Current Profile"));
     Frame2.setCaption(QStringLiteral("Previous Profiles"));
     Label1.setCaption(QStringLiteral("Previous Profiles:"));

@@ -134,5 +134,5 @@ TEST_F(ProfileDialogWindow, HelpAndF1OpenTheChangeProfilePage) {
     ASSERT_EQ(help.opened.size(), 1);
     EXPECT_TRUE(help.opened.first().endsWith("help/change_profile.htm"));
     EXPECT_FALSE(dialog->Command3.enabled());
-    EXPECT_EQ(dialog->windowTitle(), "  Vantro: Change Profile");
+    EXPECT_EQ(dialog->windowTitle(), "  Postwick: Change Profile");
 }
