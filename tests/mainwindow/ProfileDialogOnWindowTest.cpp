@@ -9,6 +9,7 @@
 #include "tests/support/LockHolder.h"
 
 #include <QFileInfo>
+#include <QTest>
 
 using namespace platform::controls;
 using namespace testing_support;
@@ -61,6 +62,8 @@ TEST_F(ProfileDialogWindow, SwitchToANewProfileAndBackKeepsWhatWasChangedBefore)
     w.Mailboxes.item(1)->setChecked(false); // changed since the last save
     w.Viewer1->navigate(program.file("other.htm"));
     w.Viewer2->navigate(program.file("other.htm"));
+    for (int number = 3; number <= 7; ++number)
+        w.EnableToolbarButton(number, true);
     bool pickupRefused = false;
     pump.onPump = [&](int) {
         pickupRefused = !w.engineState.runGuard.tryClaim(engine::RunKind::Pickup, w);
@@ -72,6 +75,8 @@ TEST_F(ProfileDialogWindow, SwitchToANewProfileAndBackKeepsWhatWasChangedBefore)
     EXPECT_TRUE(exists("profiles/Work"));
     EXPECT_TRUE(w.Viewer1->locationUrl().endsWith("welcome.htm"));
     EXPECT_TRUE(w.Viewer2->locationUrl().endsWith("welcome.htm"));
+    for (int number = 3; number <= 7; ++number)
+        EXPECT_FALSE(w.Toolbar1.button(number)->enabled()) << number;
     EXPECT_TRUE(pickupRefused);
     EXPECT_EQ(store.value("Running", "Runpath"), program.path() + "Work");
     EXPECT_TRUE(LockHolder::heldElsewhere(core::RunningLockPath(program.path(), "Work")));
@@ -133,6 +138,9 @@ TEST_F(ProfileDialogWindow, HelpAndF1OpenTheChangeProfilePage) {
     dialog->Command4_Click();
     ASSERT_EQ(help.opened.size(), 1);
     EXPECT_TRUE(help.opened.first().endsWith("help/change_profile.htm"));
+    QTest::keyClick(dialog->cProfiles.widget(), Qt::Key_F1);
+    ASSERT_EQ(help.opened.size(), 2);
+    EXPECT_EQ(help.opened.last(), help.opened.first());
     EXPECT_FALSE(dialog->Command3.enabled());
     EXPECT_EQ(dialog->windowTitle(), "  Postwick: Change Profile");
 }
