@@ -7,14 +7,23 @@
 #include "mailboxes/frmForwardsAdvanced.h"
 #include "mainwindow/MailboxesWindowHost.h"
 #include "mainwindow/MainWindowOptionsHost.h"
+#include "mainwindow/MainWindowProfileHost.h"
 #include "mainwindow/frmPrefsForwards.h"
 #include "options/frmFormatAdvanced.h"
+#include "options/frmProfile.h"
 
 namespace mainwindow {
 
 void ShowSquasherWindow() {}
 
-void ShowProfileDialog(QWidget*, const QString&, const QString&) {}
+void ShowProfileDialog(QWidget* owner, const QString& profile, const QString& exclude) {
+    auto* window = dynamic_cast<frmPrefsForwards*>(owner);
+    if (!window) return;
+    MainWindowProfileHost host(*window);
+    options::frmProfile dialog(host, owner);
+    dialog.Initalise(profile, exclude);
+    dialog.exec();
+}
 
 void ShowFormatAdvancedDialog(frmPrefsForwards& window) {
     MainWindowOptionsHost host(window);

@@ -1,6 +1,7 @@
 #include "core/SingleInstance.h"
 #include "platform/Service.h"
 #include "tests/support/FakeSettingsStore.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 
 using core::SingleInstance;
 using testing_support::FakeSettingsStore;
+using testing_support::LockHolder;
 using testing_support::TempFolder;
 using Claim = core::SingleInstance::Claim;
 
@@ -27,35 +29,6 @@ protected:
     TempFolder program;
     FakeSettingsStore store;
     platform::ScopedService<platform::SettingsStore> installed{store};
-};
-
-// Another process that holds a profile's lock until it is killed, as a running copy does.
-class LockHolder {
-public:
-    explicit LockHolder(const QString& lockPath) {
-        process_.start("/usr/bin/python3", {"-c",
-                                            "import fcntl, sys, time\n"
-                                            "f = open(sys.argv[1], 'a')\n"
-                                            "fcntl.flock(f, fcntl.LOCK_EX)\n"
-                                            "print('locked', flush=True)\n"
-                                            "time.sleep(300)\n",
-                                            lockPath});
-        while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
-        }
-        locked_ = process_.readLine().trimmed() == "locked";
-    }
-    ~LockHolder() { kill(); }
-    bool locked() const { return locked_; }
-    // Ends the holder the way a crash does: no code of its own runs.
-    void kill() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.kill();
-        process_.waitForFinished();
-    }
-
-private:
-    QProcess process_;
-    bool locked_ = false;
 };
 
 } // namespace
