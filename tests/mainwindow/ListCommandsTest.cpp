@@ -344,3 +344,22 @@ TEST_F(DeleteMailbox, NoAnswerOrNoSelectionChangesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DeleteMailbox, UnsafeNameReachesNoFolder) {
+    for (const char* name : {"..", "../Other"}) {
+        program.write("profiles/Other/keep.txt", "kept");
+        write("Default.prl", QByteArray("on,") + name + "\r\non,bob@x\r\n");
+        load();
+        select(w.Mailboxes, 1);
+        dialogs.messageAnswers = {platform::vbYes};
+        w.Command6_Click();
+        EXPECT_EQ(mailboxNames(), QStringList{"bob@x"}) << name;
+        EXPECT_EQ(program.read("profiles/Other/keep.txt"), "kept") << name;
+        EXPECT_TRUE(QFile::exists(path("bob@x/comms.mhd"))) << name;
+        EXPECT_TRUE(QFile::exists(path("Default.prl"))) << name;
+    }
+}
+
+} // namespace
