@@ -32,4 +32,8 @@ QString MailboxSchedulePath(const QString& profileFolder, const QString& mailbox
     return besideFolder(profileFolder, mailbox, QStringLiteral("ADV2.csv"));
 }
 
+QString MailboxOldListPath(const QString& profileFolder, const QString& mailbox) {
+    return besideFolder(profileFolder, mailbox, QStringLiteral("ADV.csv"));
+}
+
 } // namespace core

@@ -17,5 +17,7 @@ QString CommsRecordPath(const QString& profileFolder, const QString& mailbox);
 QString MailboxOptionsPath(const QString& profileFolder, const QString& mailbox);
 // <profile>/<mailbox>ADV2.csv: its weekly pickup schedule, beside its folder.
 QString MailboxSchedulePath(const QString& profileFolder, const QString& mailbox);
+// <profile>/<mailbox>ADV.csv: nothing writes it any more; a mailbox's deletion still removes it.
+QString MailboxOldListPath(const QString& profileFolder, const QString& mailbox);
 
 } // namespace core

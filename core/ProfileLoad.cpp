@@ -1,5 +1,6 @@
 #include "core/ProfileLoad.h"
 
+#include "core/ListCommands.h"
 #include "core/Module1.h"
 #include "core/OptionFile.h"
 #include "core/ProfileFiles.h"
@@ -86,8 +87,7 @@ void Initalise2(ProfileWindow& window) {
 
 void Apply(ProfileWindow& window) {
     const ProfileFiles files = ProfileFiles::of(window.profileName());
-    WriteMailboxList(files.MailboxList(), window.mailboxRows());
-    WriteProfileFilters(files.ProfileFilters(), window.filterRows());
+    SaveLists(window);
     const QString options = files.ProfileOptions();
     if (!options.isEmpty()) SaveFormSettings(options, window.optionControls());
 }

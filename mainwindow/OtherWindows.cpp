@@ -74,6 +74,8 @@ void ShowCommsWindow(const QString& profile, const QString& mailbox) {
     window->raise();
 }
 
+void ShowFilterSetupDialog(frmPrefsForwards&, const QString&) {}
+
 void ShowFilterWizard() {}
 
 void ShowForwardsAdvancedWindow() {

@@ -67,6 +67,7 @@ frmPrefsForwards::frmPrefsForwards(QWidget* parent) : QWidget(parent) {
     ConnectKeys();
     ConnectMenus();
     ConnectSplitters();
+    ConnectListCommands();
 }
 
 frmPrefsForwards::~frmPrefsForwards() = default;

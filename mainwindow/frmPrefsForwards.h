@@ -463,6 +463,18 @@ public:
     void Advanced_Click();
     void Command13_Click();
     void Command14_Click();
+    // The context menus of Mailboxes and lFilters (frmPrefsForwards_ListCommands.cpp).
+    void Mailboxes_MouseDown(int Button, int Shift, float X, float Y);
+    void Mailboxes_MouseUp(int Button, int Shift, float X, float Y);
+    void Mailboxes_DblClick();
+    void lFilters_MouseDown(int Button, int Shift, float X, float Y);
+    void lFilters_MouseUp(int Button, int Shift, float X, float Y);
+    void lFilters_DblClick();
+    void ShowAccountsMenu(float x, bool show);
+    void ShowFiltersMenu(float x, bool show);
+    // The X (twips) of the last press right of 0 on each list, for the double click after it.
+    float AccountsMenuX = 0;
+    float FiltersMenuX = 0;
     void PAct_Click(int Index);
     void PCboRun_Click(int Index);
     void Timer4_Timer();
@@ -507,6 +519,7 @@ private:
     void PlaceControls();
     void PlaceDesign();
     void ConnectSplitters();
+    void ConnectListCommands();
     void drop(Image& bar, bool& moving, void (frmPrefsForwards::*size)(float&));
     void placeSplitter(Image& strip, float& Y);
 

@@ -24,13 +24,7 @@ void frmPrefsForwards::ReplyToMessage() {}
 void frmPrefsForwards::ForwardMessage() {}
 void frmPrefsForwards::EditMessage() {}
 
-// Mailbox and filter lists.
-void frmPrefsForwards::MoveMailbox(int) {}
-void frmPrefsForwards::MoveFilter(int) {}
-void frmPrefsForwards::Command6_Click() {}
-void frmPrefsForwards::Advanced_Click() {}
-void frmPrefsForwards::Command13_Click() {}
-void frmPrefsForwards::Command14_Click() {}
+// Filter list export and import.
 void frmPrefsForwards::mnuFiltersLoadSave_Click() {}
 void frmPrefsForwards::mnuFiltersLoadLOad_Click() {}
 

@@ -4,6 +4,7 @@
 #include "mainwindow/frmPrefsForwards.h"
 
 #include "core/ProfileLoad.h"
+#include "mainwindow/FormProfileWindow.h"
 #include "mainwindow/MainWindowOptionsHost.h"
 
 namespace mainwindow {
@@ -83,6 +84,10 @@ private:
 };
 
 } // namespace
+
+std::unique_ptr<core::ProfileWindow> MakeProfileWindow(frmPrefsForwards& form) {
+    return std::make_unique<FormProfileWindow>(form);
+}
 
 void frmPrefsForwards::Initalise() {
     FormProfileWindow window(*this);
