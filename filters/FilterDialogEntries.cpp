@@ -1,10 +1,20 @@
-// The value editor and the advanced options are not part of the program yet: until they are,
-// opening them does nothing.
+// The advanced options and the match list exchange are not part of the program yet: until they
+// are, opening them does nothing.
 #include "filters/FilterDialogEntries.h"
+
+#include "filters/frmEditRule.h"
+#include "filters/frmRules.h"
 
 namespace filters {
 
-void ShowRuleValueEditor(frmRules&) {}
+void ShowRuleValueEditor(frmRules& rules) {
+    if (!rules.lRules.selectedItem()) return;
+    frmEditRule editor(rules);
+    editor.Initalise();
+    editor.exec();
+}
+
+void ShowRuleMatchListMenu(frmEditRule&) {}
 
 void ShowAdvancedFilterDialog(frmRules&) {}
 

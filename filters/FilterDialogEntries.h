@@ -5,9 +5,12 @@
 namespace filters {
 
 class frmRules;
+class frmEditRule;
 
 // The value editor of the rule row selected in `rules`.
 void ShowRuleValueEditor(frmRules& rules);
+// The import and export menu of the value editor's list.
+void ShowRuleMatchListMenu(frmEditRule& editor);
 // The advanced options of the filter `rules` edits.
 void ShowAdvancedFilterDialog(frmRules& rules);
 

@@ -2,6 +2,7 @@
 // The rule rows of the filter setup dialog without the dialog: the summary a row shows and the
 // state key of its tick box ("check", "check_off", "check_grey", "check_off_grey").
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,11 @@ namespace filters {
 // unescaped in double quotes, joined by " OR"; the value in field 25 ends with " ETC" and later
 // ones are not shown. Starts with a blank unless empty.
 QString RuleSummary(const QStringList& values);
+
+// The summary colour of a row without values: the grey of the application workspace.
+inline QColor NoValuesColour() {
+    return QColor(0xAB, 0xAB, 0xAB);
+}
 
 bool IsTickedKey(const QString& key);
 // The key of a row that is ticked or not and greyed or not.

@@ -20,8 +20,6 @@ namespace filters {
 namespace {
 
 constexpr int kActiveColumnWidth = 1764;
-// The grey of the application workspace: the summary colour of a row loaded without values.
-const QColor kNoValuesColour(0xAB, 0xAB, 0xAB);
 
 QString forAllText() {
     return core::ruleKindText(core::RuleKind::ForAllMessages);
@@ -166,7 +164,7 @@ void frmRules::AddRuleRows() {
         row->setSmallIcon(RowKey(ticked, !record && !forAll));
         row->setSubItem(1, text + RuleSummary(shown));
         row->setSubItemTag(1, values);
-        if (!forAll && values.isEmpty()) row->setForeColor(kNoValuesColour);
+        if (!forAll && values.isEmpty()) row->setForeColor(NoValuesColour());
     }
 }
 
