@@ -50,6 +50,27 @@ std::optional<RuleRecord> parseRuleLine(const QString& line) {
     return record;
 }
 
+QString ruleLine(const RuleRecord& record) {
+    return (QStringList{record.Active, record.Kind} + record.Values).join(u',');
+}
+
+std::array<std::optional<RuleRecord>, kRuleKindCount> ReadSetupRules(const QString& path) {
+    std::array<std::optional<RuleRecord>, kRuleKindCount> rules;
+    for (const QString& line : platform::readLines(path)) {
+        const std::optional<RuleRecord> rule = line.isEmpty() ? std::nullopt : parseRuleLine(line);
+        const std::optional<RuleKind> kind = rule ? ruleKindOf(rule->Kind) : std::nullopt;
+        if (kind && !rules[size_t(*kind)]) rules[size_t(*kind)] = rule;
+    }
+    return rules;
+}
+
+bool WriteRuleFile(const QString& path, const QList<RuleRecord>& records) {
+    QStringList lines;
+    for (const RuleRecord& record : records)
+        lines.append(ruleLine(record));
+    return platform::writeLines(path, lines);
+}
+
 QList<RuleRecord> ReadPickupRules(const QString& path) {
     QList<RuleRecord> rules;
     for (const QString& line : platform::readLines(path)) {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 
 namespace core {
@@ -44,6 +45,18 @@ struct RuleRecord {
 
 // Splits a rule line; nullopt when it has fewer than three fields.
 std::optional<RuleRecord> parseRuleLine(const QString& line);
+// The line of a record: its fields joined by ",", nothing added after the last value (so a
+// record parsed from a line gives that line back).
+QString ruleLine(const RuleRecord& record);
+
+// The rules as the filter setup dialog shows them, one entry per kind in RuleKind order: the
+// first non-empty line of at least three fields whose field 1 is the kind's text; later lines of
+// that kind and lines of any other text are passed over. An entry is empty when the file holds
+// no such line or is missing.
+std::array<std::optional<RuleRecord>, kRuleKindCount> ReadSetupRules(const QString& path);
+// Replaces the rule file with `records`, one line each, through the atomic writer; false when
+// the file could not be written (the old one is then untouched).
+bool WriteRuleFile(const QString& path, const QList<RuleRecord>& records);
 
 // The rules a pickup tests, in file order: lines with field 0 exactly "True", a kind, and at
 // least one value. A value may stand after an empty one: the value editor stores an "Attached

@@ -2,10 +2,12 @@
 // until their window is added, when their body opens it as their header comment says.
 #include "mainwindow/OtherWindows.h"
 
+#include "filters/frmRules.h"
 #include "mailboxes/frmAccountWizard.h"
 #include "mailboxes/frmComms.h"
 #include "mailboxes/frmForwardsAdvanced.h"
 #include "mainwindow/MailboxesWindowHost.h"
+#include "mainwindow/MainWindowFiltersHost.h"
 #include "mainwindow/MainWindowOptionsHost.h"
 #include "mainwindow/MainWindowProfileHost.h"
 #include "mainwindow/frmPrefsForwards.h"
@@ -74,7 +76,15 @@ void ShowCommsWindow(const QString& profile, const QString& mailbox) {
     window->raise();
 }
 
-void ShowFilterSetupDialog(frmPrefsForwards&, const QString&) {}
+void ShowFilterSetupDialog(frmPrefsForwards& window) {
+    MainWindowFiltersHost host(window);
+    const std::optional<core::FilterRecord> filter = host.selectedFilter();
+    if (!filter) return;
+    filters::frmRules dialog(host);
+    dialog.Initalise();
+    dialog.setWindowTitle(QStringLiteral(" Filter Setup: '") + filter->name + u'\'');
+    dialog.exec();
+}
 
 void ShowFilterWizard() {}
 

@@ -30,9 +30,9 @@ void ShowCommsWindow(const QString& profile, const QString& mailbox);
 // The advanced setup of the mailbox selected in the main window: Initalise, then modeless (one
 // window, reloaded when already open).
 void ShowForwardsAdvancedWindow();
-// The filter setup of the filter selected in `window`'s list: Initalise, the caption
-// " Filter Setup: '<name>'", then shown modal over the window.
-void ShowFilterSetupDialog(frmPrefsForwards& window, const QString& filterName);
+// The setup of the filter selected in `window`'s filter list: Initalise, caption " Filter Setup:
+// '<name>'", then shown modal over the window; nothing when no filter is selected.
+void ShowFilterSetupDialog(frmPrefsForwards& window);
 // The filter wizard, modeless without owner.
 void ShowFilterWizard();
 // Closes the start-up splash window; nothing when it is closed already (frmSplash.cpp).

@@ -125,8 +125,7 @@ void frmPrefsForwards::Advanced_Click() {
 }
 
 void frmPrefsForwards::Command13_Click() {
-    if (const ListItem* row = lFilters.selectedItem())
-        ShowFilterSetupDialog(*this, row->subItem(1));
+    ShowFilterSetupDialog(*this);
 }
 
 void frmPrefsForwards::Command14_Click() {
