@@ -132,13 +132,22 @@ TEST_F(PickupScheduler, TrayItemFollowsAndSwitchesTheScheduler) {
     EXPECT_EQ(w.mnuIconScheduleOnOff.caption(), "Turn Scheduler Off");
 }
 
-TEST_F(PickupScheduler, CopyWithoutItsClaimNeverStartsARun) {
-    w.RunningCopy.release();
-    w.nPickupCount = 5;
-    for (int tick = 0; tick < 20; ++tick)
-        minute();
-    w.mnuFileCollectAll_Click();
-    w.mnuIconSendRecieve_Click();
+TEST_F(PickupScheduler, CopyRefusedByTheSingleInstanceCheckNeverPicksUp) {
+    using platform::controls::CheckBox;
+    auto second = makeWindow();
+    second->lProfile.setCaption(QStringLiteral("Fresh"));
+    second->Initalise();
+    second->PCboRun[0].setListIndex(0);
+    second->PAct[0].setValue(CheckBox::Checked);
+    second->nPickupCount = 5; // due at its next tick
+    second->Timer3_Timer();   // refused: the first window holds the profile
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    tray.tips.clear();
+    for (int tick = 0; tick < 5; ++tick)
+        minute(); // the first window counts from -1 and is not due yet
+    second->mnuFileCollectAll_Click();
+    second->mnuIconSendRecieve_Click();
+    EXPECT_EQ(second->nPickupCount, 5);
+    EXPECT_FALSE(tray.tips.contains("Postwick: \r\nPicking up mail"));
     EXPECT_FALSE(tray.tips.contains(completed));
-    EXPECT_EQ(w.nPickupCount, 5);
 }
