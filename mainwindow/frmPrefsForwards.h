@@ -21,6 +21,7 @@
 //   frmPrefsForwards_Tray.cpp     hiding to the tray and coming back from it
 //   frmPrefsForwards_Autostart.cpp starting with the desktop
 //   frmPrefsForwards_Engine.cpp   what the engine asks of the window (engine::EngineHost)
+//   frmPrefsForwards_Scheduler.cpp the pickup scheduler and the pickup commands
 //   frmPrefsForwards_Pending.cpp  entry points whose work other parts of the program bring
 
 #include "core/OptionLists.h"
@@ -451,6 +452,29 @@ public:
     bool bSplitter1Moving = false;
     bool bSplitter2Moving = false;
 
+    // ---- Scheduler and pickup commands (frmPrefsForwards_Scheduler.cpp)
+
+    // The minute tick: counts towards the chosen interval and starts a collect-all when it is
+    // reached. A tick while a run holds the guard, or before the single-instance check has
+    // passed, neither counts nor starts one.
+    void SchedulerTick();
+    void PAct_Click(int Index);
+    void PCboRun_Click(int Index);
+    // Panel 2 asks to switch the scheduler.
+    void sbStatusBar_PanelDblClick(StatusBarPanel& Panel);
+    // Every ticked mailbox in list order under one hold on the run guard, then "Mail pickup
+    // completed"; refused with one status text while another run holds the guard.
+    void CollectAllMailboxes();
+    // A collect-all pass is running (the first-run guide waits on it).
+    bool CollectAllRunning() const;
+    void mnuFileCollectAll_Click();
+    // The pickup of the mailbox the entry's caption names.
+    void mnuFileCollect_Click(int Index);
+    void mnuIconSendRecieve_Click();
+    void mnuIconScheduleOnOff_Click();
+    // The tip in the tray (cut to its 64 characters) and, without the prefix, on panel 2.
+    void SetTrayTip(const QString& tip);
+
     // ---- Entry points that do nothing yet (frmPrefsForwards_Pending.cpp)
 
     void ReplyToMessage();
@@ -475,15 +499,7 @@ public:
     // The X (twips) of the last press right of 0 on each list, for the double click after it.
     float AccountsMenuX = 0;
     float FiltersMenuX = 0;
-    void PAct_Click(int Index);
-    void PCboRun_Click(int Index);
     void Timer4_Timer();
-    void SchedulerTick();
-    void sbStatusBar_PanelDblClick(StatusBarPanel& Panel);
-    void mnuFileCollectAll_Click();
-    void mnuFileCollect_Click(int Index);
-    void mnuIconSendRecieve_Click();
-    void mnuIconScheduleOnOff_Click();
     void mnuMessageViewHeaders_Click();
     void mnuAttachmentsTop_Click(int Index);
     void mnuViewHeld_Click();

@@ -28,18 +28,6 @@ void frmPrefsForwards::EditMessage() {}
 void frmPrefsForwards::mnuFiltersLoadSave_Click() {}
 void frmPrefsForwards::mnuFiltersLoadLOad_Click() {}
 
-// Tray menu.
-void frmPrefsForwards::mnuIconScheduleOnOff_Click() {}
-
-// Pickup and scheduler.
-void frmPrefsForwards::SchedulerTick() {}
-void frmPrefsForwards::PAct_Click(int) {}
-void frmPrefsForwards::PCboRun_Click(int) {}
-void frmPrefsForwards::sbStatusBar_PanelDblClick(StatusBarPanel&) {}
-void frmPrefsForwards::mnuFileCollectAll_Click() {}
-void frmPrefsForwards::mnuFileCollect_Click(int) {}
-void frmPrefsForwards::mnuIconSendRecieve_Click() {}
-
 // First-run guide.
 void frmPrefsForwards::Timer4_Timer() {}
 

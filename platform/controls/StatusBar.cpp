@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <algorithm>
 
 namespace platform::controls {
 
@@ -27,7 +28,9 @@ void StatusBarPanel::setText(const QString& text) {
 
 void StatusBarPanel::setPicture(const QIcon& picture) {
     picture_ = picture;
-    icon_->setPixmap(picture.isNull() ? QPixmap() : picture.pixmap(kPictureSize, kPictureSize));
+    // No taller than a line of the panel's text: a picture must not grow the bar.
+    const int side = std::min(kPictureSize, text_->sizeHint().height());
+    icon_->setPixmap(picture.isNull() ? QPixmap() : picture.pixmap(side, side));
     icon_->setVisible(!picture.isNull());
 }
 

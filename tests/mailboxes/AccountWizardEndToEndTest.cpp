@@ -1,10 +1,12 @@
-// A mailbox made through the account wizard is reached on a real dovecot by the steps a pickup
-// takes: its session opens with the wizard's settings, logs on and lists the messages waiting.
+// A mailbox made through the account wizard is picked up from a real dovecot by a collect-all
+// pass with the wizard's settings and APOP logon, its messages stored in Mail In.
 #include "core/ProfileFiles.h"
+#include "engine/CollectAll.h"
 #include "engine/EngineState.h"
-#include "engine/PickupRun.h"
-#include "engine/Pop3SessionSetup.h"
 #include "mailboxes/frmAccountWizard.h"
+#include "platform/TextFile.h"
+#include "store/MessagePaths.h"
+#include "store/MessageRecord.h"
 #include "tests/mailboxes/MailboxDialogFixture.h"
 #include "tests/support/DovecotServer.h"
 #include "tests/support/RecordingEngineHost.h"
@@ -18,7 +20,7 @@ class AccountWizardEndToEnd : public testing_support::MailboxDialogFixture {};
 
 } // namespace
 
-TEST_F(AccountWizardEndToEnd, AWizardMadeMailboxReachesItsMessages) {
+TEST_F(AccountWizardEndToEnd, AWizardMadeMailboxIsCollectedIntoMailIn) {
     DovecotServer& dovecot = DovecotServer::shared();
     ASSERT_TRUE(dovecot.start()) << dovecot.error().toStdString();
     dovecot.setUser("wiz", "se,cret");
@@ -46,18 +48,19 @@ TEST_F(AccountWizardEndToEnd, AWizardMadeMailboxReachesItsMessages) {
     record.replace(",110,", "," + QByteArray::number(dovecot.port()) + ",");
     program.write("profiles/Default/wiz@x.org/comms.mhd", record);
 
+    // Send / Recieve over the wizard's new row: both messages reach Mail In.
     testing_support::RecordingEngineHost engineHost;
     engineHost.profileDir = core::ProfileFolder("Default");
+    engineHost.mailboxes = host.mailboxes;
+    engineHost.setOption("PDelete", 2, "True"); // incoming mail kept for ever
     engine::EngineState state;
-    engine::PickupRun run;
-    run.sMailbox = "wiz@x.org";
-    state.POP3 = engine::OpenPop3Session(run, engineHost, state);
-    ASSERT_NE(state.POP3, nullptr);
-    ASSERT_TRUE(engine::ConnectPop3(run, engineHost, state)) << run.sErrorText.toStdString();
-    ASSERT_TRUE(engine::DownloadPop3Headers(run, engineHost, state))
-        << run.sErrorText.toStdString();
-    EXPECT_EQ(state.POP3->Messages.Count(), 2);
-    EXPECT_TRUE(run.bDeleteDefault); // "Delete Downloaded Mail" was left ticked
-    state.POP3->Disconnect();
+    const auto ticked = [&] { return host.mailboxes.filter(QStringLiteral("wiz@")); };
+    ASSERT_TRUE(engine::CollectAllMailboxes(engineHost, state, ticked));
+    QStringList subjects;
+    for (const QString& line :
+         platform::readLines(store::InboxIndex(engineHost.profileDir, "Default")))
+        if (const auto row = store::MessageRecord::parse(line)) subjects.append(row->Subject);
+    EXPECT_EQ(subjects, QStringList({"one", "two"}));
+    EXPECT_EQ(dovecot.messageCount("wiz"), 0); // "Delete Downloaded Mail" was left ticked
     EXPECT_TRUE(dovecot.log().contains("method=APOP"));
 }

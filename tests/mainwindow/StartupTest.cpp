@@ -133,12 +133,12 @@ TEST_F(Startup, WithTheTrayOptionTheWindowStartsHiddenAtItsDesignSize) {
     storeSetting("frmPrefsForwardsHeight", "8250");
     const double designWidth = width();
     const double designHeight = height();
-    w.SchedulerPanel.setText("Scheduler Off");
     w.Form_Load();
 
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(tray.visible);
-    EXPECT_EQ(tray.tip, "Scheduler Off");
+    // The profile's scheduler is off: its panel text, which the loading options set, is the tip.
+    EXPECT_EQ(tray.tip, " Scheduler Off");
     EXPECT_TRUE(dialogs.shown.isEmpty()) << "no question while starting";
     EXPECT_EQ(width(), designWidth);
     EXPECT_EQ(height(), designHeight);
