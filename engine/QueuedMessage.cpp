@@ -9,6 +9,8 @@
 #include "store/IndexFile.h"
 #include "store/MessagePaths.h"
 
+#include <QRegularExpression>
+
 namespace engine {
 
 namespace {
@@ -84,11 +86,38 @@ QList<OutgoingFile> ReceivedMessageCopies(const PickupRun& run, EngineHost& host
     return files;
 }
 
-QString ForwardSender(const PickupRun& run, const platform::mime::MailHeader& header,
-                      const QString& recipient) {
-    if (run.nOriginalFrom == 2) return recipient;
+namespace {
+
+QString firstValidAddress(const QString& list) {
+    for (const QString& address : list.split(u','))
+        if (core::IsValidEmail(address.trimmed())) return address.trimmed();
+    return {};
+}
+
+// The sending mailbox's own address: its name without the " (n)" that tells apart mailboxes
+// of the same address.
+QString sendingAddress(const PickupRun& run) {
+    static const QRegularExpression number(QStringLiteral(" \\(\\d+\\)$"));
+    QString address = run.sSendMailbox;
+    address.remove(number);
+    return core::IsValidEmail(address) ? address : QString();
+}
+
+QString chosenSender(const PickupRun& run, const platform::mime::MailHeader& header,
+                     const QString& recipient) {
+    if (run.nOriginalFrom == 2) return firstValidAddress(recipient);
     if (run.nOriginalFrom == 1) return core::UnescapeField(run.sOriginalFrom);
     return core::IsValidEmail(header.ReplyToAddr) ? header.ReplyToAddr : header.FromAddr;
+}
+
+} // namespace
+
+QString ForwardSender(const PickupRun& run, const platform::mime::MailHeader& header,
+                      const QString& recipient) {
+    const QString chosen = chosenSender(run, header, recipient);
+    if (core::IsValidEmail(chosen)) return chosen;
+    const QString own = sendingAddress(run);
+    return own.isEmpty() ? chosen : own;
 }
 
 } // namespace engine

@@ -53,9 +53,11 @@ QList<OutgoingFile> ReceivedMessageCopies(const PickupRun& run, EngineHost& host
                                           const ReceivedMessage& message, const QString& copyId,
                                           const QStringList& attachmentNames, bool withSideFile);
 
-// The From of a copy the pickup sends on (unescaped), by the mailbox's choice: the copy's
-// recipient (2), the mailbox's fixed address (1), or else the original sender: the header's
-// Reply-To when valid, else its From.
+// The From of a copy the pickup sends on (unescaped), by the mailbox's choice: the first valid
+// address of the copy's recipients (`recipient`, unescaped, "," between addresses) (2), the
+// mailbox's fixed address (1), or else the original sender: the header's Reply-To when valid,
+// else its From. A choice that gives no valid address, which no server takes as a sender, falls
+// back to the sending mailbox's own address when that is valid.
 QString ForwardSender(const PickupRun& run, const platform::mime::MailHeader& header,
                       const QString& recipient);
 
