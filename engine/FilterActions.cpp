@@ -61,8 +61,7 @@ QByteArray informationFile(const ReceivedMessage& message, const LoadedFilter& f
         QStringLiteral(") ---") + kCrLf + filter.ForwardReason + kCrLf + kCrLf +
         (message.ProhibitedAttachmentWarning.isEmpty() ? kCrLf
                                                        : message.ProhibitedAttachmentWarning) +
-        QStringLiteral("--- ORIGINAL MESSAGE HEADER ---\r\n\r\n") + message.message->Headers +
-        kCrLf;
+        QStringLiteral("--- ORIGINAL MESSAGE HEADER ---\r\n\r\n") + message.message->Headers;
     return platform::encodeLine(text);
 }
 
