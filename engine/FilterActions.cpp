@@ -106,7 +106,7 @@ bool forward(PickupRun& run, EngineHost& host, ReceivedMessage& message,
             {store::StoredAttachmentFile(profile, run.sSendMailbox, id, kInformationFileName),
              {},
              informationFile(message, filter)});
-    const QueueResult result = QueueOutgoingMessage(run, host, copy);
+    const QueueResult result = QueueOutgoingMessage(run, host, copy, true);
     if (result == QueueResult::Queued && (format == u"text" || format.isEmpty()))
         store::pageToText().QueueHtmlToText(copy.files.first().path);
     return result != QueueResult::Failed;

@@ -5,6 +5,7 @@
 #include "engine/PickupRun.h"
 #include "engine/ReceivedMessage.h"
 #include "platform/FileSystem.h"
+#include "platform/TextFile.h"
 #include "platform/mime/MailMessage.h"
 #include "store/IndexFile.h"
 #include "store/MessagePaths.h"
@@ -52,12 +53,28 @@ bool writeFiles(const OutgoingMessage& message, const QStringList& targets) {
     return true;
 }
 
+bool outboxHolds(const QString& outbox, const QString& id) {
+    for (const QString& line : platform::readLines(outbox))
+        if (line.section(u',', 0, 0) == id) return true;
+    return false;
+}
+
+// A page without its record is what an abrupt end between the two leaves: the copy was never
+// made, and what it left is cleared for it to be made now.
+bool leftOverCopy(const PickupRun& run, EngineHost& host, const OutgoingMessage& message) {
+    return platform::fileSystem().fileExists(
+               store::MessageBodyFile(host.profileFolder(), message.record)) &&
+           !outboxHolds(run.hOutbox, message.record.Id);
+}
+
 } // namespace
 
-QueueResult QueueOutgoingMessage(PickupRun& run, EngineHost& host, const OutgoingMessage& message) {
+QueueResult QueueOutgoingMessage(PickupRun& run, EngineHost& host, const OutgoingMessage& message,
+                                 bool remakeLeftOver) {
     const QStringList targets = targetsOf(message);
     const QString folder = store::MailboxFolder(host.profileFolder(), message.record.Account);
     if (targets.isEmpty() || folder.isEmpty()) return QueueResult::Failed;
+    if (remakeLeftOver && leftOverCopy(run, host, message)) removeAll(targets);
     if (anyExists(targets)) return QueueResult::NotQueued;
     if (!platform::fileSystem().makeFolder(folder) || !writeFiles(message, targets))
         return QueueResult::Failed;

@@ -258,3 +258,20 @@ TEST(FilterActions, ACopyThatCannotBeQueuedLeavesTheMessageOnTheServer) {
         EXPECT_TRUE(f.server.messages.isEmpty());
     }
 }
+
+TEST(FilterActions, ACopyWhosePickupEndedBeforeItsRecordIsMadeAgain) {
+    FakePickup f;
+    f.p.addFilter("F", {kAllRule}, ",,one@q.org,,,,,,,,");
+    f.server.addMessage(mail(), "m-1");
+    ASSERT_EQ(f.pickup(), QList<StoreResult>{StoreResult::Stored});
+    // An abrupt end after the copy's files: neither its record nor the inbox record was written.
+    QFile::remove(f.p.outbox());
+    QFile::remove(f.p.inbox());
+    QFile::remove(f.p.folder() + "m1.htm");
+    f.p.write(f.p.folder() + "0fwm1.htm", {"half a page"});
+
+    ASSERT_EQ(f.pickup(), QList<StoreResult>{StoreResult::Stored});
+    ASSERT_EQ(f.outbox().size(), 1);
+    EXPECT_EQ(f.outbox()[0].Id, "0fwm1");
+    EXPECT_EQ(f.file("0fwm1.htm"), f.file("m1.htm"));
+}
