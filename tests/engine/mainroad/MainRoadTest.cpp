@@ -7,6 +7,7 @@
 #include "platform/TextFile.h"
 #include "store/MessagePaths.h"
 #include "store/MessageRecord.h"
+#include "tests/engine/DovecotProfile.h"
 #include "tests/support/DovecotServer.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeTextViewer.h"
@@ -34,19 +35,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(pop.port()) << pop.error().toStdString();
         smtp->clear();
-        user = QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name())
-                   .toLower()
-                   .left(30);
-        mailbox = user + "@x.org";
-        pop.setUser(user, "pw");
-        core::setProgramFolder(program.path());
-        profile = core::ProfileFolder(program.path(), "Default");
-        host.profileDir = profile;
-        host.mailboxes = {mailbox};
-        host.setOption("PDelete", 2, "True");
+        box.setUp(host);
+        profile = box.profile;
+        user = box.user;
+        mailbox = box.mailbox;
         setLeaveOnServer(false);
     }
-    void TearDown() override { core::setProgramFolder({}); }
 
     void setLeaveOnServer(bool leave) {
         program.write("profiles/Default/" + mailbox + "/comms.mhd",
@@ -74,7 +68,8 @@ protected:
     }
 
     DovecotServer& pop = DovecotServer::shared();
-    TempFolder program;
+    DovecotProfile box;
+    TempFolder& program = box.program;
     QString profile, user, mailbox;
     FakeDialogs dialogs;
     platform::ScopedService<platform::Dialogs> useDialogs{dialogs};
