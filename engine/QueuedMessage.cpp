@@ -5,9 +5,12 @@
 #include "engine/PickupRun.h"
 #include "engine/ReceivedMessage.h"
 #include "platform/FileSystem.h"
+#include "platform/TextFile.h"
 #include "platform/mime/MailMessage.h"
 #include "store/IndexFile.h"
 #include "store/MessagePaths.h"
+
+#include <QRegularExpression>
 
 namespace engine {
 
@@ -50,12 +53,28 @@ bool writeFiles(const OutgoingMessage& message, const QStringList& targets) {
     return true;
 }
 
+bool outboxHolds(const QString& outbox, const QString& id) {
+    for (const QString& line : platform::readLines(outbox))
+        if (line.section(u',', 0, 0) == id) return true;
+    return false;
+}
+
+// A page without its record is what an abrupt end between the two leaves: the copy was never
+// made, and what it left is cleared for it to be made now.
+bool leftOverCopy(const PickupRun& run, EngineHost& host, const OutgoingMessage& message) {
+    return platform::fileSystem().fileExists(
+               store::MessageBodyFile(host.profileFolder(), message.record)) &&
+           !outboxHolds(run.hOutbox, message.record.Id);
+}
+
 } // namespace
 
-QueueResult QueueOutgoingMessage(PickupRun& run, EngineHost& host, const OutgoingMessage& message) {
+QueueResult QueueOutgoingMessage(PickupRun& run, EngineHost& host, const OutgoingMessage& message,
+                                 bool remakeLeftOver) {
     const QStringList targets = targetsOf(message);
     const QString folder = store::MailboxFolder(host.profileFolder(), message.record.Account);
     if (targets.isEmpty() || folder.isEmpty()) return QueueResult::Failed;
+    if (remakeLeftOver && leftOverCopy(run, host, message)) removeAll(targets);
     if (anyExists(targets)) return QueueResult::NotQueued;
     if (!platform::fileSystem().makeFolder(folder) || !writeFiles(message, targets))
         return QueueResult::Failed;
@@ -84,11 +103,38 @@ QList<OutgoingFile> ReceivedMessageCopies(const PickupRun& run, EngineHost& host
     return files;
 }
 
-QString ForwardSender(const PickupRun& run, const platform::mime::MailHeader& header,
-                      const QString& recipient) {
-    if (run.nOriginalFrom == 2) return recipient;
+namespace {
+
+QString firstValidAddress(const QString& list) {
+    for (const QString& address : list.split(u','))
+        if (core::IsValidEmail(address.trimmed())) return address.trimmed();
+    return {};
+}
+
+// The sending mailbox's own address: its name without the " (n)" that tells apart mailboxes
+// of the same address.
+QString sendingAddress(const PickupRun& run) {
+    static const QRegularExpression number(QStringLiteral(" \\(\\d+\\)$"));
+    QString address = run.sSendMailbox;
+    address.remove(number);
+    return core::IsValidEmail(address) ? address : QString();
+}
+
+QString chosenSender(const PickupRun& run, const platform::mime::MailHeader& header,
+                     const QString& recipient) {
+    if (run.nOriginalFrom == 2) return firstValidAddress(recipient);
     if (run.nOriginalFrom == 1) return core::UnescapeField(run.sOriginalFrom);
     return core::IsValidEmail(header.ReplyToAddr) ? header.ReplyToAddr : header.FromAddr;
+}
+
+} // namespace
+
+QString ForwardSender(const PickupRun& run, const platform::mime::MailHeader& header,
+                      const QString& recipient) {
+    const QString chosen = chosenSender(run, header, recipient);
+    if (core::IsValidEmail(chosen)) return chosen;
+    const QString own = sendingAddress(run);
+    return own.isEmpty() ? chosen : own;
 }
 
 } // namespace engine

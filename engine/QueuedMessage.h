@@ -7,7 +7,9 @@
 // made by an earlier pickup of the same message, or another message's file of that name —
 // nothing is written and nothing is queued. A message is queued whole or not at all: when a file
 // or the record cannot be written, the files written so far are removed again, so the next
-// pickup of the message makes it afresh.
+// pickup of the message makes it afresh. With `remakeLeftOver`, a message counts as queued only
+// once its record is in Mail Out: when its page exists without that record (an end between the
+// files and the record), its files are removed and it is made afresh.
 
 #include "store/MessageRecord.h"
 
@@ -44,7 +46,8 @@ enum class QueueResult {
     Failed,    // a file or the record could not be written: nothing of it is left
 };
 
-QueueResult QueueOutgoingMessage(PickupRun& run, EngineHost& host, const OutgoingMessage& message);
+QueueResult QueueOutgoingMessage(PickupRun& run, EngineHost& host, const OutgoingMessage& message,
+                                 bool remakeLeftOver = false);
 
 // The received message's files as a copy under `copyId` in the folder of run.sSendMailbox: its
 // page, its side file when `withSideFile`, and the stored file of each of `attachmentNames` that
@@ -53,9 +56,11 @@ QList<OutgoingFile> ReceivedMessageCopies(const PickupRun& run, EngineHost& host
                                           const ReceivedMessage& message, const QString& copyId,
                                           const QStringList& attachmentNames, bool withSideFile);
 
-// The From of a copy the pickup sends on (unescaped), by the mailbox's choice: the copy's
-// recipient (2), the mailbox's fixed address (1), or else the original sender: the header's
-// Reply-To when valid, else its From.
+// The From of a copy the pickup sends on (unescaped), by the mailbox's choice: the first valid
+// address of the copy's recipients (`recipient`, unescaped, "," between addresses) (2), the
+// mailbox's fixed address (1), or else the original sender: the header's Reply-To when valid,
+// else its From. A choice that gives no valid address, which no server takes as a sender, falls
+// back to the sending mailbox's own address when that is valid.
 QString ForwardSender(const PickupRun& run, const platform::mime::MailHeader& header,
                       const QString& recipient);
 

@@ -3,6 +3,7 @@
 #include "core/Module1.h"
 #include "engine/BlockedAttachmentActions.h"
 #include "engine/EngineHost.h"
+#include "engine/FilterActions.h"
 #include "engine/PickupFilters.h"
 #include "engine/PickupRun.h"
 #include "engine/ReceivedMessage.h"
@@ -36,6 +37,7 @@ bool ProcessReceivedMessage(PickupRun& run, EngineHost& host, EngineState&,
         ClearFilterResults(run);
     else
         MatchFilters(run, message);
+    if (!skipFilters && !RunFilterActions(run, host, message)) return false;
     if (message.bHasProhibited && !message.bStoppedByFilter)
         return RunBlockedAttachmentActions(run, host, message);
     return true;

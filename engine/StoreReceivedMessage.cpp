@@ -3,6 +3,7 @@
 #include "core/Module1.h"
 #include "engine/EngineHost.h"
 #include "engine/EngineState.h"
+#include "engine/FilterActions.h"
 #include "engine/MailErrorText.h"
 #include "engine/MessageDetailsText.h"
 #include "engine/PickupRun.h"
@@ -93,11 +94,13 @@ QString headerSection(const QString& headers) {
     return lines.join(kCrLf);
 }
 
-QByteArray sideFile(const ReceivedMessage& message) {
+} // namespace
+
+QByteArray ReceivedSideFile(const ReceivedMessage& message, const QString& attachmentHeaders) {
     const QList<MailRecipient>& recipients = message.message->Recipients;
     const QStringList lines{
         QStringLiteral("--- ATTACHMENT HEADERS ---"),
-        message.attachmentHeaders,
+        attachmentHeaders,
         QStringLiteral("--- END ATTACHMENT HEADERS ---"),
         QStringLiteral("--- MESSAGE HEADER ---"),
         headerSection(message.message->Headers),
@@ -114,6 +117,8 @@ QByteArray sideFile(const ReceivedMessage& message) {
     return platform::encodeLines(lines);
 }
 
+namespace {
+
 // The attachments, the page and the side file, in that order. False when one could not be
 // written.
 bool writeMessageFiles(PickupRun& run, EngineHost& host, ReceivedMessage& message) {
@@ -122,7 +127,7 @@ bool writeMessageFiles(PickupRun& run, EngineHost& host, ReceivedMessage& messag
     if (folder.isEmpty() || message.bodyFile.isEmpty() || !fs.makeFolder(folder)) return false;
     return saveAttachments(run, host, message) &&
            fs.writeFile(message.bodyFile, bodyPage(message)) &&
-           fs.writeFile(message.dataFile, sideFile(message));
+           fs.writeFile(message.dataFile, ReceivedSideFile(message, message.attachmentHeaders));
 }
 
 MessageStatus inboxStatus(EngineHost& host, const ReceivedMessage& message) {
@@ -187,6 +192,8 @@ StoreResult StoreReceivedMessage(PickupRun& run, EngineHost& host, EngineState& 
         return StoreResult::Halted;
     }
     ReceivedMessage message;
+    // A received attachment never takes the name of the information file its forwards carry.
+    message.takenNames.insert(kInformationFileName);
     if (run.nIndex >= 0) message.message = session.Messages.message(int(run.nIndex));
     if (!message.message) {
         run.bDeleteThis = false;

@@ -9,11 +9,15 @@
 // CollectMailbox (engine/CollectMailbox.cpp) runs these calls in its message loop, with the
 // Mail In index path in run.hInbox and state.POP3 holding the session after its header download.
 
+#include <QByteArray>
+#include <QString>
+
 namespace engine {
 
 class EngineHost;
 struct EngineState;
 struct PickupRun;
+struct ReceivedMessage;
 
 // The start of message i (1-based, server order): run.oHeader, the running number
 // (state.nMessageNumber) and run.nChecked go up, run.bDeleteThis takes run.bDeleteDefault, and
@@ -36,6 +40,10 @@ enum class StoreResult {
 // through the host. Anything but Stored leaves run.bDeleteThis false, so the message stays on
 // the server; files written before a failure are left for the next pickup to write again.
 StoreResult StoreReceivedMessage(PickupRun& run, EngineHost& host, EngineState& state, int i);
+
+// The side file of a received message, or of a copy of it that carries the attachments of
+// `attachmentHeaders` (their side-file lines).
+QByteArray ReceivedSideFile(const ReceivedMessage& message, const QString& attachmentHeaders);
 
 // Syncs everything the run wrote to the disk, in one sync of the profile's file system. Call it
 // once, after the loop and before the Disconnect whose QUIT makes the removals final. False when

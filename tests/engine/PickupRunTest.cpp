@@ -352,3 +352,15 @@ TEST_F(PickupRun, TheProgressWindowAndTheGuidesTimerFollowTheRunOnEveryEnding) {
     collect(true);
     EXPECT_EQ(host.events, QStringList({"stop on", "stop off"}));
 }
+
+TEST_F(PickupRun, ThePickupAppliesTheMailboxFilters) {
+    program.write("profiles/Default/" + kMailbox + "/comms.mhd", "pop.x.org,ann,pw,s,1\r\n");
+    host.filters.push_back({true, "Tidy", ",,,,,1,True", kMailbox, kMailbox});
+    platform::writeLines(core::ProfileFiles(profile, "Default").RuleFile("Tidy"),
+                         {"True,For all messages,on"});
+    addMessages(2);
+
+    collect();
+    EXPECT_EQ(inboxIds(), QStringList({"uid1", "uid2"}));
+    EXPECT_TRUE(server.messages.isEmpty()) << "the filter removes what the mailbox leaves";
+}

@@ -8,6 +8,7 @@
 #include "platform/TextFile.h"
 #include "store/MessagePaths.h"
 #include "store/MessageRecord.h"
+#include "tests/engine/DovecotProfile.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/DovecotServer.h"
 #include "tests/support/FakeClock.h"
@@ -42,19 +43,12 @@ class PickupRunDovecot : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.port()) << server.error().toStdString();
-        user = QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name())
-                   .toLower()
-                   .left(30);
-        mailbox = user + "@x.org";
-        server.setUser(user, "pw");
-        core::setProgramFolder(program.path());
-        profile = core::ProfileFolder(program.path(), "Default");
-        host.profileDir = profile;
-        host.mailboxes = {mailbox};
-        host.setOption("PDelete", 2, "True"); // incoming mail kept for ever
+        box.setUp(host);
+        profile = box.profile;
+        user = box.user;
+        mailbox = box.mailbox;
         setLeaveOnServer(false);
     }
-    void TearDown() override { core::setProgramFolder({}); }
 
     void setLeaveOnServer(bool leave, const QString& password = "pw") {
         program.write("profiles/Default/" + mailbox + "/comms.mhd",
@@ -92,7 +86,8 @@ protected:
     }
 
     DovecotServer& server = DovecotServer::shared();
-    TempFolder program;
+    DovecotProfile box;
+    TempFolder& program = box.program;
     QString profile, user, mailbox;
     int delivered = 0;
     FakeDialogs dialogs;
