@@ -1,6 +1,7 @@
 // The main window's controls in their design state, and the wiring of their events to the
 // window's handlers.
 #include "mainwindow/frmPrefsForwards.h"
+#include "mainwindow/frmViewHeaders.h"
 
 #include "mainwindow/ScreenPlace.h"
 
@@ -68,6 +69,7 @@ frmPrefsForwards::frmPrefsForwards(QWidget* parent) : QWidget(parent) {
     ConnectMenus();
     ConnectSplitters();
     ConnectListCommands();
+    ConnectPreview();
 }
 
 frmPrefsForwards::~frmPrefsForwards() = default;

@@ -30,17 +30,21 @@
 #include "engine/EngineState.h"
 #include "mainwindow/MainWindowListHost.h"
 #include "mainwindow/MessageListAdapter.h"
+#include "mainwindow/MessagePreview.h"
 #include "mainwindow/frmHot.h"
 #include "platform/TextBrowserView.h"
 #include "platform/controls/Controls.h"
 #include "store/MessageLists.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QTextBrowser>
 #include <QWidget>
 #include <memory>
 
 namespace mainwindow {
+
+class frmViewHeaders;
 
 using namespace platform::controls;
 
@@ -475,12 +479,31 @@ public:
     // The tip in the tray (cut to its 64 characters) and, without the prefix, on panel 2.
     void SetTrayTip(const QString& tip);
 
+    // ---- Message preview and the lists' events (frmPrefsForwards_Preview.cpp)
+
+    // Previews the row (of either list; nullptr for none) in the preview on screen, and sets
+    // the message buttons and the attachment menu for it.
+    void ShowMessagePreview(ListItem* Item);
+    void ListView1_ItemClick(ListItem* Item);
+    void ListView2_ItemClick(ListItem* Item);
+    void Viewer1_DocumentComplete(const QString& url);
+    void Viewer2_DocumentComplete(const QString& url);
+    void ListView1_ColumnClick(int column);
+    void ListView2_ColumnClick(int column);
+    void ListView1_DblClick();
+    void ListView2_DblClick();
+    void mnuMessageViewHeaders_Click();
+    // The attachment menu as last built: item i of mnuAttachmentsTop is entry i, and each
+    // attachment item keeps the message it belongs to.
+    QList<AttachmentMenuEntry> AttachmentEntries;
+    // Header pictures of the message lists: 1 an upward, 2 a downward triangle.
+    ImageList HeaderIcons;
+
     // ---- Entry points that do nothing yet (frmPrefsForwards_Pending.cpp)
 
     void ReplyToMessage();
     void ForwardMessage();
     void EditMessage();
-    void ListView2_ItemClick(ListItem* Item);
     void MoveMailbox(int delta);
     void MoveFilter(int delta);
     void Command6_Click();
@@ -500,7 +523,6 @@ public:
     float AccountsMenuX = 0;
     float FiltersMenuX = 0;
     void Timer4_Timer();
-    void mnuMessageViewHeaders_Click();
     void mnuAttachmentsTop_Click(int Index);
     void mnuViewHeld_Click();
     void mnuViewForwarded_Click();
@@ -530,6 +552,14 @@ private:
     void ConnectHandlers();
     void ConnectKeys();
     void ConnectMenus();
+    void ConnectPreview();
+    void ColumnClick(ListView& list, int column, bool mailIn);
+    void MessageMenuFor(ListView& list, bool mailOut);
+    void DocumentComplete(platform::BrowserView& viewer, const QString& url);
+    // The message each preview was last navigated for, by the address navigated to: the page
+    // that completes is decorated with its own message, whatever row is selected by then.
+    QHash<const platform::BrowserView*, std::pair<QString, PreviewMessage>> previewNavigations_;
+    std::unique_ptr<frmViewHeaders> headerViewer_;
     void ListKeyDown(const ListView& list, const CommandButton& deleteButton,
                      void (frmPrefsForwards::*deleteRow)(), int& KeyCode);
     void PlaceControls();

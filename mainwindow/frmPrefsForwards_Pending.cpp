@@ -5,8 +5,6 @@
 namespace mainwindow {
 
 // Message preview, headers, attachments and the View menu.
-void frmPrefsForwards::ListView2_ItemClick(ListItem*) {}
-void frmPrefsForwards::mnuMessageViewHeaders_Click() {}
 void frmPrefsForwards::mnuAttachmentsTop_Click(int) {}
 void frmPrefsForwards::mnuViewHeld_Click() {}
 void frmPrefsForwards::mnuViewForwarded_Click() {}
