@@ -8,6 +8,7 @@
 #include "mainwindow/MailboxesWindowHost.h"
 #include "mainwindow/MainWindowOptionsHost.h"
 #include "mainwindow/frmPrefsForwards.h"
+#include "options/frmAttachments.h"
 #include "options/frmFormatAdvanced.h"
 
 namespace mainwindow {
@@ -24,8 +25,6 @@ void ShowFormatAdvancedDialog(frmPrefsForwards& window) {
 }
 
 void ShowLogDialog(QWidget*) {}
-
-void ShowAttachmentsWindow() {}
 
 void ShowAttachmentsSizeWindow() {}
 
@@ -66,6 +65,35 @@ void ShowCommsWindow(const QString& profile, const QString& mailbox) {
 }
 
 void ShowFilterWizard() {}
+
+namespace {
+
+// The screening dialog with the main window's side of it, which lives as long as the dialog.
+struct OptionsHostHolder {
+    explicit OptionsHostHolder(frmPrefsForwards& window) : optionsHost(window) {}
+    MainWindowOptionsHost optionsHost;
+};
+
+class AttachmentsWindow : private OptionsHostHolder, public options::frmAttachments {
+public:
+    explicit AttachmentsWindow(frmPrefsForwards& window)
+        : OptionsHostHolder(window), frmAttachments(optionsHost, &window) {}
+};
+
+} // namespace
+
+void ShowAttachmentsWindow() {
+    MailboxesWindowHost* host = MainWindowMailboxesHost();
+    if (!host) return;
+    auto* window =
+        host->form().findChild<options::frmAttachments*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window) window = new AttachmentsWindow(host->form());
+    // Refilled from the files at every opening, also when already open: never listed twice.
+    window->Initalise();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
 
 void ShowForwardsAdvancedWindow() {
     auto* window = OneWindow<mailboxes::frmForwardsAdvanced>();
