@@ -147,8 +147,9 @@ TEST_F(ScreeningDialog, AddingKeepsCaseAndRefusesAnExactDuplicate) {
     EXPECT_EQ(dialog.List1.entries(), QStringList({"*.exe", "*.EXE"}));
     EXPECT_EQ(dialogs.messages(), QStringList{"*.exe is already on your list of file types!"});
     for (const FakeDialogs::Shown& box : dialogs.shown)
-        if (box.kind == "message")
+        if (box.kind == "message") {
             EXPECT_EQ(platform::msgBoxIcon(box.style), platform::vbExclamation);
+        }
 }
 
 TEST_F(ScreeningDialog, DeleteSelectsTheFollowingEntryOrTheNewLast) {
