@@ -6,6 +6,7 @@
 #include "engine/EngineState.h"
 #include "engine/ErrorLog.h"
 #include "engine/OutboxRun.h"
+#include "engine/PickupFilters.h"
 #include "engine/PickupRun.h"
 #include "engine/PickupSchedule.h"
 #include "engine/Pop3SessionSetup.h"
@@ -120,6 +121,8 @@ void CollectMailbox(EngineHost& host, EngineState& state, const QString& sMailbo
 
     prepareRun(run, host);
     run.nToday = store::DayNumberToday();
+    // Read afresh for every mailbox, so a saved change applies from the next pickup.
+    LoadPickupFilters(run, host);
     collect(run, host, state);
 
     if (!run.sErrorText.isEmpty())
