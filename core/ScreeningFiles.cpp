@@ -32,4 +32,11 @@ QStringList ReadTypeList(const QString& path) {
     return endings;
 }
 
+bool WriteScreeningList(const QString& path, const QStringList& entries) {
+    QStringList lines;
+    for (const QString& entry : entries)
+        if (!entry.isEmpty()) lines.append(entry);
+    return platform::writeLines(path, lines);
+}
+
 } // namespace core

@@ -29,4 +29,8 @@ bool IsScreenedMailbox(const QString& path, const QString& mailbox);
 // first character (the "*" of "*.exe"). None when the file is missing.
 QStringList ReadTypeList(const QString& path);
 
+// Replaces a line list (screened mailboxes or types) with the non-empty `entries`, in order and
+// unchanged; no entries give an empty file. False when the file could not be written.
+bool WriteScreeningList(const QString& path, const QStringList& entries);
+
 } // namespace core

@@ -122,6 +122,8 @@ void CollectMailbox(EngineHost& host, EngineState& state, const QString& sMailbo
 
     prepareRun(run, host);
     run.nToday = store::DayNumberToday();
+    // Read afresh for every mailbox, so a saved change applies from the next pickup.
+    LoadPickupFilters(run, host);
     collect(run, host, state);
 
     if (!run.sErrorText.isEmpty())

@@ -11,6 +11,7 @@
 #include "mainwindow/MainWindowOptionsHost.h"
 #include "mainwindow/MainWindowProfileHost.h"
 #include "mainwindow/frmPrefsForwards.h"
+#include "options/frmAttachments.h"
 #include "options/frmFormatAdvanced.h"
 #include "options/frmProfile.h"
 
@@ -35,8 +36,6 @@ void ShowFormatAdvancedDialog(frmPrefsForwards& window) {
 }
 
 void ShowLogDialog(QWidget*) {}
-
-void ShowAttachmentsWindow() {}
 
 void ShowAttachmentsSizeWindow() {}
 
@@ -87,6 +86,35 @@ void ShowFilterSetupDialog(frmPrefsForwards& window) {
 }
 
 void ShowFilterWizard() {}
+
+namespace {
+
+// The screening dialog with the main window's side of it, which lives as long as the dialog.
+struct OptionsHostHolder {
+    explicit OptionsHostHolder(frmPrefsForwards& window) : optionsHost(window) {}
+    MainWindowOptionsHost optionsHost;
+};
+
+class AttachmentsWindow : private OptionsHostHolder, public options::frmAttachments {
+public:
+    explicit AttachmentsWindow(frmPrefsForwards& window)
+        : OptionsHostHolder(window), frmAttachments(optionsHost, &window) {}
+};
+
+} // namespace
+
+void ShowAttachmentsWindow() {
+    MailboxesWindowHost* host = MainWindowMailboxesHost();
+    if (!host) return;
+    auto* window =
+        host->form().findChild<options::frmAttachments*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window) window = new AttachmentsWindow(host->form());
+    // Refilled from the files at every opening, also when already open: never listed twice.
+    window->Initalise();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
 
 void ShowForwardsAdvancedWindow() {
     auto* window = OneWindow<mailboxes::frmForwardsAdvanced>();

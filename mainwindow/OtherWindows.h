@@ -19,7 +19,8 @@ void ShowProfileDialog(QWidget* owner, const QString& profile, const QString& ex
 void ShowFormatAdvancedDialog(frmPrefsForwards& window);
 // The log viewer: Initalise, then shown modal over `owner`.
 void ShowLogDialog(QWidget* owner);
-// The attachment screening settings: Initalise, then shown modeless without owner.
+// The attachment screening settings: Initalise, then shown modeless (one window, refilled from
+// the files and brought forward when already open).
 void ShowAttachmentsWindow();
 // The forwarded-attachment size limit: Initalise, then shown modeless without owner.
 void ShowAttachmentsSizeWindow();
