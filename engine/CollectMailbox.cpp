@@ -98,7 +98,6 @@ void cleanUp(PickupRun& run, EngineHost& host, EngineState& state) {
 // From the session set-up to the end of the message loop. A run that ends early leaves the
 // session to the clean-up.
 void collect(PickupRun& run, EngineHost& host, EngineState& state) {
-    LoadPickupFilters(run, host);
     state.POP3 = OpenPop3Session(run, host, state);
     if (!state.POP3 || !ConnectPop3(run, host, state) || !DownloadPop3Headers(run, host, state))
         return;
