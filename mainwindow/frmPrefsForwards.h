@@ -21,6 +21,7 @@
 //   frmPrefsForwards_Tray.cpp     hiding to the tray and coming back from it
 //   frmPrefsForwards_Autostart.cpp starting with the desktop
 //   frmPrefsForwards_Engine.cpp   what the engine asks of the window (engine::EngineHost)
+//   frmPrefsForwards_Composer.cpp Reply, Forward and Edit, through the composer's opener
 //   frmPrefsForwards_Pending.cpp  entry points whose work other parts of the program bring
 
 #include "core/OptionLists.h"
@@ -451,11 +452,14 @@ public:
     bool bSplitter1Moving = false;
     bool bSplitter2Moving = false;
 
-    // ---- Entry points that do nothing yet (frmPrefsForwards_Pending.cpp)
+    // ---- The composer (frmPrefsForwards_Composer.cpp, through mainwindow/ComposerOpener.h)
 
     void ReplyToMessage();
     void ForwardMessage();
     void EditMessage();
+
+    // ---- Entry points that do nothing yet (frmPrefsForwards_Pending.cpp)
+
     void ListView2_ItemClick(ListItem* Item);
     void MoveMailbox(int delta);
     void MoveFilter(int delta);

@@ -19,11 +19,6 @@ void frmPrefsForwards::mPrint1_Click() {}
 void frmPrefsForwards::mView_Click() {}
 void frmPrefsForwards::mView1_Click() {}
 
-// The composer.
-void frmPrefsForwards::ReplyToMessage() {}
-void frmPrefsForwards::ForwardMessage() {}
-void frmPrefsForwards::EditMessage() {}
-
 // Mailbox and filter lists.
 void frmPrefsForwards::MoveMailbox(int) {}
 void frmPrefsForwards::MoveFilter(int) {}
