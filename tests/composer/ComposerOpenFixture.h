@@ -23,6 +23,7 @@ protected:
     ComposerOpenFixture() {
         composer::InstallComposerOpener();
         composer::UseComposerWindow(&composer);
+        w.lProfile.setCaption(core::ProfileName());
         QDir().mkpath(profile());
         for (const char* name : {"home", "work"}) {
             w.Mailboxes.addRows(1, [&](platform::controls::ListItem& row, int) {
