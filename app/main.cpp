@@ -1,5 +1,6 @@
 // vantro: the mail agent. The program is its main window: making it and running its Form_Load
 // brings everything up; closing it (by the user, or by SIGTERM or SIGINT) ends the program.
+#include "composer/OpenComposer.h"
 #include "mainwindow/ProgramIcon.h"
 #include "mainwindow/frmPrefsForwards.h"
 #include "platform/StopSignals.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     // Before anything else, so a stop that comes during start-up waits for the event loop.
     platform::StopSignals stops;
 
+    composer::InstallComposerOpener();
     mainwindow::frmPrefsForwards form;
     QObject::connect(&stops, &platform::StopSignals::stopRequested, &form,
                      [&form] { form.close(); });

@@ -20,8 +20,13 @@
 #include <QList>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 class QMenuBar;
+
+namespace mainwindow {
+class frmPrefsForwards;
+}
 
 namespace composer {
 
@@ -43,6 +48,20 @@ public:
     QString MessageIdSaved;
     // The message has changes that are not saved.
     bool bChanged = false;
+    // The main window the message was opened from: its profile, lists and engine.
+    mainwindow::frmPrefsForwards* Owner = nullptr;
+
+    // Stores the message with the status `folderCode` (9 outbox, 5 drafts) and gives the Id it
+    // is stored under: "" when there was nothing to save, nullopt when the save was refused or
+    // failed (the user is told; the window is to stay open).
+    std::optional<QString> SaveMessage(int folderCode);
+    // With unsaved changes, asks whether to save them as a draft: false when the user cancels
+    // or the save fails, so the message must stay as it is.
+    bool OfferToSave();
+    // The close: after OfferToSave, the working copy goes. Setting Cancel keeps the window.
+    void Form_Unload(bool& Cancel);
+    // Loads the working copy `path` into the editor; the previous copy is deleted.
+    void UseWorkingCopy(const QString& path);
 
     // Lays the window out for its client area (ComposerLayout.h).
     void SizeForm();
@@ -141,6 +160,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FillToolbars();
@@ -166,6 +186,8 @@ private:
     ImageList tlb2Images;
     QMenuBar* menuBar_ = nullptr;
     ComposerLayout layout_;
+    // The page copy being edited (program folder, temp<N>.htm).
+    QString workingCopy_;
 };
 
 } // namespace composer

@@ -1,17 +1,136 @@
-// Saving, sending and attaching. The commands are wired to the File and Insert menus and to the
-// command bar; the saving of the message behind them comes with the composer's set-up.
+// Saving, sending and attaching: the File and Insert menus and the command bar, and the close.
+#include "composer/MessageSave.h"
 #include "composer/frmMessage.h"
+#include "core/ProfileFiles.h"
+#include "engine/OutboxRun.h"
+#include "mainwindow/frmPrefsForwards.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+#include "store/MessagePaths.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
 
 namespace composer {
 
-void frmMessage::mnuFileSendMessage_Click() {}
+namespace {
 
-void frmMessage::mnuFileSave_Click() {}
+const QString kSaveQuestion = QStringLiteral("Save changes to this message?");
 
-void frmMessage::mnuSaveDrafts_Click() {}
+void tellUser(const QString& text) {
+    platform::dialogs().messageBox(text, platform::vbExclamation);
+}
 
-void frmMessage::mnuInsertAttach_Click() {}
+} // namespace
 
+std::optional<QString> frmMessage::SaveMessage(int folderCode) {
+    ComposedMessage message{txtTo.text(),
+                            txtFrom.text(),
+                            txtCc.text(),
+                            txtBcc.text(),
+                            txtSubject.text(),
+                            txtAttach.text(),
+                            txtAttachTag,
+                            Services.text(),
+                            IsHtmlMode(),
+                            {},
+                            {}};
+    if (message.html)
+        message.htmlSource = DHTMLEdit1.documentHtml();
+    else
+        message.bodyText = DHTMLEdit1.bodyText();
+    const SaveRequest request{core::ProfileFolder(), core::ProfileName(), MessageId, MessageIdSaved,
+                              static_cast<store::MessageStatus>(folderCode)};
+    const SaveOutcome outcome = SaveComposedMessage(request, message);
+    switch (outcome.result) {
+    case SaveResult::Empty:
+        return QString();
+    case SaveResult::NoAccount:
+        tellUser(QStringLiteral("Choose the account to send this message from before saving it."));
+        return std::nullopt;
+    case SaveResult::IndexFailed:
+        MessageIdSaved = outcome.id;
+        tellUser(QStringLiteral("The message could not be stored in the Mail Out list. "
+                                "It is still open: please try again."));
+        return std::nullopt;
+    case SaveResult::Saved:
+        break;
+    }
+    MessageIdSaved = outcome.id;
+    if (Owner && outcome.appended) Owner->AddToList(outcome.record, store::kMailOut);
+    if (Owner && outcome.statusChanged && Owner->TabStrip1.selectedCaption() == store::kMailOut)
+        Owner->ShowList(store::kMailOut);
+    return outcome.id;
+}
+
+void frmMessage::mnuFileSendMessage_Click() {
+    const std::optional<QString> id = SaveMessage(9);
+    if (!id) return;
+    hide();
+    if (Owner) engine::ClearOutbox(*Owner, Owner->engineState, Services.text(), *id, true);
+    bChanged = false;
+    close();
+}
+
+void frmMessage::mnuFileSave_Click() {
+    if (!SaveMessage(9)) return;
+    bChanged = false;
+    close();
+}
+
+void frmMessage::mnuSaveDrafts_Click() {
+    if (!SaveMessage(5)) return;
+    bChanged = false;
+    close();
+}
+
+bool frmMessage::OfferToSave() {
+    if (!bChanged) return true;
+    const int answer = platform::dialogs().messageBox(kSaveQuestion, platform::vbQuestion |
+                                                                         platform::vbYesNoCancel);
+    if (answer == platform::vbCancel) return false;
+    if (answer == platform::vbYes && !SaveMessage(5)) return false;
+    bChanged = false;
+    return true;
+}
+
+void frmMessage::Form_Unload(bool& Cancel) {
+    if (!OfferToSave()) {
+        Cancel = true;
+        return;
+    }
+    UseWorkingCopy({});
+}
+
+void frmMessage::closeEvent(QCloseEvent* event) {
+    bool Cancel = false;
+    Form_Unload(Cancel);
+    if (Cancel) event->ignore();
+}
+
+void frmMessage::UseWorkingCopy(const QString& path) {
+    if (!workingCopy_.isEmpty() && workingCopy_ != path)
+        platform::fileSystem().remove(workingCopy_);
+    workingCopy_ = path;
+    if (!path.isEmpty()) {
+        DHTMLEdit1.loadDocument(path);
+        DHTMLEdit1.widget()->setVisible(true);
+    }
+}
+
+void frmMessage::mnuInsertAttach_Click() {
+    const QString path = platform::dialogs().openFileName(QStringLiteral("Attach"), QString(),
+                                                          QStringLiteral("All Files (*.*)"));
+    if (!path.isEmpty()) {
+        const QString title = QFileInfo(path).fileName();
+        const bool first = txtAttach.text().isEmpty();
+        txtAttachTag = first ? path : txtAttachTag + QStringLiteral("; ") + path;
+        txtAttach.setText(first ? title : txtAttach.text() + QStringLiteral("; ") + title);
+    }
+    SizeForm();
+}
+
+// The item stays, and does nothing.
 void frmMessage::mnuInsertImage_Click() {}
 
 } // namespace composer

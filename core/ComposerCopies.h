@@ -4,8 +4,9 @@
 
 namespace core {
 
-// Deletes every file of the program folder whose name matches "temp*.htm" (case ignored);
-// files in other folders, sub-folders and other names are left alone. Failures are skipped.
+// Deletes every file of the program folder whose name matches "temp*.htm" or "temp*.txt" (case
+// ignored); files in other folders, sub-folders and other names are left alone. Failures are
+// skipped.
 void DeleteComposerCopies();
 
 } // namespace core

@@ -22,6 +22,7 @@
 //   frmPrefsForwards_Autostart.cpp starting with the desktop
 //   frmPrefsForwards_Engine.cpp   what the engine asks of the window (engine::EngineHost)
 //   frmPrefsForwards_Scheduler.cpp the pickup scheduler and the pickup commands
+//   frmPrefsForwards_Composer.cpp Reply, Forward and Edit, through the composer's opener
 //   frmPrefsForwards_Pending.cpp  entry points whose work other parts of the program bring
 
 #include "core/OptionLists.h"
@@ -499,18 +500,21 @@ public:
     // Header pictures of the message lists: 1 an upward, 2 a downward triangle.
     ImageList HeaderIcons;
 
-    // ---- Entry points that do nothing yet (frmPrefsForwards_Pending.cpp)
+    // ---- The composer (frmPrefsForwards_Composer.cpp, through mainwindow/ComposerOpener.h)
 
     void ReplyToMessage();
     void ForwardMessage();
     void EditMessage();
+
+    // ---- Mailbox and filter list commands (frmPrefsForwards_ListCommands.cpp)
+
     void MoveMailbox(int delta);
     void MoveFilter(int delta);
     void Command6_Click();
     void Advanced_Click();
     void Command13_Click();
     void Command14_Click();
-    // The context menus of Mailboxes and lFilters (frmPrefsForwards_ListCommands.cpp).
+    // The context menus of Mailboxes and lFilters.
     void Mailboxes_MouseDown(int Button, int Shift, float X, float Y);
     void Mailboxes_MouseUp(int Button, int Shift, float X, float Y);
     void Mailboxes_DblClick();
@@ -522,6 +526,9 @@ public:
     // The X (twips) of the last press right of 0 on each list, for the double click after it.
     float AccountsMenuX = 0;
     float FiltersMenuX = 0;
+
+    // ---- Entry points that do nothing yet (frmPrefsForwards_Pending.cpp)
+
     void Timer4_Timer();
     void mnuAttachmentsTop_Click(int Index);
     void mnuViewHeld_Click();

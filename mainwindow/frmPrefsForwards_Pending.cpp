@@ -17,11 +17,6 @@ void frmPrefsForwards::mPrint1_Click() {}
 void frmPrefsForwards::mView_Click() {}
 void frmPrefsForwards::mView1_Click() {}
 
-// The composer.
-void frmPrefsForwards::ReplyToMessage() {}
-void frmPrefsForwards::ForwardMessage() {}
-void frmPrefsForwards::EditMessage() {}
-
 // Filter list export and import.
 void frmPrefsForwards::mnuFiltersLoadSave_Click() {}
 void frmPrefsForwards::mnuFiltersLoadLOad_Click() {}

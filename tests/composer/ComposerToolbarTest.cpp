@@ -249,7 +249,10 @@ TEST_F(ComposerToolbar, CommandBarButtonsRunTheirHandlers) {
         for (const auto& command : editor.executed)
             EXPECT_EQ(command.option, 0);
     }
-    EXPECT_TRUE(dialogs.shown.isEmpty());
+    // Send Now with no account chosen says why it saves nothing; Attach asks for a file.
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_EQ(dialogs.shown[0].kind, "message");
+    EXPECT_EQ(dialogs.shown[1].kind, "open");
     EXPECT_TRUE(w.IsHtmlMode());
 }
 

@@ -73,17 +73,17 @@ TEST_F(Shutdown, AStoredLayoutComesBackTheSameAtTheNextStart) {
 }
 
 TEST_F(Shutdown, DeletesTheComposersWorkingCopiesOfTheProgramFolderOnly) {
-    for (const char* name : {"temp0.htm", "temp12.htm", "temp.htm", "TEMP3.HTM"})
+    for (const char* name : {"temp0.htm", "temp12.htm", "temp.htm", "TEMP3.HTM", "temp1.txt"})
         program.write(name, "<p>draft</p>");
-    const QStringList kept = {"temp1.html", "mytemp1.htm",   "notes.htm",
-                              "temp1.txt",  "sub/temp1.htm", "profiles/Default/temp0.htm"};
+    const QStringList kept = {"temp1.html", "mytemp1.htm", "notes.htm", "sub/temp1.htm",
+                              "profiles/Default/temp0.htm"};
     for (const QString& name : kept)
         program.write(name, "<p>keep</p>");
     QDir().mkpath(program.file("temp9.htm")); // a folder of that name stays
     start();
     w.close();
 
-    QStringList left = QDir(program.path()).entryList({"temp*.htm"}, QDir::Files);
+    QStringList left = QDir(program.path()).entryList({"temp*.htm", "temp*.txt"}, QDir::Files);
     EXPECT_EQ(left, QStringList());
     for (const QString& name : kept)
         EXPECT_EQ(program.read(name), "<p>keep</p>") << name.toStdString();
