@@ -38,7 +38,7 @@ void prepareLoop(PickupRun& run, EngineHost& host, EngineState& state) {
     run.hInbox = store::InboxIndex(profile, core::ProfileName());
     run.hOutbox = store::OutboxIndex(profile, core::ProfileName());
     state.nMessageNumber = 0;
-    run.messageIds.beginLoop(run.hInbox, run.sMailbox);
+    run.messageIds.beginLoop(run.hInbox, run.sMailbox, run.hOutbox);
     platform::pop3::Pop3Session& session = *state.POP3;
     session.SettingA = 1;
     session.SettingB = 1;

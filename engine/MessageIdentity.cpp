@@ -82,14 +82,27 @@ bool SeenMessageIds::IsNewMessageId(const QString& id, bool reset) {
     return true;
 }
 
-void MessageIds::beginLoop(const QString& inboxIndex, const QString& mailbox) {
+void MessageIds::beginLoop(const QString& inboxIndex, const QString& mailbox,
+                           const QString& outboxIndex) {
     seen_.IsNewMessageId({}, true);
     given_.clear();
     recorded_.clear();
+    owners_.clear();
+    outgoing_.clear();
     for (const QString& line : platform::readLines(inboxIndex)) {
         const std::optional<store::MessageRecord> record = store::MessageRecord::parse(line);
         if (record && record->Account == mailbox && !record->Id.isEmpty())
             addRecord(record->Id, record->Date, record->attachmentNames());
+    }
+    if (outboxIndex.isEmpty()) return;
+    for (const QString& line : platform::readLines(outboxIndex)) {
+        const std::optional<store::MessageRecord> record = store::MessageRecord::parse(line);
+        if (!record || record->Account != mailbox || record->Id.isEmpty()) continue;
+        outgoing_.insert(record->Id);
+        // An outgoing message's attachments are owned by no received id.
+        const QStringList names = store::MessageFileNames(record->Id, record->attachmentNames());
+        for (qsizetype i = store::kOwnFileCount; i < names.size(); ++i)
+            owners_.insert(names[i], QString());
     }
 }
 
@@ -113,7 +126,7 @@ bool MessageIds::isAnotherMessagesFile(const QString& id, const QString& fileNam
     if (owner != owners_.constEnd()) return *owner != id;
     // A page, text or side file: the name less its ending is the id of its message.
     const QString stem = fileName.chopped(std::min<qsizetype>(4, fileName.size()));
-    return stem != id && recorded_.contains(stem) &&
+    return stem != id && (recorded_.contains(stem) || outgoing_.contains(stem)) &&
            store::MessageFileNames(stem, {}).contains(fileName);
 }
 
@@ -124,6 +137,7 @@ QString MessageIds::giveId(const QString& uid, const QString& fromAddr, const QS
     // Dates are compared as the record stores them: unescaping is not exact ("%2C" typed).
     const QString storedDate = core::EscapeField(date);
     const auto storedAnother = [this, &storedDate](const QString& candidate) {
+        if (outgoing_.contains(candidate)) return true;
         const auto record = recorded_.constFind(candidate);
         if (record != recorded_.constEnd() && *record != storedDate) return true;
         for (const QString& name : store::MessageFileNames(candidate, {}))

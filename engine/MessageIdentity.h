@@ -46,8 +46,11 @@ private:
 class MessageIds {
 public:
     // Starts a loop: forgets the ids of an earlier one and reads, once, the Ids of the records
-    // of `mailbox` in the Mail In index at `inboxIndex`.
-    void beginLoop(const QString& inboxIndex, const QString& mailbox);
+    // of `mailbox` in the Mail In index at `inboxIndex`, and those of the Mail Out index at
+    // `outboxIndex` (the copies, replies and drafts whose files the mailbox's folder holds): a
+    // received message never takes an id whose files an outgoing message holds.
+    void beginLoop(const QString& inboxIndex, const QString& mailbox,
+                   const QString& outboxIndex = {});
 
     // The id of the next message in server order. The cleaned unique id when it is not empty,
     // was not given yet in this loop and no record of it holds another Date than `date` (the
@@ -81,6 +84,7 @@ private:
     QSet<QString> given_;
     QHash<QString, QString> recorded_; // id -> the Date its record holds, as stored
     QHash<QString, QString> owners_;   // stored attachment's file name -> the id owning it
+    QSet<QString> outgoing_;           // ids of the mailbox's Mail Out records
 };
 
 } // namespace engine

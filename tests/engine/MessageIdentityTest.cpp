@@ -108,6 +108,25 @@ TEST(MessageIdentity, RecordedIdsAreTheMailboxsRecordsInTheIndex) {
     EXPECT_FALSE(ids.isRecorded("d4"));
 }
 
+// A forward, reply or checker copy of the mailbox keeps its files in the mailbox's folder under
+// its own id: a received message whose server id cleans to that id takes the fallback instead.
+TEST(MessageIdentity, AnIdAnOutgoingCopyHoldsIsNotGiven) {
+    TempFolder profile;
+    const QString inbox = profile.write("Default.mhd", "");
+    const QString outbox =
+        profile.write("Default.mhe", "0fwabc,10,ann@x.org,f,,,,text,s,d,a.pdf,7000,ann@x.org\r\n"
+                                     "1fwabc,10,ann@x.org,f,,,,text,s,d,,7000,bo@x.org\r\n");
+    MessageIds ids;
+    ids.beginLoop(inbox, "ann@x.org", outbox);
+    const QString fallback = FallbackMessageId("bo@x.org", "Hi", 100);
+    EXPECT_EQ(ids.giveId("0fwabc", "bo@x.org", "Hi", 100), fallback);
+    EXPECT_EQ(ids.giveId("1fwabc", "bo@x.org", "Ho", 100), "1fwabc") << "another mailbox's copy";
+    // "0fwab" + "c.htm" would be the copy's page; "0fwabca.pdf" its attachment.
+    EXPECT_TRUE(ids.isAnotherMessagesFile("0fwab", "0fwabc.htm"));
+    EXPECT_TRUE(ids.isAnotherMessagesFile("0fwab", "0fwabca.pdf"));
+    EXPECT_FALSE(ids.isRecorded("0fwabc"));
+}
+
 TEST(MessageIdentity, AFallbackIdOnRecordForAnotherDateGoesToTheNextCopy) {
     TempFolder profile;
     const QString fallback = FallbackMessageId("bo@x.org", "Hi", 100);
