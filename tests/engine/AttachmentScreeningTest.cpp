@@ -54,17 +54,7 @@ struct FakePickup {
     ScreeningProfile p;
     FakePop3Server server;
 
-    QList<StoreResult> pickup() {
-        PickupRun run = p.newRun();
-        p.state.POP3 = std::make_unique<FakePop3Session>(server);
-        p.state.POP3->TempFolder = p.profile.file("temp");
-        EXPECT_EQ(p.state.POP3->Connect(), 0);
-        EXPECT_EQ(p.state.POP3->DownloadHeaders(), 0);
-        const QList<StoreResult> results = p.messageLoop(run);
-        p.state.POP3->Disconnect();
-        p.state.POP3.reset();
-        return results;
-    }
+    QList<StoreResult> pickup() { return p.pickup(server); }
     void addVirusMail() { server.addMessageFile(fixturePath("screening/virus.eml"), "v-1"); }
     // The Status field of the message's inbox record.
     QString inboxStatus() const {

@@ -51,18 +51,7 @@ struct FakePickup {
     FakePop3Server server;
     std::function<void(PickupRun&)> tweak;
 
-    QList<StoreResult> pickup() {
-        PickupRun run = p.newRun();
-        if (tweak) tweak(run);
-        p.state.POP3 = std::make_unique<FakePop3Session>(server);
-        p.state.POP3->TempFolder = p.profile.file("temp");
-        EXPECT_EQ(p.state.POP3->Connect(), 0);
-        EXPECT_EQ(p.state.POP3->DownloadHeaders(), 0);
-        const QList<StoreResult> results = p.messageLoop(run);
-        p.state.POP3->Disconnect();
-        p.state.POP3.reset();
-        return results;
-    }
+    QList<StoreResult> pickup() { return p.pickup(server, tweak); }
     QList<store::MessageRecord> outbox() const {
         QList<store::MessageRecord> records;
         for (const QString& line : p.outboxLines())

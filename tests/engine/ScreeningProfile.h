@@ -10,8 +10,12 @@
 #include "engine/StoreReceivedMessage.h"
 #include "platform/TextFile.h"
 #include "store/MessagePaths.h"
+#include "tests/support/FakePop3Session.h"
 #include "tests/support/RecordingEngineHost.h"
 #include "tests/support/TempFolder.h"
+
+#include <functional>
+#include <gtest/gtest.h>
 
 namespace testing_support {
 
@@ -76,13 +80,29 @@ struct ScreeningProfile {
         host.addedRows.clear();
         state.nMessageNumber = 0;
         QList<engine::StoreResult> results;
-        run.messageIds.beginLoop(run.hInbox, run.sMailbox);
+        run.messageIds.beginLoop(run.hInbox, run.sMailbox, run.hOutbox);
         const int n = state.POP3->Messages.Count();
         for (int i = 1; i <= n; ++i) {
             if (engine::StartMessage(run, host, state, i))
                 results.append(engine::StoreReceivedMessage(run, host, state, i));
             if (run.bDeleteThis) run.oHeader->DeleteFromServer = true;
         }
+        return results;
+    }
+
+    // One pickup of `server`'s messages: a new run (changed by `tweak` before the session
+    // opens), the message loop on a fake session, the Disconnect that makes removals final.
+    QList<engine::StoreResult> pickup(FakePop3Server& server,
+                                      const std::function<void(engine::PickupRun&)>& tweak = {}) {
+        engine::PickupRun run = newRun();
+        if (tweak) tweak(run);
+        state.POP3 = std::make_unique<FakePop3Session>(server);
+        state.POP3->TempFolder = profile.file("temp");
+        EXPECT_EQ(state.POP3->Connect(), 0);
+        EXPECT_EQ(state.POP3->DownloadHeaders(), 0);
+        const QList<engine::StoreResult> results = messageLoop(run);
+        state.POP3->Disconnect();
+        state.POP3.reset();
         return results;
     }
 };
