@@ -8,6 +8,7 @@
 
 #include <QBoxLayout>
 #include <QGuiApplication>
+#include <QLayout>
 
 namespace filters {
 
@@ -94,6 +95,8 @@ void frmImportRules::FillGrid(const RuleImportPreview& preview) {
 }
 
 void frmImportRules::ShowSingleColumn() {
+    // The grid has its width once the dialog's layout has placed it.
+    layout()->activate();
     lImport.setColumnWidth(2, platform::pixelsToTwips(lImport.widget()->width()) -
                                   kSingleColumnMargin);
     Label3.setCaption(QStringLiteral("This is a sample of the beginning of your file data."));
