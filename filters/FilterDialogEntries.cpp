@@ -14,7 +14,9 @@ void ShowRuleValueEditor(frmRules& rules) {
     editor.exec();
 }
 
-void ShowRuleMatchListMenu(frmEditRule&) {}
+void ShowRuleMatchListMenu(frmEditRule& editor) {
+    editor.mnuExport.popup();
+}
 
 void ShowAdvancedFilterDialog(frmRules&) {}
 

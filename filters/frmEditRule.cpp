@@ -43,6 +43,8 @@ frmEditRule::frmEditRule(frmRules& rules) : QDialog(&rules), rules_(rules) {
     connect(&Command5, &CommandButton::clicked, this, &frmEditRule::Command5_Click);
     connect(&Command6, &CommandButton::clicked, this, &frmEditRule::Command6_Click);
     connect(&List3, &ListBox::clicked, this, &frmEditRule::List3_Click);
+    connect(&mnuExportExport, &MenuItem::clicked, this, &frmEditRule::mnuExportExport_Click);
+    connect(&mnuExportImport, &MenuItem::clicked, this, &frmEditRule::mnuExportImport_Click);
 }
 
 void frmEditRule::Arrange() {

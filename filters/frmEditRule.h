@@ -3,6 +3,7 @@
 // or phrases, or one fixed choice for "Email format is" and "Email priority is". OK writes the
 // summary, value list, colour and icon into the row (its tick stays); Cancel changes nothing.
 
+#include "platform/FileDialog.h"
 #include "platform/controls/Controls.h"
 
 #include <QDialog>
@@ -33,6 +34,15 @@ public:
     CommandButton Command1{Controls, "Command1"}; // "OK"
     CommandButton Command2{Controls, "Command2"}; // "Cancel"
 
+    // The "Import/Export" pop-up menu and its file dialogs; the import's offers the file chosen
+    // last while the editor is open.
+    MenuItem mnuExport{this, "mnuExport", "Import/Export"};
+    MenuItem mnuExportImport{mnuExport, "mnuExportImport", "Import Rule Match List"};
+    MenuItem mnuExportExport{mnuExport, "mnuExportExport", "Export Rule Match List"};
+    platform::FileDialog Exporter{
+        QStringLiteral("Text File - Comma Seperated Values (*.csv;*.txt)|*.csv;*.txt")};
+    platform::FileDialog ExporterOut{QStringLiteral("Text File (*.txt)|*.txt")};
+
     // Fills the dialog from the selected rule row of the filter setup dialog.
     void Initalise();
 
@@ -43,6 +53,12 @@ public:
     void Command5_Click();
     void Command6_Click();
     void List3_Click();
+
+    // The match list's exchange with text files (frmEditRule_MatchList.cpp): the values to a file
+    // of one value per line, and the values of one column of a comma-separated file, chosen in
+    // frmImportRules, in place of the list.
+    void mnuExportExport_Click();
+    void mnuExportImport_Click();
 
 private:
     void Arrange();

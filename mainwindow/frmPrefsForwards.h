@@ -23,6 +23,7 @@
 //   frmPrefsForwards_Engine.cpp   what the engine asks of the window (engine::EngineHost)
 //   frmPrefsForwards_Scheduler.cpp the pickup scheduler and the pickup commands
 //   frmPrefsForwards_Composer.cpp Reply, Forward and Edit, through the composer's opener
+//   frmPrefsForwards_FilterExchange.cpp the filter list's export and import
 //   frmPrefsForwards_Pending.cpp  entry points whose work other parts of the program bring
 
 #include "core/OptionLists.h"
@@ -33,6 +34,7 @@
 #include "mainwindow/MessageListAdapter.h"
 #include "mainwindow/MessagePreview.h"
 #include "mainwindow/frmHot.h"
+#include "platform/FileDialog.h"
 #include "platform/TextBrowserView.h"
 #include "platform/controls/Controls.h"
 #include "store/MessageLists.h"
@@ -69,6 +71,8 @@ public:
     bool bLoading = false;
     // The filter list was exported since the program started.
     bool FilterListSaved = false;
+    // The file dialog of the filter list's export and import; it offers the last file chosen.
+    platform::FileDialog Exporter{QStringLiteral("Postwick Filter List (*.fil)|*.fil")};
     // The view-options pictures of Mail In and Mail Out show their highlighted image.
     bool bViewHighlighted = false;
     bool bView1Highlighted = false;
@@ -527,6 +531,15 @@ public:
     float AccountsMenuX = 0;
     float FiltersMenuX = 0;
 
+    // ---- Filter list export and import (frmPrefsForwards_FilterExchange.cpp)
+
+    // Saves the filter list with its rules to a file the user chooses; a completed export sets
+    // FilterListSaved.
+    void mnuFiltersLoadSave_Click();
+    // Replaces the filter list with the filters of a file the user chooses, offering a backup
+    // export first while none has been made.
+    void mnuFiltersLoadLOad_Click();
+
     // ---- Entry points that do nothing yet (frmPrefsForwards_Pending.cpp)
 
     void Timer4_Timer();
@@ -537,8 +550,6 @@ public:
     void mnuViewOutbox_Click();
     void mnuViewDrafts_Click();
     void mnuViewAccountsSub_Click(int Index);
-    void mnuFiltersLoadSave_Click();
-    void mnuFiltersLoadLOad_Click();
     void mPrint_Click();
     void mPrint1_Click();
     void mView_Click();

@@ -17,10 +17,6 @@ void frmPrefsForwards::mPrint1_Click() {}
 void frmPrefsForwards::mView_Click() {}
 void frmPrefsForwards::mView1_Click() {}
 
-// Filter list export and import.
-void frmPrefsForwards::mnuFiltersLoadSave_Click() {}
-void frmPrefsForwards::mnuFiltersLoadLOad_Click() {}
-
 // First-run guide.
 void frmPrefsForwards::Timer4_Timer() {}
 

@@ -99,7 +99,8 @@ public:
     virtual QString passwordBox(const QString& prompt, const QString& title = {}) = 0;
 
     // File pickers: the chosen path, or an empty text when cancelled. `filter` is in the
-    // "Description (*.ext)" form, several joined by ";;".
+    // "Description (*.ext)" form, several joined by ";;". The save picker does not ask about
+    // replacing an existing file: its callers ask themselves.
     virtual QString openFileName(const QString& title, const QString& startPath,
                                  const QString& filter) = 0;
     virtual QString saveFileName(const QString& title, const QString& startPath,

@@ -109,7 +109,9 @@ public:
 
     QString saveFileName(const QString& title, const QString& startPath,
                          const QString& filter) override {
-        return QFileDialog::getSaveFileName(nullptr, titleOr(title), startPath, filter);
+        // The caller asks before replacing a file, in the program's own words.
+        return QFileDialog::getSaveFileName(nullptr, titleOr(title), startPath, filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     }
 
     QString folderName(const QString& title, const QString& startFolder) override {

@@ -29,12 +29,14 @@ QString FakeDialogs::passwordBox(const QString& prompt, const QString& title) {
     return nextText();
 }
 
-QString FakeDialogs::openFileName(const QString& title, const QString&, const QString&) {
+QString FakeDialogs::openFileName(const QString& title, const QString& startPath, const QString&) {
+    filesOffered.append(startPath);
     record({QStringLiteral("open"), QString(), title, 0});
     return nextText();
 }
 
-QString FakeDialogs::saveFileName(const QString& title, const QString&, const QString&) {
+QString FakeDialogs::saveFileName(const QString& title, const QString& startPath, const QString&) {
+    filesOffered.append(startPath);
     record({QStringLiteral("save"), QString(), title, 0});
     return nextText();
 }

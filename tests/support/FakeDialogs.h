@@ -30,6 +30,7 @@ public:
     std::function<void(const Shown& box)> onShow;
     QList<std::optional<platform::FontChoice>> fontAnswers; // an empty queue cancels
     QList<platform::FontChoice> fontsOffered;               // the initial font of each font prompt
+    QStringList filesOffered; // the start path of each file picker, in order
 
     int messageBox(const QString& text, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title,
