@@ -23,6 +23,7 @@
 //   frmPrefsForwards_Engine.cpp   what the engine asks of the window (engine::EngineHost)
 //   frmPrefsForwards_Scheduler.cpp the pickup scheduler and the pickup commands
 //   frmPrefsForwards_Composer.cpp Reply, Forward and Edit, through the composer's opener
+//   frmPrefsForwards_Guide.cpp    the first-run guide's steps (mainwindow/frmWelcome.h)
 //   frmPrefsForwards_Pending.cpp  entry points whose work other parts of the program bring
 
 #include "core/OptionLists.h"
@@ -38,6 +39,7 @@
 #include "store/MessageLists.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <QTextBrowser>
 #include <QWidget>
@@ -46,6 +48,7 @@
 namespace mainwindow {
 
 class frmViewHeaders;
+class frmWelcome;
 
 using namespace platform::controls;
 
@@ -527,9 +530,15 @@ public:
     float AccountsMenuX = 0;
     float FiltersMenuX = 0;
 
+    // ---- First-run guide (frmPrefsForwards_Guide.cpp)
+
+    // The guide's step: the stage its flags and the lists call for, in its window.
+    void Timer4_Timer();
+    // The guide's window while one is open.
+    QPointer<frmWelcome> welcomeWindow;
+
     // ---- Entry points that do nothing yet (frmPrefsForwards_Pending.cpp)
 
-    void Timer4_Timer();
     void mnuAttachmentsTop_Click(int Index);
     void mnuViewHeld_Click();
     void mnuViewForwarded_Click();

@@ -21,7 +21,4 @@ void frmPrefsForwards::mView1_Click() {}
 void frmPrefsForwards::mnuFiltersLoadSave_Click() {}
 void frmPrefsForwards::mnuFiltersLoadLOad_Click() {}
 
-// First-run guide.
-void frmPrefsForwards::Timer4_Timer() {}
-
 } // namespace mainwindow
