@@ -1,14 +1,8 @@
 // The first-run guide's test pickup on a fresh program folder whose two mailboxes are users of
 // the shared dovecot: the guide judges the pickup only once the whole pass has ended, and the
 // pass runs once however often Yes is pressed meanwhile.
-#include "core/ProfileFiles.h"
 #include "mainwindow/frmWelcome.h"
-#include "platform/TextFile.h"
-#include "store/MessagePaths.h"
-#include "store/MessageRecord.h"
-#include "tests/mainwindow/MainWindowFixture.h"
-#include "tests/support/DovecotServer.h"
-#include "tests/support/FakeEventPump.h"
+#include "tests/mainwindow/DovecotWindowFixture.h"
 
 #include <QCoreApplication>
 
@@ -17,52 +11,22 @@ using namespace testing_support;
 
 namespace {
 
-class FirstRunGuideTestPickup : public MainWindowFixture {
+class FirstRunGuideTestPickup : public DovecotWindowFixture {
 protected:
-    FirstRunGuideTestPickup() {
-        EXPECT_TRUE(server.port()) << server.error().toStdString();
-        prefix = QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name())
-                     .toLower()
-                     .left(20);
-    }
     ~FirstRunGuideTestPickup() override {
-        w.RunningCopy.release();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Two ticked mailboxes, each a dovecot user with one message waiting; `secondPassword` is
-    // the one the second mailbox logs in with. One filter; the profile loaded.
-    void setUp(const QByteArray& secondPassword = "pw") {
-        QByteArray list;
-        for (int i = 1; i <= 2; ++i) {
-            const QString name = QString("box%1@x.test").arg(i);
-            const QString user = prefix + QString::number(i);
-            server.setUser(user, "pw");
-            server.deliver(user, "From: a@y.org\nSubject: for " + name.toUtf8() + "\n\nHi\n");
-            const QByteArray password = i == 2 ? secondPassword : "pw";
-            program.write("profiles/Default/" + name + "/comms.mhd",
-                          QStringLiteral("127.0.0.1,%1,%2,s,0,%3\r\n")
-                              .arg(user, QString::fromUtf8(password))
-                              .arg(server.port())
-                              .toUtf8());
-            list += "on," + name.toUtf8() + "\r\n";
-        }
-        program.write("profiles/Default/Default.prl", list);
+    // Two ticked mailboxes, each a dovecot user with one message waiting, the second logging
+    // in with `secondPassword`; one filter; the profile loaded.
+    void setUp(const QString& secondPassword = "pw") {
+        addMailbox("box1@x.test");
+        addMailbox("box2@x.test", secondPassword);
+        program.write("profiles/Default/Default.prl", "on,box1@x.test\r\non,box2@x.test\r\n");
         program.write("profiles/Default/DefaultFilters.csv", "on,Everything,,\r\n");
-        w.lProfile.setCaption(QStringLiteral("Default"));
-        w.Initalise();
+        loadProfile();
         ASSERT_EQ(w.Mailboxes.count(), 2);
         ASSERT_EQ(w.lFilters.count(), 1);
-        ASSERT_EQ(w.RunningCopy.claim(program.path(), QStringLiteral("Default")),
-                  core::SingleInstance::Claim::Claimed);
-    }
-    // The mailboxes of the stored messages, in the order they were stored.
-    QStringList pickedUp() const {
-        QStringList out;
-        const QString profile = core::ProfileFolder(program.path(), "Default");
-        for (const QString& line : platform::readLines(store::InboxIndex(profile, "Default")))
-            if (const auto record = store::MessageRecord::parse(line)) out.append(record->Account);
-        return out;
     }
     frmWelcome* shown() const {
         frmWelcome* guide = w.welcomeWindow;
@@ -90,10 +54,6 @@ protected:
         EXPECT_EQ(shown(), nullptr);
     }
 
-    DovecotServer& server = DovecotServer::shared();
-    FakeEventPump pump;
-    platform::ScopedService<platform::EventPump> pumpInstalled{pump};
-    QString prefix;
     bool judgedDuringPass = false;
     bool yesEnabledDuringPass = false;
 };
