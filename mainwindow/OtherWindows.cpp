@@ -10,6 +10,7 @@
 #include "mainwindow/MainWindowFiltersHost.h"
 #include "mainwindow/MainWindowOptionsHost.h"
 #include "mainwindow/MainWindowProfileHost.h"
+#include "mainwindow/frmLog.h"
 #include "mainwindow/frmPrefsForwards.h"
 #include "options/frmAttachments.h"
 #include "options/frmFormatAdvanced.h"
@@ -35,7 +36,13 @@ void ShowFormatAdvancedDialog(frmPrefsForwards& window) {
     dialog.exec();
 }
 
-void ShowLogDialog(QWidget*) {}
+void ShowLogDialog(QWidget* owner) {
+    auto* window = dynamic_cast<frmPrefsForwards*>(owner);
+    if (!window) return;
+    frmLog dialog(window->profileFolder(), owner);
+    dialog.Initalise();
+    dialog.exec();
+}
 
 void ShowAttachmentsSizeWindow() {}
 

@@ -24,6 +24,7 @@
 //   frmPrefsForwards_Scheduler.cpp the pickup scheduler and the pickup commands
 //   frmPrefsForwards_Composer.cpp Reply, Forward and Edit, through the composer's opener
 //   frmPrefsForwards_FilterExchange.cpp the filter list's export and import
+//   frmPrefsForwards_Guide.cpp    the first-run guide's steps (mainwindow/frmWelcome.h)
 //   frmPrefsForwards_Pending.cpp  entry points whose work other parts of the program bring
 
 #include "core/OptionLists.h"
@@ -40,6 +41,7 @@
 #include "store/MessageLists.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <QTextBrowser>
 #include <QWidget>
@@ -48,6 +50,7 @@
 namespace mainwindow {
 
 class frmViewHeaders;
+class frmWelcome;
 
 using namespace platform::controls;
 
@@ -540,9 +543,15 @@ public:
     // export first while none has been made.
     void mnuFiltersLoadLOad_Click();
 
+    // ---- First-run guide (frmPrefsForwards_Guide.cpp)
+
+    // The guide's step: the stage its flags and the lists call for, in its window.
+    void Timer4_Timer();
+    // The guide's window while one is open.
+    QPointer<frmWelcome> welcomeWindow;
+
     // ---- Entry points that do nothing yet (frmPrefsForwards_Pending.cpp)
 
-    void Timer4_Timer();
     void mnuAttachmentsTop_Click(int Index);
     void mnuViewHeld_Click();
     void mnuViewForwarded_Click();

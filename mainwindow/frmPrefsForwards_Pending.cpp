@@ -17,7 +17,4 @@ void frmPrefsForwards::mPrint1_Click() {}
 void frmPrefsForwards::mView_Click() {}
 void frmPrefsForwards::mView1_Click() {}
 
-// First-run guide.
-void frmPrefsForwards::Timer4_Timer() {}
-
 } // namespace mainwindow

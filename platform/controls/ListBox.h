@@ -4,7 +4,7 @@
 //
 // Filling and emptying (addItem, removeItem, clear) select nothing and raise nothing. `clicked`
 // is raised whenever the selected entry changes, by the user or by setListIndex, and never
-// when it is set to what it already is.
+// when it is set to what it already is. `dblClick` is raised by a double click on an entry.
 
 #include "platform/controls/Control.h"
 
@@ -42,6 +42,7 @@ public:
 
 signals:
     void clicked();
+    void dblClick();
 
 private:
     // Shows `position` as the selection with the widget silent.

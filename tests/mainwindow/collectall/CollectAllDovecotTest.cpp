@@ -1,44 +1,21 @@
 // Collect-all passes and menu pickups started from the window, each mailbox a user of the
 // shared dovecot: which mailboxes are picked up, in which order, and what a request made from
 // inside a running pass does.
-#include "core/ProfileFiles.h"
-#include "platform/TextFile.h"
-#include "store/MessagePaths.h"
-#include "store/MessageRecord.h"
-#include "tests/mainwindow/MainWindowFixture.h"
-#include "tests/support/DovecotServer.h"
-#include "tests/support/FakeEventPump.h"
+#include "tests/mainwindow/DovecotWindowFixture.h"
 
 using namespace testing_support;
 
 namespace {
 
-class CollectAll : public MainWindowFixture {
+class CollectAll : public DovecotWindowFixture {
 protected:
-    CollectAll() {
-        EXPECT_TRUE(server.port()) << server.error().toStdString();
-        prefix = QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name())
-                     .toLower()
-                     .left(20);
-    }
-    ~CollectAll() override { w.RunningCopy.release(); }
-
     // Mailboxes `names` in this order, ticked where `ticked` says, each a dovecot user with one
     // message waiting; the profile loaded and this copy's claim taken.
     void setUp(const QList<std::pair<QString, bool>>& rows) {
         writeList(rows);
-        for (const auto& [name, on] : rows) {
-            const QString user = prefix + QString::number(users++);
-            server.setUser(user, "pw");
-            server.deliver(user, "From: a@y.org\nSubject: for " + name.toUtf8() + "\n\nHi\n");
-            program.write(
-                "profiles/Default/" + name + "/comms.mhd",
-                QStringLiteral("127.0.0.1,%1,pw,s,0,%2\r\n").arg(user).arg(server.port()).toUtf8());
-        }
-        w.lProfile.setCaption(QStringLiteral("Default"));
-        w.Initalise();
-        ASSERT_EQ(w.RunningCopy.claim(program.path(), QStringLiteral("Default")),
-                  core::SingleInstance::Claim::Claimed);
+        for (const auto& [name, on] : rows)
+            addMailbox(name);
+        loadProfile();
     }
     void writeList(const QList<std::pair<QString, bool>>& rows) {
         QByteArray list;
@@ -46,25 +23,12 @@ protected:
             list += (on ? "on," : ",") + name.toUtf8() + "\r\n";
         program.write("profiles/Default/Default.prl", list);
     }
-    // The mailboxes of the stored messages, in the order they were stored.
-    QStringList pickedUp() const {
-        QStringList out;
-        const QString profile = core::ProfileFolder(program.path(), "Default");
-        for (const QString& line : platform::readLines(store::InboxIndex(profile, "Default")))
-            if (const auto record = store::MessageRecord::parse(line)) out.append(record->Account);
-        return out;
-    }
     int menuIndexOf(const QString& name) const {
         for (int index : w.mnuFileCollect.indexes())
             if (w.mnuFileCollect[index].caption() == name) return index;
         return -1;
     }
 
-    DovecotServer& server = DovecotServer::shared();
-    FakeEventPump pump;
-    platform::ScopedService<platform::EventPump> pumpInstalled{pump};
-    QString prefix;
-    int users = 0;
     const QString completed = QStringLiteral("Mail pickup completed");
     const QString refused = QStringLiteral("Please wait - mail is being collected");
 };
