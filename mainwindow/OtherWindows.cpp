@@ -10,14 +10,19 @@
 #include "mainwindow/MainWindowFiltersHost.h"
 #include "mainwindow/MainWindowOptionsHost.h"
 #include "mainwindow/MainWindowProfileHost.h"
+#include "mainwindow/OptionsWindow.h"
 #include "mainwindow/frmPrefsForwards.h"
 #include "options/frmAttachments.h"
+#include "options/frmAttachmentsSize.h"
 #include "options/frmFormatAdvanced.h"
 #include "options/frmProfile.h"
+#include "options/frmSquasher.h"
 
 namespace mainwindow {
 
-void ShowSquasherWindow() {}
+void ShowSquasherWindow() {
+    ShowOptionsWindow<options::frmSquasher>();
+}
 
 void ShowProfileDialog(QWidget* owner, const QString& profile, const QString& exclude) {
     auto* window = dynamic_cast<frmPrefsForwards*>(owner);
@@ -37,7 +42,9 @@ void ShowFormatAdvancedDialog(frmPrefsForwards& window) {
 
 void ShowLogDialog(QWidget*) {}
 
-void ShowAttachmentsSizeWindow() {}
+void ShowAttachmentsSizeWindow() {
+    ShowOptionsWindow<options::frmAttachmentsSize>();
+}
 
 void ShowAccountWizard() {
     MailboxesWindowHost* host = MainWindowMailboxesHost();
