@@ -8,6 +8,14 @@
 
 namespace options {
 
+void SetTabOrder(std::initializer_list<Control*> controls) {
+    const Control* previous = nullptr;
+    for (const Control* control : controls) {
+        if (previous) QWidget::setTabOrder(previous->widget(), control->widget());
+        previous = control;
+    }
+}
+
 void SetUsableBackground(Control& control, bool usable) {
     QWidget* w = control.widget();
     QPalette palette = w->palette();

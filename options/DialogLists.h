@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <initializer_list>
 #include <utility>
 
 namespace options {
@@ -14,6 +15,10 @@ namespace options {
 using platform::controls::CommandButton;
 using platform::controls::Control;
 using platform::controls::ListBox;
+
+// Sets the keyboard order of the controls to the order given (the window's control order
+// follows its option file's lines, not its layout).
+void SetTabOrder(std::initializer_list<Control*> controls);
 
 // The control's background: the window colour while it can be used, the button face while not.
 void SetUsableBackground(Control& control, bool usable);

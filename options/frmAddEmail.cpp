@@ -36,9 +36,7 @@ void frmAddEmail::Arrange() {
     placeTwips(Command1, this, 1080, 3240, 1095, 375);
     placeTwips(Command2, this, 2280, 3240, 1095, 375);
     // The typed address comes first: the box has the focus when the picker opens.
-    setTabOrder(Text1.widget(), List1.widget());
-    setTabOrder(List1.widget(), Command1.widget());
-    setTabOrder(Command1.widget(), Command2.widget());
+    SetTabOrder({&Text1, &List1, &Command1, &Command2});
     Text1.setFocus();
 }
 

@@ -51,6 +51,8 @@ void frmAttachmentsSize::Arrange() {
     placeTwips(Command4, this, 1320, 3840, 1095, 375);
     placeTwips(Command2, this, 2520, 3840, 1095, 375);
     placeTwips(Command3, this, 3720, 3840, 1095, 375);
+    SetTabOrder({&Psize[0], &Psize[1], &PCboMax, &PApplyTo[0], &PApplyTo[1], &List3, &Command9,
+                 &Command10, &Command1, &Command4, &Command2, &Command3});
 }
 
 void frmAttachmentsSize::ConnectHandlers() {

@@ -56,6 +56,9 @@ void frmSquasher::Arrange() {
     placeTwips(Command1, this, 1200, 4560, 1095, 375);
     placeTwips(Command2, this, 2400, 4560, 1095, 375);
     placeTwips(Command4, this, 3600, 4560, 1095, 375);
+    SetTabOrder({&PTxtSquashChars, &PSquashFormat[0], &PSquashFormat[1], &PSquashFormat[2],
+                 &PSquashApplyTo[0], &PSquashApplyTo[1], &List1, &Command3, &Command10, &Command1,
+                 &Command2, &Command4});
 }
 
 void frmSquasher::ConnectHandlers() {

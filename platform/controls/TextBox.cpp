@@ -23,9 +23,14 @@ bool TextBox::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress:
             emit clicked();
             break;
-        case QEvent::KeyPress:
-            if (!static_cast<QKeyEvent*>(event)->text().isEmpty()) emit keyPress();
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            // Tab moves the focus on and types nothing.
+            if (!key->text().isEmpty() && key->key() != Qt::Key_Tab &&
+                key->key() != Qt::Key_Backtab)
+                emit keyPress();
             break;
+        }
         default:
             break;
         }

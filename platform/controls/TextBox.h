@@ -1,8 +1,8 @@
 #pragma once
 // A one-line text box. `changed` is raised whenever its text changes, by typing or by setText,
 // and never when setText gives the text it already holds. `clicked` is raised by a mouse press
-// in the box and `keyPress` by a key that types a character (Enter and Backspace included),
-// before the box handles it.
+// in the box and `keyPress` by a key that types a character (Enter and Backspace included, Tab
+// not), before the box handles it.
 
 #include "platform/controls/Control.h"
 
