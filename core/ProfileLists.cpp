@@ -3,6 +3,8 @@
 #include "core/Module1.h"
 #include "platform/TextFile.h"
 
+#include <QRegularExpression>
+
 namespace core {
 
 namespace {
@@ -57,6 +59,13 @@ bool writeRecords(const QString& path, const QList<Record>& records, Format form
 }
 
 } // namespace
+
+QString MailboxAddress(const QString& mailboxName) {
+    static const QRegularExpression number(QStringLiteral(" \\(\\d+\\)$"));
+    QString address = mailboxName;
+    address.remove(number);
+    return address;
+}
 
 std::optional<MailboxRecord> parseMailboxLine(const QString& line) {
     const QStringList fields = line.split(u',');

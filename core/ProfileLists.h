@@ -30,6 +30,10 @@ struct MailboxRecord {
     bool operator==(const MailboxRecord&) const = default;
 };
 
+// The address of a mailbox: its name without the " (n)" that tells apart mailboxes of the same
+// address ("ann@x.org (2)" gives "ann@x.org").
+QString MailboxAddress(const QString& mailboxName);
+
 // A row of `lFilters`.
 struct FilterRecord {
     bool active = false;  // checked

@@ -2,6 +2,7 @@
 
 #include "core/Module1.h"
 #include "core/OptionFile.h"
+#include "core/ScreeningFiles.h"
 
 namespace core {
 
@@ -27,6 +28,10 @@ SizeLimitOptions ReadSizeLimitOptions(const QString& optionsPath,
         }
     }
     return o;
+}
+
+bool WriteSizeLimitRecipientList(const QString& path, const QStringList& entries) {
+    return WriteScreeningList(path, entries); // the same one-entry-a-line list
 }
 
 } // namespace core

@@ -27,4 +27,8 @@ SizeLimitOptions ReadSizeLimitOptions(const QString& optionsPath, const QString&
 // reads the "," as that mark when the value holds no ".".
 double AttachmentSizeLimit(const QString& storedValue);
 
+// Replaces the recipient list with the non-empty `entries`, in order; none give an empty file
+// (not a missing one). False when the file could not be written; it then stays as it was.
+bool WriteSizeLimitRecipientList(const QString& path, const QStringList& entries);
+
 } // namespace core

@@ -1,6 +1,7 @@
 #include "core/SquasherFiles.h"
 
 #include "core/Module1.h"
+#include "core/ScreeningFiles.h"
 
 #include <cmath>
 
@@ -55,6 +56,10 @@ QStringList ReadSquashRecipientList(const QString& path) {
     for (const QString& line : ReadFileLines(path))
         if (!line.isEmpty()) out.append(line);
     return out;
+}
+
+bool WriteSquashRecipientList(const QString& path, const QStringList& entries) {
+    return WriteScreeningList(path, entries); // the same one-entry-a-line list
 }
 
 } // namespace core

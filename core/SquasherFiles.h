@@ -34,5 +34,8 @@ bool ReadSquashAll(const QString& path);
 
 // The addresses of the squash list, one per line, as stored; empty lines left out.
 QStringList ReadSquashRecipientList(const QString& path);
+// Replaces the squash list with the non-empty `entries`, in order; none give an empty file (not
+// a missing one). False when the file could not be written; it then stays as it was.
+bool WriteSquashRecipientList(const QString& path, const QStringList& entries);
 
 } // namespace core

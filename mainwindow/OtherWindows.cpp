@@ -10,15 +10,20 @@
 #include "mainwindow/MainWindowFiltersHost.h"
 #include "mainwindow/MainWindowOptionsHost.h"
 #include "mainwindow/MainWindowProfileHost.h"
+#include "mainwindow/OptionsWindow.h"
 #include "mainwindow/frmLog.h"
 #include "mainwindow/frmPrefsForwards.h"
 #include "options/frmAttachments.h"
+#include "options/frmAttachmentsSize.h"
 #include "options/frmFormatAdvanced.h"
 #include "options/frmProfile.h"
+#include "options/frmSquasher.h"
 
 namespace mainwindow {
 
-void ShowSquasherWindow() {}
+void ShowSquasherWindow() {
+    ShowOptionsWindow<options::frmSquasher>();
+}
 
 void ShowProfileDialog(QWidget* owner, const QString& profile, const QString& exclude) {
     auto* window = dynamic_cast<frmPrefsForwards*>(owner);
@@ -44,7 +49,9 @@ void ShowLogDialog(QWidget* owner) {
     dialog.exec();
 }
 
-void ShowAttachmentsSizeWindow() {}
+void ShowAttachmentsSizeWindow() {
+    ShowOptionsWindow<options::frmAttachmentsSize>();
+}
 
 void ShowAccountWizard() {
     MailboxesWindowHost* host = MainWindowMailboxesHost();
@@ -94,33 +101,8 @@ void ShowFilterSetupDialog(frmPrefsForwards& window) {
 
 void ShowFilterWizard() {}
 
-namespace {
-
-// The screening dialog with the main window's side of it, which lives as long as the dialog.
-struct OptionsHostHolder {
-    explicit OptionsHostHolder(frmPrefsForwards& window) : optionsHost(window) {}
-    MainWindowOptionsHost optionsHost;
-};
-
-class AttachmentsWindow : private OptionsHostHolder, public options::frmAttachments {
-public:
-    explicit AttachmentsWindow(frmPrefsForwards& window)
-        : OptionsHostHolder(window), frmAttachments(optionsHost, &window) {}
-};
-
-} // namespace
-
 void ShowAttachmentsWindow() {
-    MailboxesWindowHost* host = MainWindowMailboxesHost();
-    if (!host) return;
-    auto* window =
-        host->form().findChild<options::frmAttachments*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!window) window = new AttachmentsWindow(host->form());
-    // Refilled from the files at every opening, also when already open: never listed twice.
-    window->Initalise();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    ShowOptionsWindow<options::frmAttachments>();
 }
 
 void ShowForwardsAdvancedWindow() {

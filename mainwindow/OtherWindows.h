@@ -10,8 +10,8 @@ namespace mainwindow {
 
 class frmPrefsForwards;
 
-// The squasher settings: Initalise, then shown modeless without owner (shown again, and
-// reloaded, when already open).
+// The squasher settings: Initalise, then shown modeless (one window, refilled from the files and
+// brought forward when already open).
 void ShowSquasherWindow();
 // The profile dialog: Initalise(profile, exclude), then shown modal over `owner`.
 void ShowProfileDialog(QWidget* owner, const QString& profile, const QString& exclude);
@@ -22,7 +22,8 @@ void ShowLogDialog(QWidget* owner);
 // The attachment screening settings: Initalise, then shown modeless (one window, refilled from
 // the files and brought forward when already open).
 void ShowAttachmentsWindow();
-// The forwarded-attachment size limit: Initalise, then shown modeless without owner.
+// The forwarded-attachment size limit: Initalise, then shown modeless (one window, refilled from
+// the files and brought forward when already open).
 void ShowAttachmentsSizeWindow();
 // The account wizard, modeless.
 void ShowAccountWizard();

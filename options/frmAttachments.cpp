@@ -4,7 +4,7 @@
 #include "core/ProfileFiles.h"
 #include "core/ScreeningFiles.h"
 #include "core/ShowHelp.h"
-#include "mailboxes/MailboxFiles.h"
+#include "options/DialogLists.h"
 #include "options/FileTypeEntry.h"
 #include "options/TwipsPlace.h"
 #include "options/frmAttachmentsAdvanced.h"
@@ -15,19 +15,6 @@
 #include <QPalette>
 
 namespace options {
-
-namespace {
-
-// A list's background: the window colour while it can be used, the button face while not.
-void setUsableBackground(Control& control, bool usable) {
-    QWidget* w = control.widget();
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::Base,
-                     QApplication::palette().color(usable ? QPalette::Base : QPalette::Button));
-    w->setPalette(palette);
-}
-
-} // namespace
 
 frmAttachments::frmAttachments(OptionsHost& host, QWidget* parent)
     : QDialog(parent, Qt::Window), host_(host) {
@@ -131,10 +118,8 @@ void frmAttachments::Initalise() {
             Ptypes_Click(i);
             break;
         }
-    for (const QString& line : platform::readLines(files.BlockedTypeList()))
-        if (!line.isEmpty()) List1.addItem(line);
-    for (const QString& line : platform::readLines(files.PermittedTypeList()))
-        if (!line.isEmpty()) List2.addItem(line);
+    AddNonEmptyLines(List1, files.BlockedTypeList());
+    AddNonEmptyLines(List2, files.PermittedTypeList());
     core::LoadFormSettings(files.ScreeningOptions(), Controls);
     UpdateScreeningControls();
 }
@@ -144,7 +129,7 @@ bool frmAttachments::SaveAttachmentSettings() {
     QStringList screened;
     for (int i = 1; i <= lAccounts.count(); ++i)
         if (lAccounts.item(i)->checked()) screened.append(lAccounts.item(i)->subItem(1));
-    const std::pair<QString, bool> writes[] = {
+    return AllSaved({
         {files.ScreeningOptions(), core::SaveFormSettings(files.ScreeningOptions(), Controls)},
         {files.BlockedTypeList(),
          core::WriteScreeningList(files.BlockedTypeList(), List1.entries())},
@@ -152,13 +137,7 @@ bool frmAttachments::SaveAttachmentSettings() {
          core::WriteScreeningList(files.PermittedTypeList(), List2.entries())},
         {files.ScreenedMailboxList(),
          core::WriteScreeningList(files.ScreenedMailboxList(), screened)},
-    };
-    for (const auto& [path, written] : writes)
-        if (!written) {
-            mailboxes::ReportUnsaved(path);
-            return false;
-        }
-    return true;
+    });
 }
 
 void frmAttachments::UpdateScreeningControls() {
@@ -166,14 +145,14 @@ void frmAttachments::UpdateScreeningControls() {
     for (Control* control : std::initializer_list<Control*>{&Frame1, &FScreen, &lAccounts,
                                                             &PscreenFirst[0], &PscreenFirst[1]})
         control->setEnabled(screening);
-    setUsableBackground(lAccounts, screening);
+    SetUsableBackground(lAccounts, screening);
 }
 
 void frmAttachments::Ptypes_Click(int Index) {
     UpdateScreeningControls();
     for (ListBox* list : {&List1, &List2}) {
         list->setEnabled(false);
-        setUsableBackground(*list, false);
+        SetUsableBackground(*list, false);
     }
     for (CommandButton* button : {&Command5, &Command6, &Command7, &Command8, &Command11})
         button->setEnabled(false);
@@ -184,7 +163,7 @@ void frmAttachments::Ptypes_Click(int Index) {
     if (Index == 0) return;
     ListBox& list = Index == 1 ? List1 : List2;
     list.setEnabled(true);
-    setUsableBackground(list, true);
+    SetUsableBackground(list, true);
     (Index == 1 ? Command5 : Command8).setEnabled(true);
     (Index == 1 ? Command6 : Command7).setEnabled(list.listCount() > 0);
     Command11.setEnabled(true);
@@ -207,17 +186,6 @@ void frmAttachments::AddType(ListBox& list, CommandButton& remove, const QString
     remove.setEnabled(true);
 }
 
-void frmAttachments::DeleteType(ListBox& list, CommandButton& remove) {
-    const int index = list.listIndex();
-    if (index < 0) return;
-    list.removeItem(index);
-    if (list.listCount() == 0) {
-        remove.setEnabled(false);
-        return;
-    }
-    list.setListIndex(index < list.listCount() ? index : list.listCount() - 1);
-}
-
 void frmAttachments::Command5_Click() {
     AddType(List1, Command6,
             QStringLiteral("Please enter the file type (extension) you wish to block"),
@@ -231,11 +199,11 @@ void frmAttachments::Command8_Click() {
 }
 
 void frmAttachments::Command6_Click() {
-    DeleteType(List1, Command6);
+    DeleteSelectedEntry(List1, Command6);
 }
 
 void frmAttachments::Command7_Click() {
-    DeleteType(List2, Command7);
+    DeleteSelectedEntry(List2, Command7);
 }
 
 void frmAttachments::Command1_Click() {

@@ -60,7 +60,6 @@ private:
     void UpdateScreeningControls();
     void ResetToDesign();
     void AddType(ListBox& list, CommandButton& remove, const QString& prompt, const QString& title);
-    static void DeleteType(ListBox& list, CommandButton& remove);
     void Arrange();
     void ConnectHandlers();
 

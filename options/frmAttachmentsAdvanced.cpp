@@ -5,6 +5,7 @@
 #include "core/ProfileFiles.h"
 #include "core/ShowHelp.h"
 #include "mailboxes/MailboxFiles.h"
+#include "options/DialogLists.h"
 #include "options/TwipsPlace.h"
 #include "platform/Dialogs.h"
 
@@ -88,10 +89,7 @@ void frmAttachmentsAdvanced::Initalise(bool screenAfterFilters) {
 namespace {
 
 void setBoxUsable(TextBox& box, bool usable) {
-    QPalette palette = box.widget()->palette();
-    palette.setColor(QPalette::Base,
-                     QApplication::palette().color(usable ? QPalette::Base : QPalette::Button));
-    box.widget()->setPalette(palette);
+    SetUsableBackground(box, usable);
     box.setEnabled(usable);
 }
 

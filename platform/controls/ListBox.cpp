@@ -11,7 +11,7 @@ ListBox::ListBox(ControlCollection& owner, const QString& name, int index)
     : Control(owner, name, index, new QListWidget), list_(static_cast<QListWidget*>(widget())) {
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(list_, &QListWidget::itemSelectionChanged, this, &ListBox::onSelectionChanged);
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { emit dblClick(); });
+    connect(list_, &QListWidget::itemDoubleClicked, this, &ListBox::dblClick);
 }
 
 void ListBox::showSelection(int position) {

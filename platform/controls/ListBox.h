@@ -4,7 +4,8 @@
 //
 // Filling and emptying (addItem, removeItem, clear) select nothing and raise nothing. `clicked`
 // is raised whenever the selected entry changes, by the user or by setListIndex, and never
-// when it is set to what it already is. `dblClick` is raised by a double click on an entry.
+// when it is set to what it already is. `dblClick` is raised when the user double-clicks an
+// entry, after the `clicked` of its selection.
 
 #include "platform/controls/Control.h"
 

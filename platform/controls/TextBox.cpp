@@ -1,6 +1,6 @@
 #include "platform/controls/TextBox.h"
 
-#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <limits>
 
@@ -15,7 +15,26 @@ TextBox::TextBox(ControlCollection& owner, const QString& name, int index)
 }
 
 bool TextBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edit_ && event->type() == QEvent::FocusOut) emit lostFocus();
+    if (watched == edit_) {
+        switch (event->type()) {
+        case QEvent::FocusOut:
+            emit lostFocus();
+            break;
+        case QEvent::MouseButtonPress:
+            emit clicked();
+            break;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            // Tab moves the focus on and types nothing.
+            if (!key->text().isEmpty() && key->key() != Qt::Key_Tab &&
+                key->key() != Qt::Key_Backtab)
+                emit keyPress();
+            break;
+        }
+        default:
+            break;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A one-line text box. `changed` is raised whenever its text changes, by typing or by setText,
-// and never when setText gives the text it already holds.
+// and never when setText gives the text it already holds. `clicked` is raised by a mouse press
+// in the box and `keyPress` by a key that types a character (Enter and Backspace included, Tab
+// not), before the box handles it.
 
 #include "platform/controls/Control.h"
 
@@ -31,6 +33,8 @@ signals:
     void changed();
     // The box lost the keyboard focus (not raised by Enter, which leaves the focus where it is).
     void lostFocus();
+    void clicked();
+    void keyPress();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

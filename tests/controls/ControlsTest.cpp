@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -323,6 +324,35 @@ TEST(Controls, TextBoxKeepsLineBreaksAndLongTexts) {
     const QString text = "a,b\r\nc" + QString(40000, u'x');
     w.PTxtName.setText(text);
     EXPECT_EQ(w.PTxtName.text(), text);
+}
+
+TEST(Controls, TextBoxRaisesClickAndTypedKeysListBoxItsDoubleClick) {
+    TestWindow w;
+    QWidget* box = w.PTxtName.widget();
+    auto send = [box](QEvent&& event) { QApplication::sendEvent(box, &event); };
+    EXPECT_EQ(callsDuring(w.PTxtName, &TextBox::clicked,
+                          [&] {
+                              send(QMouseEvent(QEvent::MouseButtonPress, QPointF(1, 1),
+                                               QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                                               Qt::NoModifier));
+                          }),
+              1);
+    EXPECT_EQ(
+        callsDuring(w.PTxtName, &TextBox::keyPress,
+                    [&] {
+                        send(QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+                        send(QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, "\b"));
+                        send(QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t"));
+                        send(QKeyEvent(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier));
+                    }),
+        2);
+    EXPECT_EQ(w.PTxtName.text(), ""); // typed, then taken back
+
+    w.PLstPeople.addItem("a@b.c");
+    auto* list = static_cast<QListWidget*>(w.PLstPeople.widget());
+    EXPECT_EQ(callsDuring(w.PLstPeople, &ListBox::dblClick,
+                          [&] { emit list->itemDoubleClicked(list->item(0)); }),
+              1);
 }
 
 TEST(Controls, WindowCountsAsDisabledWhileAModalDialogIsOpen) {

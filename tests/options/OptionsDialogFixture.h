@@ -7,9 +7,11 @@
 #include "options/OptionsHost.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeHelpOpener.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/TempFolder.h"
 
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -36,6 +38,22 @@ protected:
     QByteArray readProfileFile(const QString& name) const { return readBytes(profileFile(name)); }
     void writeProfileFile(const QString& name, const QByteArray& bytes) {
         program.write("profiles/Default/" + name, bytes);
+    }
+
+    // Runs `save` with every rename onto the profile file `name` failing: one critical message
+    // names the file, and `dialog` stays open.
+    void expectUnsavedReported(const QWidget& dialog, const std::function<void()>& save,
+                               const QString& name) {
+        SCOPED_TRACE(name.toStdString());
+        dialogs.shown.clear();
+        FaultyFileSystem fs;
+        platform::ScopedService<platform::FileSystem> useFs(fs);
+        fs.failOn(FsOp::Rename, name);
+        save();
+        ASSERT_EQ(dialogs.shown.size(), 1);
+        EXPECT_TRUE(dialogs.shown[0].text.contains(profileFile(name)));
+        EXPECT_EQ(platform::msgBoxIcon(dialogs.shown[0].style), platform::vbCritical);
+        EXPECT_TRUE(dialog.isVisible());
     }
 
     TempFolder program;

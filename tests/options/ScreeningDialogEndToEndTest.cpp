@@ -1,12 +1,11 @@
 // Screening set through the two dialogs, then a whole pickup from a real dovecot of a message
 // with a blocked "virus.exe": the checker copy reaches aiosmtpd. Both servers start once for the
 // binary.
-#include "core/CommsRecord.h"
-#include "core/MailboxFilePaths.h"
 #include "engine/CollectMailbox.h"
 #include "engine/EngineState.h"
 #include "options/frmAttachments.h"
 #include "options/frmAttachmentsAdvanced.h"
+#include "tests/options/LocalServerComms.h"
 #include "tests/options/OptionsDialogFixture.h"
 #include "tests/support/DovecotServer.h"
 #include "tests/support/RecordingEngineHost.h"
@@ -39,17 +38,8 @@ TEST_F(ScreeningDialogEndToEnd, TheCheckerGetsTheBlockedMessageThroughSmtp) {
     pop.deliver(user, readBytes(fixturePath("screening/virus.eml")));
     smtp->clear();
 
-    core::CommsRecord comms;
-    comms.PopServer = "127.0.0.1";
-    comms.UserName = user;
-    comms.Password = "pw";
-    comms.PopPort = QString::number(pop.port());
-    comms.SmtpServer = "127.0.0.1";
-    comms.SmtpPort = QString::number(smtp->port("open"));
-    comms.LeaveOnServer = "1";
-    program.write("profiles/Default/" + mailbox + "/.keep", "");
-    ASSERT_TRUE(core::WriteCommsRecord(
-        core::CommsRecordPath(core::ProfileFolder("Default"), mailbox), comms));
+    ASSERT_TRUE(
+        writeLocalServerComms(program, mailbox, user, "pw", pop.port(), smtp->port("open")));
 
     // The user's steps: "All except these:" with *.exe for the mailbox, and the checker.
     main.rows = {{true, mailbox}};

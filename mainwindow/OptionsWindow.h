@@ -1,0 +1,43 @@
+#pragma once
+// The profile-wide option dialogs that the main window opens modeless (screening, the size limit,
+// the squasher): one window each, a child of the main window so that it lives no longer than the
+// window whose mailboxes it lists, holding its own side of the main window.
+
+#include "mainwindow/MailboxesWindowHost.h"
+#include "mainwindow/MainWindowOptionsHost.h"
+#include "mainwindow/frmPrefsForwards.h"
+
+namespace mainwindow {
+
+namespace detail {
+
+struct OptionsHostHolder {
+    explicit OptionsHostHolder(frmPrefsForwards& window) : optionsHost(window) {}
+    MainWindowOptionsHost optionsHost;
+};
+
+template <class Dialog>
+class HostedOptionsWindow : private OptionsHostHolder, public Dialog {
+public:
+    explicit HostedOptionsWindow(frmPrefsForwards& window)
+        : OptionsHostHolder(window), Dialog(optionsHost, &window) {}
+};
+
+} // namespace detail
+
+// Makes the dialog at the first call; at every call refills it from the files (Initalise, also
+// when it is open, so nothing is listed twice), shows it and brings it to the front. Nothing
+// while there is no main window.
+template <class Dialog>
+void ShowOptionsWindow() {
+    MailboxesWindowHost* host = MainWindowMailboxesHost();
+    if (!host) return;
+    auto* window = host->form().findChild<Dialog*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window) window = new detail::HostedOptionsWindow<Dialog>(host->form());
+    window->Initalise();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace mainwindow
