@@ -3,6 +3,8 @@
 #include "core/Module1.h"
 #include "platform/TextFile.h"
 
+#include <QRegularExpression>
+
 namespace core {
 
 namespace {
@@ -100,6 +102,13 @@ bool WriteMailboxList(const QString& path, const QList<MailboxRecord>& records) 
 
 bool WriteProfileFilters(const QString& path, const QList<FilterRecord>& records) {
     return writeRecords(path, records, filterLine);
+}
+
+QString MailboxAddress(const QString& mailboxName) {
+    static const QRegularExpression number(QStringLiteral(" \\(\\d+\\)$"));
+    QString address = mailboxName;
+    address.remove(number);
+    return address;
 }
 
 } // namespace core

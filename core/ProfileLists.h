@@ -30,6 +30,10 @@ struct MailboxRecord {
     bool operator==(const MailboxRecord&) const = default;
 };
 
+// The address a MailboxName stands for: the name without the " (n)" that tells apart mailboxes
+// of one address.
+QString MailboxAddress(const QString& mailboxName);
+
 // A row of `lFilters`.
 struct FilterRecord {
     bool active = false;  // checked

@@ -1,6 +1,7 @@
 #include "engine/QueuedMessage.h"
 
 #include "core/Module1.h"
+#include "core/ProfileLists.h"
 #include "engine/EngineHost.h"
 #include "engine/PickupRun.h"
 #include "engine/ReceivedMessage.h"
@@ -9,8 +10,6 @@
 #include "platform/mime/MailMessage.h"
 #include "store/IndexFile.h"
 #include "store/MessagePaths.h"
-
-#include <QRegularExpression>
 
 namespace engine {
 
@@ -114,9 +113,7 @@ QString firstValidAddress(const QString& list) {
 // The sending mailbox's own address: its name without the " (n)" that tells apart mailboxes
 // of the same address.
 QString sendingAddress(const PickupRun& run) {
-    static const QRegularExpression number(QStringLiteral(" \\(\\d+\\)$"));
-    QString address = run.sSendMailbox;
-    address.remove(number);
+    const QString address = core::MailboxAddress(run.sSendMailbox);
     return core::IsValidEmail(address) ? address : QString();
 }
 
