@@ -1,8 +1,8 @@
-// The advanced options and the match list exchange are not part of the program yet: until they
-// are, opening them does nothing.
+// The match list exchange is not part of the program yet: until it is, opening it does nothing.
 #include "filters/FilterDialogEntries.h"
 
 #include "filters/frmEditRule.h"
+#include "filters/frmFilters.h"
 #include "filters/frmRules.h"
 
 namespace filters {
@@ -18,6 +18,10 @@ void ShowRuleMatchListMenu(frmEditRule& editor) {
     editor.mnuExport.popup();
 }
 
-void ShowAdvancedFilterDialog(frmRules&) {}
+void ShowAdvancedFilterDialog(frmRules& rules) {
+    frmFilters dialog(rules.host(), &rules);
+    dialog.Initalise({rules.Too.text(), rules.Cc.text(), rules.Bcc.text(), rules.IfMet[1].value()});
+    dialog.exec();
+}
 
 } // namespace filters

@@ -32,6 +32,18 @@ public:
     virtual void setSelectedFilterOptions(const QString& options) = 0;
     // The window that owns the dialogs opened modal over it.
     virtual QWidget* ownerWindow() = 0;
+
+    // The MailboxName of the row selected in `Mailboxes`; empty when none is.
+    virtual QString selectedMailbox() = 0;
+    // The name (sub-item 1 text) of every row of `lFilters`, in list order.
+    virtual QStringList filterNames() = 0;
+    // Sets the FilterOptions of the first `lFilters` row named `name`; false when no row is.
+    virtual bool setFilterOptions(const QString& name, const QString& options) = 0;
+    // Appends `filter` as a row at the end of `lFilters` and selects it.
+    virtual void addFilter(const core::FilterRecord& filter) = 0;
+    // The window after a filter was added: `mnuFiltersLoadSave`, `Command13` and `Command14`
+    // enabled, the "Filters" tab selected, `Timer4` enabled and the profile saved (`Apply`).
+    virtual void filterAdded() = 0;
 };
 
 } // namespace filters

@@ -1,6 +1,7 @@
 #include "filters/RuleRows.h"
 
 #include "core/Module1.h"
+#include "platform/Dialogs.h"
 
 namespace filters {
 
@@ -36,6 +37,13 @@ QString KeyAfterClick(const QString& key, bool forAllMessages, bool hasValues) {
     if (key == u"check_grey") return QStringLiteral("check_off_grey");
     if (!forAllMessages && !hasValues) return key;
     return key == u"check" ? QStringLiteral("check_off") : QStringLiteral("check");
+}
+
+void ReportRuleFileUnsaved(const QString& path) {
+    platform::dialogs().messageBox(
+        QStringLiteral("The rules of this filter could not be saved to the file '") + path +
+            QStringLiteral("'."),
+        platform::vbCritical);
 }
 
 } // namespace filters

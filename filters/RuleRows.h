@@ -25,4 +25,7 @@ QString RowKey(bool ticked, bool greyed);
 // values, or the "For all messages" row, toggles; any other stays as it is.
 QString KeyAfterClick(const QString& key, bool forAllMessages, bool hasValues);
 
+// Tells the user, with a critical message naming it, that a filter's rule file was not written.
+void ReportRuleFileUnsaved(const QString& path);
+
 } // namespace filters

@@ -277,10 +277,7 @@ void frmRules::Command1_Click() {
     const std::optional<QString> bcc = AddressField(Bcc, stored_.Bcc);
     if (!bcc) return;
     if (!core::WriteRuleFile(ruleFile_, RuleRecords())) {
-        platform::dialogs().messageBox(
-            QStringLiteral("The rules of this filter could not be saved to the file '") +
-                ruleFile_ + QStringLiteral("'."),
-            platform::vbCritical);
+        ReportRuleFileUnsaved(ruleFile_);
         return;
     }
     StoreMailboxes();

@@ -55,6 +55,9 @@ public:
     std::function<void(frmRules&)> openValueEditor = ShowRuleValueEditor;
     std::function<void(frmRules&)> openAdvanced = ShowAdvancedFilterDialog;
 
+    // The main window the dialog edits a filter of.
+    FiltersHost& host() const { return host_; }
+
     // The "For all messages" row, known by its kind whatever its summary says.
     static bool IsForAllRow(const ListItem& row);
 

@@ -10,8 +10,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Names.h"
 
-#include <QCloseEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -50,18 +48,6 @@ frmAccountWizard::frmAccountWizard(MailboxesHost& host, QWidget* parent)
 }
 
 void frmAccountWizard::SetTexts() {
-    const char* const headings[] = {"Step 1:  Account email address",
-                                    "Step 2: Email Server Names",
-                                    "Step 3:  Account login name and password",
-                                    "Step 4: Automatic pickup times",
-                                    "Step 5: Deleting Mail",
-                                    "Account Setup: Completed"};
-    for (int i : Heading.indexes()) {
-        Heading[i].setCaption(QString::fromLatin1(headings[i]));
-        QFont bold = Heading[i].widget()->font();
-        bold.setBold(true);
-        Heading[i].widget()->setFont(bold);
-    }
     Label1.setCaption(QStringLiteral("Email address:"));
     Label2.setCaption(QStringLiteral("e.g. joe.bloggs@example.com"));
     Label3.setCaption(QStringLiteral("Incoming mail (POP3) Server"));
@@ -109,6 +95,12 @@ void frmAccountWizard::SetTexts() {
 }
 
 void frmAccountWizard::PlaceControls() {
+    const QStringList titles = {QStringLiteral("Step 1:  Account email address"),
+                                QStringLiteral("Step 2: Email Server Names"),
+                                QStringLiteral("Step 3:  Account login name and password"),
+                                QStringLiteral("Step 4: Automatic pickup times"),
+                                QStringLiteral("Step 5: Deleting Mail"),
+                                QStringLiteral("Account Setup: Completed")};
     const QList<QList<Control*>> pages = {
         {&Label1, &txtEmail, &Label2},
         {&Label3, &Label4, &txtPop3, &Label5, &Label6, &Label7, &txtSMTP, &Label8},
@@ -117,30 +109,14 @@ void frmAccountWizard::PlaceControls() {
         {&Label13, &DeleteMail, &Label14, &Label15},
         {&Label21, &Label22, &Check1},
     };
-    // Every page in the same cell: only the current one is shown.
-    auto* stack = new QGridLayout;
-    for (int i : Frame1.indexes()) {
-        auto* column = new QVBoxLayout(Frame1[i].container());
-        column->addWidget(Heading[i].widget());
-        for (Control* control : pages[i])
-            column->addWidget(control->widget());
-        if (i == 3) {
-            auto* onOff = new QHBoxLayout;
-            onOff->addStretch();
-            onOff->addWidget(Command5.widget());
-            onOff->addWidget(Command6.widget());
-            column->addLayout(onOff);
-        }
-        column->addStretch();
-        stack->addWidget(Frame1[i].widget(), 0, 0);
-    }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (CommandButton* button : {&Command2, &Command1, &Command3})
-        buttons->addWidget(button->widget());
-    auto* column = new QVBoxLayout(this);
-    column->addLayout(stack);
-    column->addLayout(buttons);
+    Wizard.arrange(*this, Heading, titles, pages, [this](int page, QVBoxLayout& column) {
+        if (page != 3) return;
+        auto* onOff = new QHBoxLayout;
+        onOff->addStretch();
+        onOff->addWidget(Command5.widget());
+        onOff->addWidget(Command6.widget());
+        column.addLayout(onOff);
+    });
 }
 
 void frmAccountWizard::Form_Load() {
@@ -325,10 +301,7 @@ void frmAccountWizard::reject() {
 }
 
 void frmAccountWizard::closeEvent(QCloseEvent* event) {
-    if (Wizard.mayClose())
-        event->accept();
-    else
-        event->ignore();
+    Wizard.closeEvent(event);
 }
 
 } // namespace mailboxes

@@ -23,6 +23,11 @@ public:
     void setSelectedFilterMailboxes(const QString& names, const QString& list) override;
     void setSelectedFilterOptions(const QString& options) override;
     QWidget* ownerWindow() override;
+    QString selectedMailbox() override;
+    QStringList filterNames() override;
+    bool setFilterOptions(const QString& name, const QString& options) override;
+    void addFilter(const core::FilterRecord& filter) override;
+    void filterAdded() override;
 
 private:
     platform::controls::ListItem* selectedRow();

@@ -2,6 +2,7 @@
 // until their window is added, when their body opens it as their header comment says.
 #include "mainwindow/OtherWindows.h"
 
+#include "filters/frmFilterWizard.h"
 #include "filters/frmRules.h"
 #include "mailboxes/frmAccountWizard.h"
 #include "mailboxes/frmComms.h"
@@ -99,7 +100,41 @@ void ShowFilterSetupDialog(frmPrefsForwards& window) {
     dialog.exec();
 }
 
-void ShowFilterWizard() {}
+namespace {
+
+// The main window's side of the filter windows that outlive the call opening them (the wizard,
+// the advanced options it opens): a child of the window, made once.
+class WindowFiltersHost : public QObject, public MainWindowFiltersHost {
+public:
+    explicit WindowFiltersHost(frmPrefsForwards& window)
+        : QObject(&window), MainWindowFiltersHost(window) {
+        setObjectName(QStringLiteral("WindowFiltersHost"));
+    }
+
+    static WindowFiltersHost& of(frmPrefsForwards& window) {
+        QObject* made = window.findChild<QObject*>(QStringLiteral("WindowFiltersHost"),
+                                                   Qt::FindDirectChildrenOnly);
+        auto* host = dynamic_cast<WindowFiltersHost*>(made);
+        return host ? *host : *new WindowFiltersHost(window);
+    }
+};
+
+} // namespace
+
+void ShowFilterWizard() {
+    MailboxesWindowHost* main = MainWindowMailboxesHost();
+    if (!main) return;
+    frmPrefsForwards& window = main->form();
+    auto* open = window.findChild<filters::frmFilterWizard*>(QString(), Qt::FindDirectChildrenOnly);
+    if (open && open->isVisible()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    delete open; // fresh at every opening
+    auto* wizard = new filters::frmFilterWizard(WindowFiltersHost::of(window), &window);
+    wizard->show();
+}
 
 void ShowAttachmentsWindow() {
     ShowOptionsWindow<options::frmAttachments>();

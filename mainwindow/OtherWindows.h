@@ -35,7 +35,8 @@ void ShowForwardsAdvancedWindow();
 // The setup of the filter selected in `window`'s filter list: Initalise, caption " Filter Setup:
 // '<name>'", then shown modal over the window; nothing when no filter is selected.
 void ShowFilterSetupDialog(frmPrefsForwards& window);
-// The filter wizard, modeless without owner.
+// The filter wizard, modeless over the main window; while it is open, a second call brings it
+// forward with what was typed.
 void ShowFilterWizard();
 // Closes the start-up splash window; nothing when it is closed already (frmSplash.cpp).
 void CloseSplash();

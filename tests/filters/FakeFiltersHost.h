@@ -23,6 +23,41 @@ public:
         if (filter) filter->options = options;
     }
     QWidget* ownerWindow() override { return nullptr; }
+
+    QString mailbox;                  // the selected Mailboxes row
+    QList<core::FilterRecord> others; // the lFilters rows that are not selected
+    int filtersAdded = 0;             // calls of filterAdded
+
+    QString selectedMailbox() override { return mailbox; }
+    QStringList filterNames() override {
+        QStringList names;
+        for (const core::FilterRecord& row : others)
+            names.append(row.name);
+        if (filter) names.append(filter->name);
+        return names;
+    }
+    bool setFilterOptions(const QString& name, const QString& options) override {
+        for (core::FilterRecord* row : rows()) {
+            if (row->name != name) continue;
+            row->options = options;
+            return true;
+        }
+        return false;
+    }
+    void addFilter(const core::FilterRecord& added) override {
+        if (filter) others.append(*filter);
+        filter = added;
+    }
+    void filterAdded() override { ++filtersAdded; }
+
+private:
+    QList<core::FilterRecord*> rows() {
+        QList<core::FilterRecord*> all;
+        if (filter) all.append(&*filter);
+        for (core::FilterRecord& row : others)
+            all.append(&row);
+        return all;
+    }
 };
 
 } // namespace testing_support

@@ -1,16 +1,11 @@
 #include "core/ProfileFiles.h"
-#include "core/ProgramFolder.h"
 #include "filters/RuleRows.h"
 #include "filters/frmRules.h"
 #include "platform/FileSystem.h"
-#include "tests/filters/FakeFiltersHost.h"
-#include "tests/support/FakeDialogs.h"
-#include "tests/support/FakeHelpOpener.h"
+#include "tests/filters/FilterDialogFixture.h"
 #include "tests/support/FaultyFileSystem.h"
-#include "tests/support/TempFolder.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,16 +16,8 @@ using namespace testing_support;
 
 namespace {
 
-class FilterSetup : public ::testing::Test {
+class FilterSetup : public FilterDialogFixture {
 protected:
-    FilterSetup() {
-        core::setProgramFolder(program.path());
-        QDir().mkpath(core::ProfileFolder("Default"));
-        host.mailboxes = {"ann@x.org", "bob@x.org", "cy@x.org"};
-        host.filter = core::FilterRecord{true, "News", "", "", ""};
-    }
-    ~FilterSetup() override { core::setProgramFolder({}); }
-
     QString ruleFile() const { return core::ProfileFiles::of("Default").RuleFile("News"); }
     void writeRules(const QByteArray& bytes) {
         program.write("profiles/Default/NewsFilter.csv", bytes);
@@ -64,12 +51,6 @@ protected:
     }
     core::FilterOptions options() const { return core::FilterOptions::parse(host.filter->options); }
 
-    TempFolder program;
-    FakeDialogs dialogs;
-    platform::ScopedService<platform::Dialogs> useDialogs{dialogs};
-    FakeHelpOpener help;
-    platform::ScopedService<platform::HelpOpener> useHelp{help};
-    FakeFiltersHost host;
     std::unique_ptr<frmRules> dialog;
     int editorOpened = 0;
     int advancedOpened = 0;
