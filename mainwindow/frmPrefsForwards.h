@@ -184,6 +184,9 @@ public:
     Image picSplitter1{Controls, "picSplitter1"};
     Image mPrint1{Controls, "mPrint1"};
     Image mView1{Controls, "mView1"};
+    // The two looks of a view-options picture: normal and under the mouse. Never shown.
+    Image CameraGrey{Controls, "CameraGrey"};
+    Image CameraYellow{Controls, "CameraYellow"};
 
     // Outside the pages.
     Frame Frame3{Controls, "Frame3", 0, FrameStyle::Borderless};
@@ -270,8 +273,8 @@ public:
     MenuItem mnuViewSent{mnuViewSub, "mnuViewSent", "Sent"};
     MenuItem mnuViewOutbox{mnuViewSub, "mnuViewOutbox", "Outbox"};
     MenuItem mnuViewDrafts{mnuViewSub, "mnuViewDrafts", "Drafts"};
-    MenuItem s28{mnuView, "s28", "-"};
-    MenuItem mnuViewAccounts{mnuView, "mnuViewAccounts", "Accounts"};
+    MenuItem s28{mnuViewSub, "s28", "-"};
+    MenuItem mnuViewAccounts{mnuViewSub, "mnuViewAccounts", "Accounts"};
     MenuItemArray mnuViewAccountsSub{mnuViewAccounts, "mnuViewAccountsSub"};
 
     MenuItem mnuFiltersLoad{this, "mnuFiltersLoad", "Load Save Filters"};
@@ -530,19 +533,34 @@ public:
     // ---- Entry points that do nothing yet (frmPrefsForwards_Pending.cpp)
 
     void Timer4_Timer();
-    void mnuAttachmentsTop_Click(int Index);
+    void mnuFiltersLoadSave_Click();
+    void mnuFiltersLoadLOad_Click();
+
+    // ---- The View menu, its pictures and the print pictures (frmPrefsForwards_ViewMenu.cpp)
+
+    // Each toggle flips its check mark and reloads the list on screen.
     void mnuViewHeld_Click();
     void mnuViewForwarded_Click();
     void mnuViewSent_Click();
     void mnuViewOutbox_Click();
     void mnuViewDrafts_Click();
     void mnuViewAccountsSub_Click(int Index);
-    void mnuFiltersLoadSave_Click();
-    void mnuFiltersLoadLOad_Click();
     void mPrint_Click();
     void mPrint1_Click();
+    // The View pop-up with the toggles of the Mail In (mView) or Mail Out (mView1) list.
     void mView_Click();
     void mView1_Click();
+    // The first move over a view-options picture lights it up; a move over its list ends that.
+    void mView_MouseMove(int Button, int Shift, float X, float Y);
+    void mView1_MouseMove(int Button, int Shift, float X, float Y);
+    void ListView1_MouseMove(int Button, int Shift, float X, float Y);
+    void ListView2_MouseMove(int Button, int Shift, float X, float Y);
+
+    // ---- Opening and saving attachments (frmPrefsForwards_Attachments.cpp)
+
+    // Item `Index` of the attachment menu: the attachment of the message the menu was built
+    // for, or "Save Attachments" for all of its attachments still stored.
+    void mnuAttachmentsTop_Click(int Index);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -560,6 +578,10 @@ private:
     void ConnectKeys();
     void ConnectMenus();
     void ConnectPreview();
+    void ConnectViewMenu();
+    void ToggleView(MenuItem& toggle);
+    void ShowViewMenu(bool mailIn);
+    void PrintPreview(platform::BrowserView& viewer);
     void ColumnClick(ListView& list, int column, bool mailIn);
     void MessageMenuFor(ListView& list, bool mailOut);
     void DocumentComplete(platform::BrowserView& viewer, const QString& url);

@@ -102,6 +102,7 @@ public:
     // "Description (*.ext)" form, several joined by ";;".
     virtual QString openFileName(const QString& title, const QString& startPath,
                                  const QString& filter) = 0;
+    // The save box asks nothing about an existing file: its caller asks its own question.
     virtual QString saveFileName(const QString& title, const QString& startPath,
                                  const QString& filter) = 0;
     // A folder, or an empty text when cancelled.

@@ -109,7 +109,8 @@ public:
 
     QString saveFileName(const QString& title, const QString& startPath,
                          const QString& filter) override {
-        return QFileDialog::getSaveFileName(nullptr, titleOr(title), startPath, filter);
+        return QFileDialog::getSaveFileName(nullptr, titleOr(title), startPath, filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     }
 
     QString folderName(const QString& title, const QString& startFolder) override {
