@@ -55,6 +55,7 @@ frmSaveAttachments::frmSaveAttachments(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Command2, 4, 1);
     layout->addWidget(Command3, 4, 2);
 
+    resize(440, 320); // room for a folder path in the box
     connect(Command1, &QPushButton::clicked, this, &frmSaveAttachments::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmSaveAttachments::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmSaveAttachments::Command3_Click);
