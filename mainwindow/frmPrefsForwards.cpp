@@ -70,6 +70,7 @@ frmPrefsForwards::frmPrefsForwards(QWidget* parent) : QWidget(parent) {
     ConnectSplitters();
     ConnectListCommands();
     ConnectPreview();
+    ConnectViewMenu();
 }
 
 frmPrefsForwards::~frmPrefsForwards() = default;
@@ -211,6 +212,8 @@ void frmPrefsForwards::SetDesignState() {
     // The scheduler pictures only hold the images of the scheduler panel.
     schedon.setVisible(false);
     schedoff.setVisible(false);
+    CameraGrey.setVisible(false);
+    CameraYellow.setVisible(false);
 
     for (MenuItem* toggle :
          {&mnuViewHeld, &mnuViewForwarded, &mnuViewSent, &mnuViewOutbox, &mnuViewDrafts})

@@ -25,7 +25,6 @@
 //   frmPrefsForwards_Composer.cpp Reply, Forward and Edit, through the composer's opener
 //   frmPrefsForwards_FilterExchange.cpp the filter list's export and import
 //   frmPrefsForwards_Guide.cpp    the first-run guide's steps (mainwindow/frmWelcome.h)
-//   frmPrefsForwards_Pending.cpp  entry points whose work other parts of the program bring
 
 #include "core/OptionLists.h"
 #include "core/SingleInstance.h"
@@ -191,6 +190,9 @@ public:
     Image picSplitter1{Controls, "picSplitter1"};
     Image mPrint1{Controls, "mPrint1"};
     Image mView1{Controls, "mView1"};
+    // The two looks of a view-options picture: normal and under the mouse. Never shown.
+    Image CameraGrey{Controls, "CameraGrey"};
+    Image CameraYellow{Controls, "CameraYellow"};
 
     // Outside the pages.
     Frame Frame3{Controls, "Frame3", 0, FrameStyle::Borderless};
@@ -277,8 +279,8 @@ public:
     MenuItem mnuViewSent{mnuViewSub, "mnuViewSent", "Sent"};
     MenuItem mnuViewOutbox{mnuViewSub, "mnuViewOutbox", "Outbox"};
     MenuItem mnuViewDrafts{mnuViewSub, "mnuViewDrafts", "Drafts"};
-    MenuItem s28{mnuView, "s28", "-"};
-    MenuItem mnuViewAccounts{mnuView, "mnuViewAccounts", "Accounts"};
+    MenuItem s28{mnuViewSub, "s28", "-"};
+    MenuItem mnuViewAccounts{mnuViewSub, "mnuViewAccounts", "Accounts"};
     MenuItemArray mnuViewAccountsSub{mnuViewAccounts, "mnuViewAccountsSub"};
 
     MenuItem mnuFiltersLoad{this, "mnuFiltersLoad", "Load Save Filters"};
@@ -550,9 +552,9 @@ public:
     // The guide's window while one is open.
     QPointer<frmWelcome> welcomeWindow;
 
-    // ---- Entry points that do nothing yet (frmPrefsForwards_Pending.cpp)
+    // ---- The View menu, its pictures and the print pictures (frmPrefsForwards_ViewMenu.cpp)
 
-    void mnuAttachmentsTop_Click(int Index);
+    // Each toggle flips its check mark and reloads the list on screen.
     void mnuViewHeld_Click();
     void mnuViewForwarded_Click();
     void mnuViewSent_Click();
@@ -561,8 +563,20 @@ public:
     void mnuViewAccountsSub_Click(int Index);
     void mPrint_Click();
     void mPrint1_Click();
+    // The View pop-up with the toggles of the Mail In (mView) or Mail Out (mView1) list.
     void mView_Click();
     void mView1_Click();
+    // The first move over a view-options picture lights it up; a move over its list ends that.
+    void mView_MouseMove(int Button, int Shift, float X, float Y);
+    void mView1_MouseMove(int Button, int Shift, float X, float Y);
+    void ListView1_MouseMove(int Button, int Shift, float X, float Y);
+    void ListView2_MouseMove(int Button, int Shift, float X, float Y);
+
+    // ---- Opening and saving attachments (frmPrefsForwards_Attachments.cpp)
+
+    // Item `Index` of the attachment menu: the attachment of the message the menu was built
+    // for, or "Save Attachments" for all of its attachments still stored.
+    void mnuAttachmentsTop_Click(int Index);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -580,6 +594,10 @@ private:
     void ConnectKeys();
     void ConnectMenus();
     void ConnectPreview();
+    void ConnectViewMenu();
+    void ToggleView(MenuItem& toggle);
+    void ShowViewMenu(bool mailIn);
+    void PrintPreview(platform::BrowserView& viewer);
     void ColumnClick(ListView& list, int column, bool mailIn);
     void MessageMenuFor(ListView& list, bool mailOut);
     void DocumentComplete(platform::BrowserView& viewer, const QString& url);

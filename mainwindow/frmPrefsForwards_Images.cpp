@@ -1,10 +1,32 @@
 // The main window's pictures. Until the program carries pictures of its own they are drawn
-// from the widget style's standard set, one distinct picture per use.
+// from the widget style's standard set, one distinct picture per use; the view-options camera
+// is drawn here in its two looks.
 #include "mainwindow/frmPrefsForwards.h"
 
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 
 namespace mainwindow {
+
+namespace {
+
+// The view-options picture: a small camera in `body` colour.
+QIcon camera(const QColor& body) {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(body);
+    painter.drawRoundedRect(QRectF(1.5, 4.5, 13, 9), 2, 2);
+    painter.drawRect(QRectF(5.5, 2.5, 5, 2));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QPointF(8, 9), 2.5, 2.5);
+    return QIcon(picture);
+}
+
+} // namespace
 
 void frmPrefsForwards::FillImageLists() {
     const auto picture = [this](QStyle::StandardPixmap which) {
@@ -42,8 +64,10 @@ void frmPrefsForwards::FillImageLists() {
     for (const auto& [key, which] : rows)
         ImageList2.add(picture(which), QString::fromLatin1(key));
 
-    mView.setPicture(picture(QStyle::SP_FileDialogListView));
-    mView1.setPicture(picture(QStyle::SP_FileDialogListView));
+    CameraGrey.setPicture(camera(QColor(160, 160, 160)));
+    CameraYellow.setPicture(camera(QColor(255, 210, 0)));
+    mView.setPicture(CameraGrey.picture());
+    mView1.setPicture(CameraGrey.picture());
     mPrint.setPicture(picture(QStyle::SP_DialogSaveButton));
     mPrint1.setPicture(picture(QStyle::SP_DialogSaveButton));
     schedon.setPicture(picture(QStyle::SP_MediaPlay));

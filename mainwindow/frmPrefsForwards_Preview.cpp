@@ -183,7 +183,7 @@ void frmPrefsForwards::mnuMessageViewHeaders_Click() {
     if (!row) return;
     const PreviewMessage message = messageOf(*row);
     const QString dataFile = store::MessageDataFile(profileFolder(), message.account, message.id);
-    if (dataFile.isEmpty()) return;
+    if (dataFile.isEmpty() || !platform::fileSystem().fileExists(dataFile)) return;
     if (!headerViewer_) headerViewer_ = std::make_unique<frmViewHeaders>();
     headerViewer_->Initalise(dataFile);
     headerViewer_->show();

@@ -10,7 +10,7 @@
 #include "engine/StoreReceivedMessage.h"
 #include "platform/TextFile.h"
 #include "store/MessagePaths.h"
-#include "tests/support/FakePop3Session.h"
+#include "tests/support/FakeSessionPickup.h"
 #include "tests/support/RecordingEngineHost.h"
 #include "tests/support/TempFolder.h"
 
@@ -74,20 +74,10 @@ struct ScreeningProfile {
         return run;
     }
 
-    // The message loop over state.POP3: every message's result (duplicates left out), with the
-    // server removal flags set as the loop sets them.
+    // The message loop over state.POP3, the rows it adds recorded afresh.
     QList<engine::StoreResult> messageLoop(engine::PickupRun& run) {
         host.addedRows.clear();
-        state.nMessageNumber = 0;
-        QList<engine::StoreResult> results;
-        run.messageIds.beginLoop(run.hInbox, run.sMailbox, run.hOutbox);
-        const int n = state.POP3->Messages.Count();
-        for (int i = 1; i <= n; ++i) {
-            if (engine::StartMessage(run, host, state, i))
-                results.append(engine::StoreReceivedMessage(run, host, state, i));
-            if (run.bDeleteThis) run.oHeader->DeleteFromServer = true;
-        }
-        return results;
+        return runMessageLoop(run, host, state);
     }
 
     // One pickup of `server`'s messages: a new run (changed by `tweak` before the session
@@ -96,14 +86,8 @@ struct ScreeningProfile {
                                       const std::function<void(engine::PickupRun&)>& tweak = {}) {
         engine::PickupRun run = newRun();
         if (tweak) tweak(run);
-        state.POP3 = std::make_unique<FakePop3Session>(server);
-        state.POP3->TempFolder = profile.file("temp");
-        EXPECT_EQ(state.POP3->Connect(), 0);
-        EXPECT_EQ(state.POP3->DownloadHeaders(), 0);
-        const QList<engine::StoreResult> results = messageLoop(run);
-        state.POP3->Disconnect();
-        state.POP3.reset();
-        return results;
+        host.addedRows.clear();
+        return pickupFromFakeSession(server, run, host, state, profile.file("temp"));
     }
 };
 

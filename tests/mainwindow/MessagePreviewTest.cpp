@@ -4,10 +4,13 @@
 #include "core/Module1.h"
 #include "core/ProfileFiles.h"
 #include "mainwindow/frmViewHeaders.h"
+#include "platform/TextFile.h"
 #include "platform/Twips.h"
 #include "store/MessagePaths.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/FakeBrowserView.h"
+#include "tests/support/FakeSessionPickup.h"
+#include "tests/support/RecordingEngineHost.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +31,8 @@ namespace {
 constexpr int kMailInTab = 6;
 constexpr int kMailOutTab = 7;
 
+const QString kMailbox = QStringLiteral("anna@example.test");
+
 void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
@@ -39,30 +44,36 @@ QByteArray section(const char* name, const QByteArray& lines) {
     return QByteArray("--- ") + name + " ---\r\n" + lines + "--- END " + name + " ---\r\n";
 }
 
-// A stored message: its page with an inline image, the image, and the side file.
+// A message with an inline image, stored by the pickup's storing step: where its page and its
+// image landed, and the record it was listed by.
 struct StoredMessage {
-    QString folder;
     PreviewMessage message;
-    QString imagePath;
     QString page;
+    QString imagePath;
+    store::MessageRecord record;
 };
 
-StoredMessage storeMessage(const QString& profile, const QString& id, const QByteArray& from) {
-    StoredMessage stored{profile, {"anna@example.test", id}, {}, {}};
-    stored.page = store::MessageBodyFile(profile, stored.message.account, id);
-    stored.imagePath = store::StoredAttachmentFile(profile, stored.message.account, id, "dot.png");
-    writeFile(stored.page, "<html><body><p>Body of " + id.toLatin1() +
-                               "</p><img src=\"cid:dot,1@here\"><img src=\"cid:other\">"
-                               "</body></html>");
-    QImage square(64, 64, QImage::Format_RGB32);
-    square.fill(QColor(0, 160, 80));
-    square.save(stored.imagePath, "PNG");
-    writeFile(store::MessageDataFile(profile, stored.message.account, id),
-              section("MESSAGE HEADER", "Received: x\r\n") +
-                  section("ATTACHMENT HEADERS", "dot%2C1@here,dot.png\r\nbroken\r\n") +
-                  section("ORIGINAL MESSAGE DETAILS", "Date: today\r\nSubject: &amp; " +
-                                                          id.toLatin1() + "\r\nFrom: " + from +
-                                                          " <anna@example.test>\r\n"));
+// The inline-image fixture with the sender's display name `from` and the subject `subject`,
+// received under the unique id `uid` and stored through `host` (whose profile folder holds it).
+StoredMessage storeMessage(engine::EngineHost& host, const QString& uid, const QByteArray& from,
+                           const QByteArray& subject) {
+    QByteArray raw = readBytes(fixturePath("mime/inline-image.eml"));
+    raw.replace("From: Dora <", "From: " + from + " <");
+    raw.replace("Subject: Logo", "Subject: " + subject);
+    const QString folder = host.profileFolder();
+    const QString id = storeAsPickedUp(host, kMailbox, raw, uid, folder + "/work");
+    EXPECT_FALSE(id.isEmpty()) << uid.toStdString();
+    StoredMessage stored{{kMailbox, id}, store::MessageBodyFile(folder, kMailbox, id), {}, {}};
+    const QStringList index =
+        platform::readLines(core::ProfileFiles{folder, core::ProfileName()}.InboxIndex());
+    for (const QString& line : index)
+        if (const auto record = store::MessageRecord::parse(line); record && record->Id == id)
+            stored.record = *record;
+    const QStringList names = stored.record.attachmentNames();
+    EXPECT_EQ(names.size(), 1);
+    if (!names.isEmpty())
+        stored.imagePath = store::StoredAttachmentFile(folder, kMailbox, id, names.first());
+    EXPECT_TRUE(QFile::exists(stored.imagePath)) << stored.imagePath.toStdString();
     return stored;
 }
 
@@ -119,24 +130,26 @@ TEST(MessagePreview, DetailsBlockShowsEveryWordAsTextAndAddressesAsLinks) {
 
 TEST(MessagePreview, DecorationPointsInlineImagesAtStoredFilesAndAddsTheDetails) {
     TempFolder profile;
-    const StoredMessage stored = storeMessage(profile.path(), "m1", "Anna");
+    RecordingEngineHost host;
+    host.profileDir = profile.path();
+    const StoredMessage stored = storeMessage(host, "m1", "Anna", "&amp; m1");
     FakeBrowserView page;
-    page.images = {"cid:dot,1@here", "cid:other"};
+    page.images = {"cid:logo123@example.org", "cid:other"};
     DecoratePreview(page, profile.path(), stored.message, true);
     EXPECT_EQ(page.images, QStringList({stored.imagePath, "cid:other"}));
     ASSERT_EQ(page.insertedHtml.size(), 1);
-    EXPECT_TRUE(page.insertedHtml[0].startsWith("-- Original Message --<br>Date: today"));
+    EXPECT_TRUE(page.insertedHtml[0].startsWith("-- Original Message --<br>Date: "));
     EXPECT_TRUE(page.insertedHtml[0].contains("Subject: &amp;amp; m1"));
 
     FakeBrowserView plain;
-    plain.images = {"cid:dot,1@here"};
+    plain.images = {"cid:logo123@example.org"};
     DecoratePreview(plain, profile.path(), stored.message, false);
     EXPECT_TRUE(plain.insertedHtml.isEmpty());
     // A message without a side file changes nothing.
     FakeBrowserView missing;
-    missing.images = {"cid:dot,1@here"};
-    DecoratePreview(missing, profile.path(), {"anna@example.test", "gone"}, true);
-    EXPECT_EQ(missing.images, QStringList({"cid:dot,1@here"}));
+    missing.images = {"cid:logo123@example.org"};
+    DecoratePreview(missing, profile.path(), {kMailbox, "gone"}, true);
+    EXPECT_EQ(missing.images, QStringList({"cid:logo123@example.org"}));
     EXPECT_TRUE(missing.insertedHtml.isEmpty());
 }
 
@@ -205,17 +218,24 @@ protected:
         ListItem* row = list.add(text);
         row->setTag(id);
         row->setSubItem(1, attachments);
-        row->setSubItemTag(2, "anna@example.test");
+        row->setSubItemTag(2, kMailbox);
         return row;
+    }
+    // The Mail In row the storing step added for a message.
+    ListItem* rowOf(const StoredMessage& stored) {
+        for (int i = 1; i <= w.ListView2.count(); ++i)
+            if (w.ListView2.item(i)->tag() == stored.message.id) return w.ListView2.item(i);
+        ADD_FAILURE() << "no row for " << stored.message.id.toStdString();
+        return addRow(w.ListView2, " Read", stored.message.id, stored.record.Attachments);
     }
     QString folder;
 };
 
 TEST_F(MessagePreviewWindow, APreviewedPageShowsItsImageFileAndEscapedDetails) {
-    const StoredMessage stored = storeMessage(folder, "m1", "\"'><script>&amp;");
+    const StoredMessage stored = storeMessage(w, "m1", "\"\\\"'><script>&amp;\"", "Logo");
     w.PViewDetails[0].setValue(CheckBox::Checked);
     QSignalSpy done(w.Viewer2, &platform::BrowserView::documentComplete);
-    w.ListView2_ItemClick(addRow(w.ListView2, " Read", "m1", "dot.png"));
+    w.ListView2_ItemClick(rowOf(stored));
     ASSERT_TRUE(done.count() > 0 || done.wait(10000));
     EXPECT_EQ(w.Viewer2->locationUrl(), stored.page);
     EXPECT_TRUE(w.Viewer2->bodyText().startsWith("-- Original Message --"));
@@ -225,33 +245,34 @@ TEST_F(MessagePreviewWindow, APreviewedPageShowsItsImageFileAndEscapedDetails) {
 }
 
 TEST_F(MessagePreviewWindow, TheNavigatedMessageIsDecoratedWhateverIsSelectedByThen) {
-    const StoredMessage a = storeMessage(folder, "A", "Anna");
-    storeMessage(folder, "B", "Bert");
+    const StoredMessage a = storeMessage(w, "A", "Anna", "Logo A");
+    const StoredMessage b = storeMessage(w, "B", "Bert", "Logo B");
     w.PViewDetails[0].setValue(CheckBox::Checked);
-    ListItem* rowA = addRow(w.ListView2, " Read", "A");
-    ListItem* rowB = addRow(w.ListView2, " Read", "B");
+    ListItem* rowA = rowOf(a);
+    ListItem* rowB = rowOf(b);
     QSignalSpy done(w.Viewer2, &platform::BrowserView::documentComplete);
     w.ListView2.setSelectedItem(rowA);
     w.ListView2_ItemClick(rowA);
     w.ListView2.setSelectedItem(rowB);
     ASSERT_TRUE(done.count() > 0 || done.wait(10000));
-    EXPECT_TRUE(w.Viewer2->bodyText().contains("Subject: &amp; A"));
+    EXPECT_TRUE(w.Viewer2->bodyText().contains("Subject: Logo A"));
     EXPECT_EQ(w.Viewer2->imageSource(0), a.imagePath);
 }
 
 TEST_F(MessagePreviewWindow, WithThePreviewOffNothingLoadsButButtonsAndMenuAreSet) {
     w.PViewMessage[0].setValue(CheckBox::Unchecked);
-    storeMessage(folder, "m1", "Anna");
-    w.ListView2_ItemClick(addRow(w.ListView2, " Read", "m1", "dot.png; gone.txt"));
+    const StoredMessage stored = storeMessage(w, "m1", "Anna", "Logo");
+    const QString image = stored.record.Attachments;
+    w.ListView2_ItemClick(addRow(w.ListView2, " Read", stored.message.id, image + "; gone.txt"));
     EXPECT_TRUE(w.Viewer2->locationUrl().isEmpty());
     EXPECT_TRUE(w.Viewer1->locationUrl().isEmpty());
     EXPECT_EQ(w.Toolbar1.button(7)->caption(), w.Toolbar1.button(7)->tag());
     EXPECT_TRUE(w.Toolbar1.button(4)->enabled());
     ASSERT_EQ(w.mnuAttachmentsTop.indexes(), QList<int>({0, 1, 2, 3}));
-    EXPECT_EQ(w.mnuAttachmentsTop[0].caption(), " dot.png (1 KB)");
+    EXPECT_EQ(w.mnuAttachmentsTop[0].caption(), " " + image + " (1 KB)");
     EXPECT_EQ(w.mnuAttachmentsTop[1].caption(), " gone.txt (DELETED)");
     EXPECT_EQ(w.mnuAttachmentsTop[3].caption(), "Save Attachments");
-    EXPECT_EQ(w.AttachmentEntries[1].message, (PreviewMessage{"anna@example.test", "m1"}));
+    EXPECT_EQ(w.AttachmentEntries[1].message, stored.message);
     // A row without attachments disables the button and leaves the menu as it was.
     w.ListView2_ItemClick(addRow(w.ListView2, " Read", "m2"));
     EXPECT_FALSE(w.Toolbar1.button(7)->enabled());
@@ -262,7 +283,7 @@ TEST_F(MessagePreviewWindow, AMissingPageShowsTheDeletedPageAndTheWelcomePageIsN
     w.PViewDetails[0].setValue(CheckBox::Checked);
     QSignalSpy done(w.Viewer2, &platform::BrowserView::documentComplete);
     w.ListView2_ItemClick(addRow(w.ListView2, " Read", "gone"));
-    const QString body = store::MessageBodyFile(folder, "anna@example.test", "gone");
+    const QString body = store::MessageBodyFile(folder, kMailbox, "gone");
     EXPECT_EQ(w.Viewer2->locationUrl(),
               core::programFolder() + "/deleted.htm?" + core::UrlEncode(body, false));
     writeFile(program.path() + "/welcome.htm", "<html><body>Welcome</body></html>");
@@ -298,8 +319,8 @@ TEST_F(MessagePreviewWindow, MailInDateSortsByArrivalAndMailOutDateByText) {
 }
 
 TEST_F(MessagePreviewWindow, RightClickSetsTheMessageMenuForTheSelectedRow) {
-    storeMessage(folder, "m1", "Anna");
-    w.ListView1.setSelectedItem(addRow(w.ListView1, " (drafts)", "m1"));
+    const StoredMessage stored = storeMessage(w, "m1", "Anna", "Logo");
+    w.ListView1.setSelectedItem(addRow(w.ListView1, " (drafts)", stored.message.id));
     emit w.ListView1.mouseUp(2, 0, 10, 10);
     EXPECT_EQ(menus.shown, QStringList({"mnuMessage"}));
     EXPECT_TRUE(w.mnuMessageEdit.visible());
@@ -316,12 +337,8 @@ TEST_F(MessagePreviewWindow, RightClickSetsTheMessageMenuForTheSelectedRow) {
 }
 
 TEST_F(MessagePreviewWindow, ViewHeadersReusesOneViewer) {
-    storeMessage(folder, "m1", "Anna");
-    storeMessage(folder, "m2", "Bert");
-    ListItem* first = addRow(w.ListView2, " Read", "m1");
-    ListItem* second = addRow(w.ListView2, " Read", "m2");
-    writeFile(store::MessageDataFile(folder, "anna@example.test", "m2"),
-              section("MESSAGE HEADER", "Subject: second\r\n"));
+    ListItem* first = rowOf(storeMessage(w, "m1", "Anna", "Logo"));
+    ListItem* second = rowOf(storeMessage(w, "m2", "Bert", "second"));
     w.ListView2.setSelectedItem(first);
     w.mnuMessageViewHeaders_Click();
     auto viewers = [] {
@@ -336,7 +353,8 @@ TEST_F(MessagePreviewWindow, ViewHeadersReusesOneViewer) {
     EXPECT_EQ(viewers(), 1);
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (auto* viewer = qobject_cast<frmViewHeaders*>(top)) {
-            EXPECT_EQ(viewer->text(), "Subject: second\r\n");
+            EXPECT_TRUE(viewer->text().contains("\r\nSubject: second\r\n"));
+            EXPECT_TRUE(viewer->text().startsWith("From: Bert <dora@example.org>\r\n"));
         }
     }
 }

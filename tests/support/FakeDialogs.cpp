@@ -41,8 +41,8 @@ QString FakeDialogs::saveFileName(const QString& title, const QString& startPath
     return nextText();
 }
 
-QString FakeDialogs::folderName(const QString& title, const QString&) {
-    record({QStringLiteral("folder"), QString(), title, 0});
+QString FakeDialogs::folderName(const QString& title, const QString& startFolder) {
+    record({QStringLiteral("folder"), startFolder, title, 0});
     return nextText();
 }
 

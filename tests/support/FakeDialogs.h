@@ -16,7 +16,7 @@ class FakeDialogs : public platform::Dialogs {
 public:
     struct Shown {
         QString kind;  // "message", "input", "password", "open", "save", "folder", "colour", "font"
-        QString text;  // message or prompt
+        QString text;  // message or prompt; a folder box's start folder
         QString title; // as passed (empty = program title)
         int style = 0;
     };

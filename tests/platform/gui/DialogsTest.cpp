@@ -1,6 +1,7 @@
 // The real dialogs service, answered by a test that waits for each box to open.
 #include "platform/Dialogs.h"
 #include "tests/support/FakeDialogs.h"
+#include "tests/support/WhenModalOpens.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,21 +20,9 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
+using testing_support::whenModalOpens;
 
 namespace {
-
-// Runs `answer` on the next modal dialog, once it is open.
-void whenModalOpens(std::function<void(QWidget*)> answer) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog || !dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        answer(dialog);
-    });
-    poll->start(5);
-}
 
 struct SeenBox {
     QString title;

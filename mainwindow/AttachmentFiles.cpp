@@ -1,0 +1,59 @@
+#include "mainwindow/AttachmentFiles.h"
+
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+#include "platform/Names.h"
+#include "platform/SettingsStore.h"
+
+namespace mainwindow {
+
+namespace {
+const QString kAttachments = QStringLiteral("Attachments");
+} // namespace
+
+QString AttachmentExtension(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+bool IsTrustedType(const QString& extension) {
+    if (extension.isEmpty()) return false;
+    const QString stored =
+        platform::settingsStore().value(kAttachments, extension, QStringLiteral("False")).trimmed();
+    if (stored.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return true;
+    bool number = false;
+    const double value = stored.toDouble(&number);
+    return number && value != 0;
+}
+
+bool TrustType(const QString& extension) {
+    if (extension.isEmpty()) return false;
+    return platform::settingsStore().setValue(kAttachments, extension, QStringLiteral("True"));
+}
+
+bool CopyAttachmentInto(const QString& storedFile, const QString& name, const QString& folder) {
+    // A record from before names were cleaned may hold a path ("../../x"): only its last
+    // component names the copy.
+    const QString target = platform::childPath(folder, platform::cleanAttachmentName(name));
+    return !target.isEmpty() && platform::fileSystem().copy(storedFile, target);
+}
+
+QStringList SaveAttachmentCopies(const QList<StoredAttachment>& attachments,
+                                 const QString& folder) {
+    QStringList failed;
+    for (const StoredAttachment& attachment : attachments) {
+        if (!platform::fileSystem().fileExists(attachment.storedFile)) continue;
+        if (!CopyAttachmentInto(attachment.storedFile, attachment.name, folder))
+            failed.append(attachment.name);
+    }
+    return failed;
+}
+
+void ReportUnsavedAttachments(const QStringList& names) {
+    if (names.isEmpty()) return;
+    platform::dialogs().messageBox(QStringLiteral("These attachments could not be saved:\r\n\r\n") +
+                                       names.join(QStringLiteral("\r\n")),
+                                   platform::vbCritical | platform::vbOKOnly);
+}
+
+} // namespace mainwindow

@@ -1,0 +1,115 @@
+// vantro run as a whole on a real X display (Xvfb): a received message whose inline image is a
+// 64 x 64 square of one colour, previewed in the main window, shows that colour on the screen.
+// The grabbed screen is kept in the build folder for a person to look at.
+#include "core/ProfileFiles.h"
+#include "core/ProgramFolder.h"
+#include "tests/app/ProgramRun.h"
+#include "tests/support/FakeSessionPickup.h"
+#include "tests/support/RecordingEngineHost.h"
+#include "tests/support/XvfbServer.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+using namespace testing_support;
+
+namespace {
+
+const QColor kSquare(0, 160, 80); // the colour of the fixture's inline image
+
+QImage grabScreen() {
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+// The smallest rectangle holding every pixel of `colour`, and how many there are.
+struct Patch {
+    QRect box;
+    int pixels = 0;
+};
+Patch patchOf(const QImage& shot, const QColor& colour) {
+    Patch patch;
+    const QRgb wanted = colour.rgb();
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (shot.pixel(x, y) != wanted) continue;
+            patch.box |= QRect(x, y, 1, 1);
+            ++patch.pixels;
+        }
+    }
+    return patch;
+}
+
+class MessagePreviewOnX : public ProgramRun {
+protected:
+    ~MessagePreviewOnX() override { core::setProgramFolder({}); }
+
+    QString xdotool(const QStringList& arguments) const {
+        const QString out = log.file(QStringLiteral("xdotool.log"));
+        QFile::remove(out);
+        ChildProcess::run(QStringLiteral("xdotool"), arguments, out);
+        return QString::fromLocal8Bit(readAll(out)).trimmed();
+    }
+};
+
+} // namespace
+
+TEST_F(MessagePreviewOnX, TheInlineImageFillsItsPlaceOnTheScreen) {
+    // Two copies of the message, stored as the pickup stores them, and the Mail In page with its
+    // preview on screen at the start.
+    core::setProgramFolder(program.path());
+    RecordingEngineHost host;
+    host.profileDir = core::ProfileFolder(QStringLiteral("Default"));
+    const QByteArray raw = readBytes(fixturePath(QStringLiteral("mime/inline-square.eml")));
+    for (const char* uid : {"square-1", "square-2"})
+        ASSERT_FALSE(storeAsPickedUp(host, QStringLiteral("anna@example.org"), raw, uid,
+                                     program.file(QStringLiteral("work")))
+                         .isEmpty());
+    program.write(QStringLiteral("profiles/Default/Default.prf"), "PViewMessage,0,1\r\n");
+    store(QStringLiteral("Settings/TabStrip1"), QStringLiteral("6"));
+
+    ChildProcess child;
+    start(child);
+    QString window;
+    ASSERT_TRUE(waitFor([&] {
+        window = xdotool({"search", "--onlyvisible", "--name", "^  Postwick!$"});
+        return !window.isEmpty();
+    }));
+    EXPECT_EQ(patchOf(grabScreen(), kSquare).pixels, 0) << "shown before it was chosen";
+
+    // The user clicks into the list, below its rows (the upper part of the page holds the list),
+    // and moves to a row with the keyboard.
+    const QStringList size = xdotool({"getwindowgeometry", "--shell", window}).split('\n');
+    const int width = size.filter(QStringLiteral("WIDTH=")).value(0).section('=', 1).toInt();
+    const int height = size.filter(QStringLiteral("HEIGHT=")).value(0).section('=', 1).toInt();
+    xdotool({"mousemove", "--window", window, QString::number(width * 45 / 100),
+             QString::number(height * 30 / 100), "click", "1"});
+    xdotool({"key", "--window", window, "Down"});
+
+    QImage shot;
+    ASSERT_TRUE(waitFor([&] {
+        shot = grabScreen();
+        return patchOf(shot, kSquare).pixels >= 64 * 64;
+    })) << "the square never showed";
+    const QString picture = QStringLiteral(VANTRO_BUILD_DIR "/message-preview-square.png");
+    EXPECT_TRUE(shot.save(picture)) << picture.toStdString();
+    const Patch square = patchOf(shot, kSquare);
+    EXPECT_EQ(square.box.size(), QSize(64, 64));
+    EXPECT_EQ(square.pixels, 64 * 64);
+    EXPECT_TRUE(stop(child));
+}
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    TempFolder logs;
+    XvfbServer xserver;
+    if (!xserver.start(logs.file(QStringLiteral("xvfb.log")))) {
+        fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    qputenv("DISPLAY", xserver.display().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
