@@ -2,6 +2,7 @@
 // 64 x 64 square of one colour, previewed in the main window, shows that colour on the screen.
 // The grabbed screen is kept in the build folder for a person to look at.
 #include "core/ProfileFiles.h"
+#include "core/ProfileLists.h"
 #include "core/ProgramFolder.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/FakeSessionPickup.h"
@@ -67,6 +68,13 @@ TEST_F(MessagePreviewOnX, TheInlineImageFillsItsPlaceOnTheScreen) {
                                      program.file(QStringLiteral("work")))
                          .isEmpty());
     program.write(QStringLiteral("profiles/Default/Default.prf"), "PViewMessage,0,1\r\n");
+    // A mailbox and a filter, so that the first-run guide stays away from the screen.
+    const auto files = core::ProfileFiles::of(QStringLiteral("Default"));
+    const core::MailboxRecord mailbox{true, QStringLiteral("anna@example.org")};
+    ASSERT_TRUE(core::WriteMailboxList(files.MailboxList(), {mailbox}));
+    ASSERT_TRUE(core::WriteProfileFilters(
+        files.ProfileFilters(),
+        {{true, QStringLiteral("Green"), {}, mailbox.MailboxName, mailbox.MailboxName}}));
     store(QStringLiteral("Settings/TabStrip1"), QStringLiteral("6"));
 
     ChildProcess child;
@@ -88,12 +96,14 @@ TEST_F(MessagePreviewOnX, TheInlineImageFillsItsPlaceOnTheScreen) {
     xdotool({"key", "--window", window, "Down"});
 
     QImage shot;
-    ASSERT_TRUE(waitFor([&] {
+    const bool shown = waitFor([&] {
         shot = grabScreen();
         return patchOf(shot, kSquare).pixels >= 64 * 64;
-    })) << "the square never showed";
+    });
+    // Kept whatever it shows: when the square is missing, the picture says what was there.
     const QString picture = QStringLiteral(VANTRO_BUILD_DIR "/message-preview-square.png");
     EXPECT_TRUE(shot.save(picture)) << picture.toStdString();
+    ASSERT_TRUE(shown) << "the square never showed";
     const Patch square = patchOf(shot, kSquare);
     EXPECT_EQ(square.box.size(), QSize(64, 64));
     EXPECT_EQ(square.pixels, 64 * 64);
