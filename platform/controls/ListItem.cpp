@@ -6,6 +6,8 @@
 
 namespace platform::controls {
 
+ListItem::ListItem(ListView* list) : list_(list), texts_(&list->model_->memory()) {}
+
 QString ListItem::value(int column, Kind kind) const {
     const RowTexts::Key key = keyOf(column, kind);
     if (list_ && list_->filling_ == this) return RowTexts::value(list_->staged_, key);

@@ -31,6 +31,7 @@
 #include <QSet>
 #include <QVariant>
 #include <functional>
+#include <span>
 
 class QTreeView;
 
@@ -45,6 +46,9 @@ class ListItem {
 public:
     ListItem(const ListItem&) = delete;
     ListItem& operator=(const ListItem&) = delete;
+
+    // What a value of a column is.
+    enum Kind : quint16 { Text, Tag, IconKey };
 
     // The row's text (column 1), tag and small icon (a key of the list's small icons).
     QString text() const { return value(0, Text); }
@@ -90,8 +94,7 @@ public:
 
 private:
     friend class ListView;
-    enum Kind : quint16 { Text, Tag, IconKey };
-    explicit ListItem(ListView* list) : list_(list) {}
+    explicit ListItem(ListView* list);
     static RowTexts::Key keyOf(int column, Kind kind) { return RowTexts::Key(column * 3 + kind); }
     QString value(int column, Kind kind) const;
     void setValue(int column, Kind kind, const QString& value);
@@ -144,6 +147,15 @@ public:
     // step: `fill` gives row `i` (from 0) its values before the list shows it, so the list takes
     // them in and lays itself out once, however many there are.
     void addRows(int count, const std::function<void(ListItem& row, int i)>& fill);
+    // One value of a row for addRow: its column (from 0), what it is, and its text.
+    struct RowValue {
+        int column;
+        ListItem::Kind kind;
+        QAnyStringView text;
+    };
+    // Adds a row given every value at once (one value a column and kind), as add places it: the
+    // texts are copied from the views into the row's block with no text made on the way.
+    ListItem* addRow(std::span<const RowValue> values, const QColor& foreColour = {});
     // Holds back the rows added from now on, by add and addRows, until endAdd shows them all in
     // one step, as addRows does. Held rows are not counted and have no number yet.
     void beginAdd();
@@ -207,6 +219,8 @@ private:
     class Model;
     friend class ListItem;
     ListItem* newRow();
+    // Puts a new row at the end, or at its sorted place, or holds it back (beginAdd).
+    void place(ListItem* row);
     // The row's place from 0 in the rows shown; -1 when it is not among them.
     int rowOf(const ListItem* item) const;
     ListItem* rowAt(int row) const;

@@ -1,0 +1,43 @@
+#include "store/RecordView.h"
+
+namespace store {
+
+std::optional<RecordView> RecordView::split(QStringView line) {
+    // Counted first, so a line that is no record costs no more than the count.
+    if (line.count(u',') < MessageRecord::FieldCount - 1) return std::nullopt;
+    RecordView record;
+    qsizetype start = 0;
+    for (int field = 0; field < MessageRecord::FieldCount; ++field) {
+        const qsizetype end =
+            field + 1 < MessageRecord::FieldCount ? line.indexOf(u',', start) : line.size();
+        record.fields[size_t(field)] = line.sliced(start, end - start);
+        start = end + 1;
+    }
+    // The last field ends at the next "," when there is one: what follows are the extra fields.
+    QStringView& last = record.fields.back();
+    if (const qsizetype comma = last.indexOf(u','); comma >= 0) {
+        record.extra = last.sliced(comma + 1);
+        last.truncate(comma);
+    }
+    return record;
+}
+
+RecordView RecordView::of(const MessageRecord& record) {
+    RecordView view;
+    for (int field = 0; field < MessageRecord::FieldCount; ++field)
+        view.fields[size_t(field)] = record.stored(RecordField(field));
+    return view;
+}
+
+int RecordView::statusNumber() const {
+    bool ok = false;
+    const int code = field(RecordField::Status).toInt(&ok);
+    return ok ? code : -1;
+}
+
+bool RecordView::isTextFormat() const {
+    const QStringView format = field(RecordField::Format);
+    return format.isEmpty() || format == u"text";
+}
+
+} // namespace store
