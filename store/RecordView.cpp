@@ -3,13 +3,14 @@
 namespace store {
 
 std::optional<RecordView> RecordView::split(QStringView line) {
-    // Counted first, so a line that is no record costs no more than the count.
-    if (line.count(u',') < MessageRecord::FieldCount - 1) return std::nullopt;
     RecordView record;
     qsizetype start = 0;
     for (int field = 0; field < MessageRecord::FieldCount; ++field) {
-        const qsizetype end =
-            field + 1 < MessageRecord::FieldCount ? line.indexOf(u',', start) : line.size();
+        qsizetype end = line.size();
+        if (field + 1 < MessageRecord::FieldCount) {
+            end = line.indexOf(u',', start);
+            if (end < 0) return std::nullopt; // fewer than 13 fields: no record
+        }
         record.fields[size_t(field)] = line.sliced(start, end - start);
         start = end + 1;
     }

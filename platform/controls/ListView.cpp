@@ -172,7 +172,7 @@ void ListView::setMultiSelect(bool on) {
 // ---- rows
 
 ListItem* ListView::newRow() {
-    return new ListItem(this);
+    return new (model_->memory()) ListItem(this);
 }
 
 int ListView::rowOf(const ListItem* item) const {

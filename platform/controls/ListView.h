@@ -6,7 +6,7 @@
 //
 // The rows live in an item model under a tree view, so a list of 100,000 rows fills, sorts and
 // empties in one step of the model each time; a row keeps its texts in one block (RowTexts.h),
-// and a sort reads each row's key once.
+// row and block in memory of the list's own (RowMemory.h), and a sort reads each row's key once.
 //
 // Column widths are in twips. A width of 0 hides a column from sight, and the user can drag it
 // open again; the last column does not stretch.
@@ -31,6 +31,7 @@
 #include <QSet>
 #include <QVariant>
 #include <functional>
+#include <new>
 #include <span>
 
 class QTreeView;
@@ -39,6 +40,7 @@ namespace platform::controls {
 
 class ImageList;
 class ListView;
+class RowMemory;
 
 // One row of a list view. The list owns it; a pointer to it stays valid until the row is
 // removed or the list cleared.
@@ -49,6 +51,9 @@ public:
 
     // What a value of a column is.
     enum Kind : quint16 { Text, Tag, IconKey };
+
+    // A row lives in its list's RowMemory, beside its texts.
+    void operator delete(ListItem* item, std::destroying_delete_t);
 
     // The row's text (column 1), tag and small icon (a key of the list's small icons).
     QString text() const { return value(0, Text); }
@@ -95,6 +100,9 @@ public:
 private:
     friend class ListView;
     explicit ListItem(ListView* list);
+    static void* operator new(std::size_t size, RowMemory& memory);
+    // Only for a constructor that throws.
+    static void operator delete(void* piece, RowMemory& memory);
     static RowTexts::Key keyOf(int column, Kind kind) { return RowTexts::Key(column * 3 + kind); }
     QString value(int column, Kind kind) const;
     void setValue(int column, Kind kind, const QString& value);

@@ -9,6 +9,7 @@ namespace platform::controls {
 namespace {
 
 constexpr std::size_t kFirstChunk = 16 * 1024;
+constexpr std::size_t kLastSmallChunk = 512 * 1024;
 constexpr std::size_t kHugePage = 2 * 1024 * 1024;
 constexpr std::size_t kAlign = 8;
 
@@ -50,9 +51,12 @@ RowMemory::Chunk* RowMemory::newChunk(std::size_t bytes) {
         memory = reinterpret_cast<void*>(at);
         madvise(memory, size, MADV_HUGEPAGE);
     } else {
-        memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        // Filled before the next is taken, so its pages are mapped in one call, not one fault each.
+        memory = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (memory == MAP_FAILED) return nullptr;
-        nextSize_ = std::min(size * 2, kHugePage);
+        // Past half a megabyte, straight to huge pages: a long list then faults in few pages.
+        nextSize_ = size * 2 > kLastSmallChunk ? kHugePage : size * 2;
     }
     Chunk* chunk = new (memory) Chunk{size, Chunk::header(), 0};
     chunks_.insert(std::upper_bound(chunks_.begin(), chunks_.end(), chunk), chunk);

@@ -19,6 +19,7 @@ public:
     RowTexts(const RowTexts&) = delete;
     RowTexts& operator=(const RowTexts&) = delete;
     ~RowTexts();
+    RowMemory* memory() const { return memory_; }
 
     using Key = quint16;
     struct Entry {
