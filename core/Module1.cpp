@@ -7,6 +7,7 @@
 #include "platform/TextFile.h"
 
 #include <QDir>
+#include <algorithm>
 #include <cmath>
 
 namespace core {
@@ -89,14 +90,23 @@ QString EscapeField(const QString& text) {
 
 QString UnescapeField(const QString& text) {
     // Most fields hold no escape at all: they are given back shared, not copied.
+    if (!text.contains(u'%')) return text;
+    QString out(text.size(), Qt::Uninitialized);
+    out.truncate(UnescapeFieldTo(text, out.data()));
+    return out;
+}
+
+// One pass gives what the three replacements in turn would: no replacement brings a "%".
+qsizetype UnescapeFieldTo(QStringView text, QChar* out) {
     const qsizetype n = text.size();
-    qsizetype at = text.indexOf(u'%');
-    if (at < 0) return text;
-    // One pass gives what the three replacements in turn would: no replacement brings a "%".
-    QString out;
-    out.reserve(n);
+    qsizetype written = 0;
     qsizetype copied = 0;
-    for (; at >= 0 && at + 2 < n; at = text.indexOf(u'%', at + 1)) {
+    const auto copyUpTo = [&](qsizetype end) {
+        std::copy(text.begin() + copied, text.begin() + end, out + written);
+        written += end - copied;
+    };
+    for (qsizetype at = text.indexOf(u'%'); at >= 0 && at + 2 < n;
+         at = text.indexOf(u'%', at + 1)) {
         const QChar a = text[at + 1];
         const QChar b = text[at + 2].toUpper();
         const QChar code = a == u'2' && b == u'C'   ? u','
@@ -104,13 +114,13 @@ QString UnescapeField(const QString& text) {
                            : a == u'0' && b == u'A' ? u'\n'
                                                     : QChar();
         if (code.isNull()) continue;
-        out.append(QStringView(text).sliced(copied, at - copied));
-        out.append(code);
+        copyUpTo(at);
+        out[written++] = code;
         copied = at + 3;
         at += 2;
     }
-    out.append(QStringView(text).sliced(copied));
-    return out;
+    copyUpTo(n);
+    return written;
 }
 
 QStringList SplitAddressList(const QString& list) {

@@ -27,6 +27,8 @@ void ShellOpenFile(const QString& folder, const QString& file);
 // escaped. A null text passes through unchanged.
 QString EscapeField(const QString& text);
 QString UnescapeField(const QString& text);
+// The same into `out`, which holds at least text.size() characters; gives the length written.
+qsizetype UnescapeFieldTo(QStringView text, QChar* out);
 
 // The valid addresses of a ";"- or ","-separated list (escaped or not), blanks removed.
 // Always at least one element: one empty string when none is valid.

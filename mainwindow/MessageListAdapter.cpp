@@ -1,5 +1,8 @@
 #include "mainwindow/MessageListAdapter.h"
 
+#include <charconv>
+#include <iterator>
+
 namespace mainwindow {
 
 using platform::controls::ListItem;
@@ -30,29 +33,31 @@ void MessageListAdapter::endFill() {
     list_.endAdd();
 }
 
-void MessageListAdapter::fillItem(ListItem& row, const store::MessageListRow& data) {
-    // A row is fresh: an empty value needs no setting, and a list of 100,000 rows is the
-    // lighter for every value it does not hold.
-    const auto text = [&](int n, const QString& value) {
-        if (!value.isEmpty()) row.setSubItem(n, value);
+// Every value of the row is copied from its view into the row's block, with no text made on the
+// way: a fill of 100,000 rows makes none. An empty value is not kept.
+void MessageListAdapter::addRowView(const store::MessageListRowView& row) {
+    using Value = platform::controls::ListView::RowValue;
+    char key[24];
+    const auto keyEnd = std::to_chars(std::begin(key), std::end(key), row.arrivalKey).ptr;
+    const Value values[] = {
+        {0, ListItem::Text, row.caption},
+        {0, ListItem::IconKey, row.icon},
+        {0, ListItem::Tag, row.id},
+        {1, ListItem::Text, row.attachments},
+        {1, ListItem::Tag, row.bodyExtension},
+        {1, ListItem::IconKey, row.clip ? u"clip" : u""},
+        {2, ListItem::Text, row.to},
+        {2, ListItem::Tag, row.account},
+        {3, ListItem::Text, row.from},
+        {4, ListItem::Text, row.subject},
+        {5, ListItem::Text, row.date},
+        {6, ListItem::Text, QLatin1StringView(key, keyEnd)},
     };
-    if (!data.caption.isEmpty()) row.setText(data.caption);
-    if (!data.icon.isEmpty()) row.setSmallIcon(data.icon);
-    row.setTag(data.id);
-    text(1, data.attachments);
-    row.setSubItemTag(1, data.bodyExtension);
-    if (data.clip) row.setSubItemIcon(1, QStringLiteral("clip"));
-    text(2, data.to);
-    row.setSubItemTag(2, data.account);
-    text(3, data.from);
-    text(4, data.subject);
-    text(5, data.date);
-    text(6, data.arrivalKeyText());
-    if (data.marked) row.setForeColor(markedRowColour());
+    list_.addRow(values, row.marked ? markedRowColour() : QColor());
 }
 
 void MessageListAdapter::addRow(const store::MessageListRow& row) {
-    list_.addRows(1, [&](ListItem& added, int) { fillItem(added, row); });
+    addRowView(store::MessageListRowView(row));
 }
 
 QString MessageListAdapter::rowId(int row) const {

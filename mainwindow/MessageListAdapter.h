@@ -17,6 +17,7 @@ public:
     void beginFill() override;
     void endFill() override;
     void addRow(const store::MessageListRow& row) override;
+    void addRowView(const store::MessageListRowView& row) override;
     QString rowId(int row) const override;
     QString rowAccount(int row) const override;
     QString rowCaption(int row) const override;
@@ -38,7 +39,6 @@ public:
 private:
     platform::controls::ListItem& item(int row) const;
     QList<platform::controls::ListItem*> items(const QList<int>& rows) const;
-    void fillItem(platform::controls::ListItem& item, const store::MessageListRow& row);
     static void markDeleted(platform::controls::ListItem& item);
 
     platform::controls::ListView& list_;

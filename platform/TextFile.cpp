@@ -40,7 +40,7 @@ qsizetype endOfLines(QByteArrayView bytes, bool complete) {
 // Stretches are cut after a line end: a CR is never part of a longer UTF-8 sequence, so each
 // stretch decodes as it would within the whole.
 void forEachLineOf(QByteArrayView bytes, const std::function<void(QStringView line)>& take) {
-    constexpr qsizetype kStretch = 256 * 1024;
+    constexpr qsizetype kStretch = 32 * 1024;
     while (!bytes.isEmpty()) {
         qsizetype end = bytes.size();
         if (end > kStretch) {

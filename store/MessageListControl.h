@@ -25,6 +25,8 @@ public:
     virtual void endFill() = 0;
     // Adds a row at the end, or at its sorted place while the user has sorted the list.
     virtual void addRow(const MessageListRow& row) = 0;
+    // The same from views, which a control that copies the texts it keeps takes as they are.
+    virtual void addRowView(const MessageListRowView& row) { addRow(row.toRow()); }
 
     // The row's tag (the message Id) and caption (column 1).
     virtual QString rowId(int row) const = 0;

@@ -42,17 +42,20 @@ qint64 MessageLists::lastArrivalKey(const QString& list) const {
     return state ? state->lastKey : 0;
 }
 
-void MessageLists::addRecord(ListState& list, const MessageRecord& record,
+void MessageLists::addRecord(ListState& list, const RecordView& record,
                              const MessageViewFilter& filter) {
-    if (!filter.shows(record)) return;
-    MessageListRow row = MessageListRow::of(record);
+    const QStringView account = record.field(RecordField::Account);
+    if (!filter.shows(record.statusNumber(), account)) return;
+    MessageListRowView row(record);
     row.arrivalKey = ++list.lastKey;
-    if (list.marks.contains(messageKey(record))) row.markDeleted();
-    list.control.addRow(row);
+    if (!list.marks.isEmpty() &&
+        list.marks.contains(messageKey(account.toString(), row.id.toString())))
+        row.markDeleted();
+    list.control.addRowView(row);
 }
 
 void MessageLists::AddToList(const QString& strData, const QString& sTab) {
-    const std::optional<MessageRecord> record = MessageRecord::parse(strData);
+    const std::optional<RecordView> record = RecordView::split(strData);
     ListState* list = stateOf(sTab);
     if (!record || !list) return;
     pendingMarks(*list);
@@ -64,7 +67,7 @@ void MessageLists::fill(ListState& list, const QString& indexPath) {
     pendingMarks(list);
     list.control.beginFill();
     platform::forEachLineOfFile(indexPath, [&](QStringView line) {
-        if (const std::optional<MessageRecord> record = MessageRecord::parse(line))
+        if (const std::optional<RecordView> record = RecordView::split(line))
             addRecord(list, *record, filter);
     });
     list.control.endFill();

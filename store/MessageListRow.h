@@ -6,8 +6,12 @@
 #include "store/MessageRecord.h"
 
 #include <QString>
+#include <QStringView>
+#include <QVarLengthArray>
 
 namespace store {
+
+struct RecordView;
 
 struct MessageListRow {
     QString caption;       // column 1: the status caption, or " Deleted" once marked
@@ -31,6 +35,38 @@ struct MessageListRow {
     void markDeleted();
     // The text of column 7.
     QString arrivalKeyText() const { return QString::number(arrivalKey); }
+};
+
+// The same row as views: into the index line, the status table, and a buffer of the row's own
+// for the texts the line does not hold as shown (unescaped, or To with its account). A list fill
+// makes one per line and copies nothing the list does not keep. The views live as long as the
+// row and what it was made from.
+struct MessageListRowView {
+    QStringView caption;
+    QStringView icon;
+    QStringView id;
+    QStringView attachments;
+    bool clip = false;
+    QStringView bodyExtension;
+    QStringView to;
+    QStringView account;
+    QStringView from;
+    QStringView subject;
+    QStringView date;
+    qint64 arrivalKey = 0;
+    bool marked = false;
+
+    // The row of a record, with no arrival key yet: what MessageListRow::of gives.
+    explicit MessageListRowView(const RecordView& record);
+    explicit MessageListRowView(const MessageListRow& row);
+    MessageListRowView(const MessageListRowView&) = delete;
+    MessageListRowView& operator=(const MessageListRowView&) = delete;
+
+    MessageListRow toRow() const;
+    void markDeleted();
+
+private:
+    QVarLengthArray<QChar, 256> built_;
 };
 
 // The column that holds the arrival key, counted from 1, and the number of columns of a list.

@@ -14,6 +14,7 @@
 #include "store/MessageListControl.h"
 #include "store/MessageListHost.h"
 #include "store/MessageRecord.h"
+#include "store/RecordView.h"
 
 #include <QSet>
 #include <QString>
@@ -65,7 +66,7 @@ private:
     QString indexOf(const ListState& list) const;
     // The list's pending marks, forgotten first when they were made on another index.
     QSet<QString>& pendingMarks(ListState& list);
-    void addRecord(ListState& list, const MessageRecord& record, const MessageViewFilter& filter);
+    void addRecord(ListState& list, const RecordView& record, const MessageViewFilter& filter);
     void fill(ListState& list, const QString& indexPath);
     void restoreSelection(ListState& list, const std::optional<QString>& remembered);
 

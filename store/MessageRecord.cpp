@@ -2,6 +2,7 @@
 
 #include "core/Module1.h"
 #include "store/DayNumber.h"
+#include "store/RecordView.h"
 
 namespace store {
 
@@ -41,21 +42,14 @@ bool isEscapedField(RecordField field) {
 }
 
 std::optional<MessageRecord> MessageRecord::parse(QStringView line) {
-    // Counted first, so a line that is no record costs no copies.
-    if (line.count(u',') < FieldCount - 1) return std::nullopt;
+    const std::optional<RecordView> fields = RecordView::split(line);
+    if (!fields) return std::nullopt;
     MessageRecord record;
-    int field = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= line.size(); ++i) {
-        if (i < line.size() && line[i] != u',') continue;
-        const QString value = line.sliced(start, i - start).toString();
-        if (field < FieldCount)
-            record.*kFields[field] = value;
-        else
-            record.Extra.append(value);
-        ++field;
-        start = i + 1;
-    }
+    for (int field = 0; field < FieldCount; ++field)
+        record.*kFields[field] = fields->fields[size_t(field)].toString();
+    if (fields->extra)
+        for (QStringView value : fields->extra->split(u','))
+            record.Extra.append(value.toString());
     return record;
 }
 
@@ -86,9 +80,7 @@ void MessageRecord::setText(RecordField field, const QString& value) {
 }
 
 int MessageRecord::statusNumber() const {
-    bool ok = false;
-    const int code = Status.toInt(&ok);
-    return ok ? code : -1;
+    return RecordView::of(*this).statusNumber();
 }
 
 std::optional<MessageStatusInfo> MessageRecord::statusInfo() const {
@@ -115,7 +107,7 @@ QStringList MessageRecord::attachmentNames() const {
 }
 
 bool MessageRecord::isTextFormat() const {
-    return Format.isEmpty() || Format == u"text";
+    return RecordView::of(*this).isTextFormat();
 }
 
 MessageRecord newMessageRecord(const QString& id, MessageStatus status, const QString& account) {

@@ -54,8 +54,13 @@ const MessageStatusInfo& statusInfo(MessageStatus status) {
 }
 
 std::optional<MessageStatusInfo> statusInfo(int code) {
-    if (code < 0 || code >= static_cast<int>(table().size())) return std::nullopt;
-    return table()[static_cast<size_t>(code)];
+    if (const MessageStatusInfo* info = findStatusInfo(code)) return *info;
+    return std::nullopt;
+}
+
+const MessageStatusInfo* findStatusInfo(int code) {
+    if (code < 0 || code >= static_cast<int>(table().size())) return nullptr;
+    return &table()[static_cast<size_t>(code)];
 }
 
 QString viewMenuItem(StatusView view) {

@@ -37,6 +37,8 @@ struct MessageStatusInfo {
 const MessageStatusInfo& statusInfo(MessageStatus status);
 // The row of a numeric code; nullopt for a code outside the table (no caption, no icon, shown).
 std::optional<MessageStatusInfo> statusInfo(int code);
+// The same without a copy: the table's row, or nullptr for a code outside the table.
+const MessageStatusInfo* findStatusInfo(int code);
 
 // The View-menu item of a group: its control name and caption ("mnuViewSent", "Sent").
 // Both empty for StatusView::Always.
@@ -54,5 +56,7 @@ bool isUnsentCode(const QString& code);
 
 // The caption that marks a list row for deletion (not a stored status).
 inline const QString kDeletedRowCaption = QStringLiteral(" Deleted");
+// The small icon of a row marked for deletion.
+inline const QString kDeletedRowIcon = QStringLiteral("deleted");
 
 } // namespace store

@@ -21,10 +21,14 @@ void MessageViewFilter::setAccountChecked(int index, bool checked) {
 }
 
 bool MessageViewFilter::shows(const MessageRecord& record) const {
-    if (const std::optional<MessageStatusInfo> status = record.statusInfo())
+    return shows(record.statusNumber(), record.Account);
+}
+
+bool MessageViewFilter::shows(int statusNumber, QStringView account) const {
+    if (const MessageStatusInfo* status = findStatusInfo(statusNumber))
         if (!groupChecked(status->view)) return false;
     for (const AccountItem& item : accounts_)
-        if (!item.checked && item.caption == record.Account) return false;
+        if (!item.checked && item.caption == account) return false;
     return true;
 }
 

@@ -33,6 +33,8 @@ public:
 
     // True when the record gets a row.
     bool shows(const MessageRecord& record) const;
+    // The same from a record's status number and Account.
+    bool shows(int statusNumber, QStringView account) const;
 
 private:
     // Indexed by StatusView; Always stays true.

@@ -19,6 +19,7 @@
 #include "platform/TextFile.h"
 #include "store/MessageLists.h"
 #include "store/MessagePaths.h"
+#include "store/RecordView.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -138,9 +139,8 @@ public:
         rows_.clear();
         qint64 key = 10000;
         platform::forEachLineOfFile(index, [&](QStringView line) {
-            if (const std::optional<store::MessageRecord> record =
-                    store::MessageRecord::parse(line)) {
-                rows_.push_back(store::MessageListRow::of(*record));
+            if (const std::optional<store::RecordView> record = store::RecordView::split(line)) {
+                rows_.push_back(store::MessageListRowView(*record).toRow());
                 rows_.back().arrivalKey = ++key;
             }
         });

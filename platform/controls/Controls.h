@@ -21,5 +21,5 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/Timer.h"
 #include "platform/controls/Toolbar.h"
-#include "platform/controls/WizardFrame.h"
 #include "platform/controls/WindowState.h"
+#include "platform/controls/WizardFrame.h"

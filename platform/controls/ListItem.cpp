@@ -6,6 +6,23 @@
 
 namespace platform::controls {
 
+ListItem::ListItem(ListView* list) : list_(list), texts_(&list->model_->memory()) {}
+
+void* ListItem::operator new(std::size_t size, RowMemory& memory) {
+    if (void* piece = memory.allocate(size)) return piece;
+    throw std::bad_alloc();
+}
+
+void ListItem::operator delete(void* piece, RowMemory& memory) {
+    memory.free(piece);
+}
+
+void ListItem::operator delete(ListItem* item, std::destroying_delete_t) {
+    RowMemory& memory = *item->texts_.memory();
+    item->~ListItem();
+    memory.free(item);
+}
+
 QString ListItem::value(int column, Kind kind) const {
     const RowTexts::Key key = keyOf(column, kind);
     if (list_ && list_->filling_ == this) return RowTexts::value(list_->staged_, key);

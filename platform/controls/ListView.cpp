@@ -3,8 +3,8 @@
 #include "platform/Twips.h"
 #include "platform/controls/ImageList.h"
 #include "platform/controls/KeyDown.h"
-#include "platform/controls/MouseEvents.h"
 #include "platform/controls/ListViewModel.h"
+#include "platform/controls/MouseEvents.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -172,7 +172,7 @@ void ListView::setMultiSelect(bool on) {
 // ---- rows
 
 ListItem* ListView::newRow() {
-    return new ListItem(this);
+    return new (model_->memory()) ListItem(this);
 }
 
 int ListView::rowOf(const ListItem* item) const {
@@ -200,10 +200,32 @@ ListItem* ListView::item(int index) const {
 ListItem* ListView::add(const QString& text) {
     ListItem* row = newRow();
     row->setText(text);
+    place(row);
+    return row;
+}
+
+void ListView::place(ListItem* row) {
     if (adding_)
         held_.append(row);
     else
         model_->insert(sorted_ ? sortedPosition(row) : count(), {row});
+}
+
+ListItem* ListView::addRow(std::span<const RowValue> values, const QColor& foreColour) {
+    ListItem* row = newRow();
+    RowTexts::Views texts;
+    for (const RowValue& value : values) {
+        // As the setters do: a sub-item beyond the columns keeps nothing.
+        if (value.column >= 1) {
+            if (value.column >= columnCount()) continue;
+            row->subItemsGiven_ = true;
+        }
+        texts.append({ListItem::keyOf(value.column, value.kind), value.text});
+    }
+    row->texts_.assign(texts);
+    row->hasForeColour_ = foreColour.isValid();
+    row->foreColour_ = foreColour.isValid() ? foreColour.rgba() : 0;
+    place(row);
     return row;
 }
 

@@ -6,7 +6,7 @@
 //
 // The rows live in an item model under a tree view, so a list of 100,000 rows fills, sorts and
 // empties in one step of the model each time; a row keeps its texts in one block (RowTexts.h),
-// and a sort reads each row's key once.
+// row and block in memory of the list's own (RowMemory.h), and a sort reads each row's key once.
 //
 // Column widths are in twips. A width of 0 hides a column from sight, and the user can drag it
 // open again; the last column does not stretch.
@@ -31,6 +31,8 @@
 #include <QSet>
 #include <QVariant>
 #include <functional>
+#include <new>
+#include <span>
 
 class QTreeView;
 
@@ -38,6 +40,7 @@ namespace platform::controls {
 
 class ImageList;
 class ListView;
+class RowMemory;
 
 // One row of a list view. The list owns it; a pointer to it stays valid until the row is
 // removed or the list cleared.
@@ -45,6 +48,12 @@ class ListItem {
 public:
     ListItem(const ListItem&) = delete;
     ListItem& operator=(const ListItem&) = delete;
+
+    // What a value of a column is.
+    enum Kind : quint16 { Text, Tag, IconKey };
+
+    // A row lives in its list's RowMemory, beside its texts.
+    void operator delete(ListItem* item, std::destroying_delete_t);
 
     // The row's text (column 1), tag and small icon (a key of the list's small icons).
     QString text() const { return value(0, Text); }
@@ -90,8 +99,10 @@ public:
 
 private:
     friend class ListView;
-    enum Kind : quint16 { Text, Tag, IconKey };
-    explicit ListItem(ListView* list) : list_(list) {}
+    explicit ListItem(ListView* list);
+    static void* operator new(std::size_t size, RowMemory& memory);
+    // Only for a constructor that throws.
+    static void operator delete(void* piece, RowMemory& memory);
     static RowTexts::Key keyOf(int column, Kind kind) { return RowTexts::Key(column * 3 + kind); }
     QString value(int column, Kind kind) const;
     void setValue(int column, Kind kind, const QString& value);
@@ -144,6 +155,15 @@ public:
     // step: `fill` gives row `i` (from 0) its values before the list shows it, so the list takes
     // them in and lays itself out once, however many there are.
     void addRows(int count, const std::function<void(ListItem& row, int i)>& fill);
+    // One value of a row for addRow: its column (from 0), what it is, and its text.
+    struct RowValue {
+        int column;
+        ListItem::Kind kind;
+        QAnyStringView text;
+    };
+    // Adds a row given every value at once (one value a column and kind), as add places it: the
+    // texts are copied from the views into the row's block with no text made on the way.
+    ListItem* addRow(std::span<const RowValue> values, const QColor& foreColour = {});
     // Holds back the rows added from now on, by add and addRows, until endAdd shows them all in
     // one step, as addRows does. Held rows are not counted and have no number yet.
     void beginAdd();
@@ -207,6 +227,8 @@ private:
     class Model;
     friend class ListItem;
     ListItem* newRow();
+    // Puts a new row at the end, or at its sorted place, or holds it back (beginAdd).
+    void place(ListItem* row);
     // The row's place from 0 in the rows shown; -1 when it is not among them.
     int rowOf(const ListItem* item) const;
     ListItem* rowAt(int row) const;

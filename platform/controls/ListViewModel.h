@@ -2,6 +2,7 @@
 // The rows of a list view as the item model under its view. Private to the list view.
 
 #include "platform/controls/ListView.h"
+#include "platform/controls/RowMemory.h"
 
 #include <QAbstractTableModel>
 
@@ -36,7 +37,11 @@ public:
     // Gives every row its place (ListItem::row_), counting on from the rows known to be right.
     void renumber();
 
+    // Where the rows' texts live; it goes after the rows.
+    RowMemory& memory() { return memory_; }
+
 private:
+    RowMemory memory_;
     QList<ListItem*> rows_;
     int counted_ = 0; // the rows before this one hold their right place
     QStringList headers_;

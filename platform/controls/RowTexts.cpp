@@ -1,5 +1,7 @@
 #include "platform/controls/RowTexts.h"
 
+#include "platform/controls/RowMemory.h"
+
 #include <QStringView>
 #include <cstring>
 #include <type_traits>
@@ -13,6 +15,7 @@ namespace {
 
 constexpr quint8 kWide = 1; // characters are UTF-16, not Latin-1
 constexpr quint8 kLong = 2; // lengths are 32 bits
+constexpr quint8 kHeap = 4; // the block is the heap's, not the list's RowMemory's
 
 struct Header {
     quint16 count;
@@ -59,10 +62,7 @@ void writeEntry(quint8* block, quint8 flags, int i, RowTexts::Key key, qsizetype
 // The texts of a row are views of Latin-1 or UTF-16 characters, never UTF-8.
 bool isLatin1(QAnyStringView text) {
     return text.visit([](auto view) {
-        if constexpr (std::is_same_v<decltype(view), QStringView>) {
-            for (const QChar c : view)
-                if (c.unicode() > 0xFF) return false;
-        }
+        if constexpr (std::is_same_v<decltype(view), QStringView>) return QtPrivate::isLatin1(view);
         return true;
     });
 }
@@ -94,29 +94,46 @@ void copyText(QAnyStringView text, quint8* to, bool wide) {
 
 } // namespace
 
+namespace {
+
+// Hands each text of a block to `take` in turn, until it returns false.
+template <typename Take>
+void forEachView(const quint8* block, Take take) {
+    if (!block) return;
+    Header header;
+    std::memcpy(&header, block, sizeof header);
+    const quint8* data = block + dataOffset(header);
+    const bool wide = header.flags & kWide;
+    for (int i = 0; i < header.count; ++i) {
+        RowTexts::Key key;
+        qsizetype length;
+        readEntry(block, header.flags, i, key, length);
+        const QAnyStringView text =
+            wide ? QAnyStringView(QStringView(reinterpret_cast<const char16_t*>(data), length))
+                 : QAnyStringView(QLatin1StringView(reinterpret_cast<const char*>(data), length));
+        if (!take(RowTexts::View{key, text})) return;
+        data += wide ? length * 2 : length;
+    }
+}
+
+} // namespace
+
 QAnyStringView RowTexts::find(Key key) const {
-    for (const View& view : views())
-        if (view.key == key) return view.value;
-    return {};
+    QAnyStringView found;
+    forEachView(block_, [&](const View& view) {
+        if (view.key != key) return true;
+        found = view.value;
+        return false;
+    });
+    return found;
 }
 
 RowTexts::Views RowTexts::views() const {
     Views all;
-    if (!block_) return all;
-    Header header;
-    std::memcpy(&header, block_.get(), sizeof header);
-    const quint8* data = block_.get() + dataOffset(header);
-    const bool wide = header.flags & kWide;
-    for (int i = 0; i < header.count; ++i) {
-        Key key;
-        qsizetype length;
-        readEntry(block_.get(), header.flags, i, key, length);
-        if (wide)
-            all.append({key, QStringView(reinterpret_cast<const char16_t*>(data), length)});
-        else
-            all.append({key, QLatin1StringView(reinterpret_cast<const char*>(data), length)});
-        data += wide ? length * 2 : length;
-    }
+    forEachView(block_, [&](const View& view) {
+        all.append(view);
+        return true;
+    });
     return all;
 }
 
@@ -146,23 +163,44 @@ void RowTexts::assign(const Views& views) {
         if (!(header.flags & kWide) && !isLatin1(view.value)) header.flags |= kWide;
     }
     if (header.count == 0) {
-        block_.reset();
+        replaceBlock(nullptr);
         return;
     }
     const qsizetype unit = header.flags & kWide ? 2 : 1;
     const qsizetype start = dataOffset(header);
-    auto block = std::make_unique_for_overwrite<quint8[]>(size_t(start + characters * unit));
-    std::memcpy(block.get(), &header, sizeof header);
-    quint8* data = block.get() + start;
+    const size_t size = size_t(start + characters * unit);
+    auto* block = memory_ ? static_cast<quint8*>(memory_->allocate(size)) : nullptr;
+    if (!block) {
+        block = new quint8[size];
+        header.flags |= kHeap;
+    }
+    std::memcpy(block, &header, sizeof header);
+    quint8* data = block + start;
     int i = 0;
     for (const View& view : views) {
         const qsizetype length = view.value.size();
         if (length == 0) continue;
-        writeEntry(block.get(), header.flags, i++, view.key, length);
+        writeEntry(block, header.flags, i++, view.key, length);
         copyText(view.value, data, unit == 2);
         data += length * unit;
     }
-    block_ = std::move(block);
+    replaceBlock(block);
+}
+
+RowTexts::~RowTexts() {
+    replaceBlock(nullptr);
+}
+
+void RowTexts::replaceBlock(quint8* block) {
+    if (block_) {
+        Header header;
+        std::memcpy(&header, block_, sizeof header);
+        if (header.flags & kHeap)
+            delete[] block_;
+        else
+            memory_->free(block_);
+    }
+    block_ = block;
 }
 
 void RowTexts::set(Entries& entries, Key key, const QString& value) {

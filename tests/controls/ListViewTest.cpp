@@ -334,6 +334,36 @@ TEST(ListView, RowsKeepTextsOfAnyAlphabetAndLength) {
     EXPECT_EQ(w.List.tree()->model()->data(w.indexOf(row)).toString(), row->text());
 }
 
+TEST(ListView, ARowGivenAllItsValuesAtOnceHoldsWhatTheSettersGive) {
+    ListWindow w;
+    w.List.setSorted(true);
+    w.row("b");
+    w.row("c");
+    using Value = ListView::RowValue;
+    const QString cyrillic = QString::fromUtf8("\xd0\x9f\xd1\x80\xd0\xb8");
+    const Value values[] = {
+        {0, ListItem::Text, u"a"},
+        {0, ListItem::Tag, QLatin1StringView("id")},
+        {0, ListItem::IconKey, u"clip"},
+        {1, ListItem::Text, cyrillic},
+        {1, ListItem::Tag, u""},
+        {2, ListItem::Text, u"7"},
+        {3, ListItem::Text, u"beyond the columns"},
+    };
+    ListItem* row = w.List.addRow(values, QColor(Qt::red));
+    EXPECT_EQ(w.texts(), (QStringList{"a", "b", "c"})) << "placed by its sort key, as add places";
+    EXPECT_EQ(row->text(), "a");
+    EXPECT_EQ(row->tag(), "id");
+    EXPECT_EQ(row->smallIcon(), "clip");
+    EXPECT_EQ(row->subItem(1), cyrillic);
+    EXPECT_EQ(row->subItemTag(1), "");
+    EXPECT_EQ(row->subItem(2), "7");
+    EXPECT_EQ(row->subItem(3), "");
+    EXPECT_TRUE(row->hasSubItems());
+    EXPECT_EQ(row->foreColor(), QColor(Qt::red));
+    EXPECT_FALSE(w.List.addRow({}, {})->foreColor().isValid());
+}
+
 TEST(ListView, RowsHeldBackAreShownInOneStep) {
     ListWindow w;
     w.row("first");
