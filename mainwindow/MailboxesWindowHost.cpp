@@ -14,15 +14,11 @@ QString MailboxesWindowHost::profileName() {
 }
 
 QStringList MailboxesWindowHost::mailboxNames() {
-    QStringList names;
-    for (int i = 1; i <= form_.Mailboxes.count(); ++i)
-        names.append(form_.Mailboxes.item(i)->subItem(1));
-    return names;
+    return form_.MailboxNames();
 }
 
 QString MailboxesWindowHost::selectedMailbox() {
-    const ListItem* row = form_.Mailboxes.selectedItem();
-    return row ? row->subItem(1) : QString();
+    return form_.SelectedMailboxName();
 }
 
 bool MailboxesWindowHost::bWelcome() {

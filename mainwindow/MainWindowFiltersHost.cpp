@@ -9,10 +9,7 @@ QString MainWindowFiltersHost::profileName() {
 }
 
 QStringList MainWindowFiltersHost::mailboxNames() {
-    QStringList names;
-    for (int i = 1; i <= w_.Mailboxes.count(); ++i)
-        names.append(w_.Mailboxes.item(i)->subItem(1));
-    return names;
+    return w_.MailboxNames();
 }
 
 ListItem* MainWindowFiltersHost::selectedRow() {
@@ -42,8 +39,7 @@ QWidget* MainWindowFiltersHost::ownerWindow() {
 }
 
 QString MainWindowFiltersHost::selectedMailbox() {
-    const ListItem* row = w_.Mailboxes.selectedItem();
-    return row ? row->subItem(1) : QString();
+    return w_.SelectedMailboxName();
 }
 
 QStringList MainWindowFiltersHost::filterNames() {

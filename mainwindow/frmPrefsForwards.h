@@ -425,6 +425,10 @@ public:
     void setStopEnabled(bool enabled) override;
     QString optionValue(const QString& name, int index) override;
     bool isMailboxListed(const QString& mailbox) override;
+    // The MailboxName of every row of `Mailboxes`, in list order, and of the selected row (empty
+    // for none): what the other windows' hosts hand on.
+    QStringList MailboxNames();
+    QString SelectedMailboxName();
     std::vector<core::FilterRecord> filterRows() override;
     QString profileFolder() override;
     // The row of a record the engine just appended to an index (AddToList of its line).

@@ -44,10 +44,19 @@ QString frmPrefsForwards::optionValue(const QString& name, int index) {
 }
 
 bool frmPrefsForwards::isMailboxListed(const QString& mailbox) {
-    for (int i = 1; i <= Mailboxes.count(); ++i) {
-        if (Mailboxes.item(i)->subItem(1) == mailbox) return true;
-    }
-    return false;
+    return MailboxNames().contains(mailbox);
+}
+
+QStringList frmPrefsForwards::MailboxNames() {
+    QStringList names;
+    for (int i = 1; i <= Mailboxes.count(); ++i)
+        names.append(Mailboxes.item(i)->subItem(1));
+    return names;
+}
+
+QString frmPrefsForwards::SelectedMailboxName() {
+    const ListItem* row = Mailboxes.selectedItem();
+    return row ? row->subItem(1) : QString();
 }
 
 std::vector<core::FilterRecord> frmPrefsForwards::filterRows() {
