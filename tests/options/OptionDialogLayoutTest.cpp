@@ -8,33 +8,21 @@
 
 using namespace testing_support;
 
-namespace {
-
-class OptionDialogLayout : public OptionsDialogFixture {
-protected:
-    void expectTidy(const QWidget& window) {
-        const QStringList clipped = clippedTexts(window);
-        EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
-        const QStringList overlaps = overlappingControls(window);
-        EXPECT_TRUE(overlaps.isEmpty()) << overlaps.join(u'\n').toStdString();
-    }
-};
-
-} // namespace
+using OptionDialogLayout = OptionsDialogFixture;
 
 TEST_F(OptionDialogLayout, SizeLimitDialog) {
     options::frmAttachmentsSize dialog{main};
     dialog.Initalise();
     dialog.Psize[1].setValue(true);
     dialog.show();
-    expectTidy(dialog);
+    expectTidyLayout(dialog);
 }
 
 TEST_F(OptionDialogLayout, SquasherDialog) {
     options::frmSquasher dialog{main};
     dialog.Initalise();
     dialog.show();
-    expectTidy(dialog);
+    expectTidyLayout(dialog);
 }
 
 TEST_F(OptionDialogLayout, RecipientPicker) {
@@ -42,5 +30,5 @@ TEST_F(OptionDialogLayout, RecipientPicker) {
     options::frmAddEmail picker{main, &owner};
     picker.Initalise(owner.List3);
     picker.show();
-    expectTidy(picker);
+    expectTidyLayout(picker);
 }

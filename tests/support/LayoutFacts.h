@@ -7,11 +7,12 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace testing_support {
 
-// The option buttons, check boxes and one-line labels of `window` shown with only part of their
-// text, each as "text: needs N px, has M px".
+// The option buttons, check boxes and labels of `window` shown with only part of their text, each
+// as "text: needs N px, has M px".
 inline QStringList clippedTexts(const QWidget& window) {
     QStringList clipped;
     for (const QWidget* control : window.findChildren<QWidget*>()) {
@@ -21,9 +22,16 @@ inline QStringList clippedTexts(const QWidget& window) {
             text = radio->text();
         else if (const auto* check = qobject_cast<const QCheckBox*>(control))
             text = check->text();
-        else if (const auto* label = qobject_cast<const QLabel*>(control);
-                 label && !label->wordWrap())
-            text = label->text();
+        else if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            // A wrapped label keeps its width: it is cut when its lines need more height.
+            const int high = label->wordWrap() ? label->heightForWidth(label->width()) : 0;
+            if (!label->text().isEmpty() && high > label->height())
+                clipped << QStringLiteral("%1: needs %2 px high, has %3 px")
+                               .arg(label->text())
+                               .arg(high)
+                               .arg(label->height());
+            if (!label->wordWrap()) text = label->text();
+        }
         const int needs = control->sizeHint().width();
         if (!text.isEmpty() && needs > control->width())
             clipped << QStringLiteral("%1: needs %2 px, has %3 px")
@@ -61,6 +69,14 @@ inline QStringList overlappingControls(const QWidget& window) {
                     overlaps << nameOf(shown[i]) + QStringLiteral(" / ") + nameOf(shown[k]);
     }
     return overlaps;
+}
+
+// Expects every text of `window` shown whole and no two of its controls lying over each other.
+inline void expectTidyLayout(const QWidget& window) {
+    const QStringList clipped = clippedTexts(window);
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
+    const QStringList overlaps = overlappingControls(window);
+    EXPECT_TRUE(overlaps.isEmpty()) << overlaps.join(u'\n').toStdString();
 }
 
 } // namespace testing_support
