@@ -38,12 +38,12 @@ void frmAttachmentsSize::Arrange() {
     placeTwips(Frame1, this, 120, 120, 4575, 1095);
     QWidget* f1 = Frame1.container();
     placeTwips(Psize[0], f1, 240, 300, 2000, 255);
-    placeTwips(Psize[1], f1, 240, 660, 1695, 255);
-    placeTwips(PCboMax, f1, 2040, 600, 1335, 315);
+    placeTwips(Psize[1], f1, 240, 660, 1935, 255);
+    placeTwips(PCboMax, f1, 2280, 600, 1335, 315);
     placeTwips(FSquash, this, 120, 1320, 4575, 2415);
     QWidget* fs = FSquash.container();
-    placeTwips(PApplyTo[0], fs, 240, 300, 2535, 255);
-    placeTwips(PApplyTo[1], fs, 240, 600, 3015, 255);
+    placeTwips(PApplyTo[0], fs, 240, 300, 2775, 255);
+    placeTwips(PApplyTo[1], fs, 240, 600, 3495, 255);
     placeTwips(List3, fs, 240, 960, 3015, 1275);
     placeTwips(Command9, fs, 3360, 960, 1095, 375);
     placeTwips(Command10, fs, 3360, 1440, 1095, 375);

@@ -39,17 +39,17 @@ void frmSquasher::Arrange() {
     setFixedSize(platform::twipsToPixels(4815), platform::twipsToPixels(5100));
     placeTwips(Frame2, this, 120, 120, 4575, 735);
     QWidget* f2 = Frame2.container();
-    placeTwips(Label1, f2, 240, 330, 1215, 255);
-    placeTwips(PTxtSquashChars, f2, 1440, 300, 735, 285);
-    placeTwips(Label10, f2, 2280, 330, 1455, 255);
+    placeTwips(Label1, f2, 240, 330, 1455, 255);
+    placeTwips(PTxtSquashChars, f2, 1740, 300, 735, 285);
+    placeTwips(Label10, f2, 2580, 330, 1455, 255);
     placeTwips(Frame1, this, 120, 960, 4575, 1095);
     QWidget* f1 = Frame1.container();
     for (int i = 0; i < 3; ++i)
-        placeTwips(PSquashFormat[i], f1, 240, 240 + 240 * i, 2535, 255);
+        placeTwips(PSquashFormat[i], f1, 240, 240 + 270 * i, 2535, 255);
     placeTwips(FSquash, this, 120, 2160, 4575, 2295);
     QWidget* fs = FSquash.container();
-    placeTwips(PSquashApplyTo[0], fs, 240, 240, 2535, 255);
-    placeTwips(PSquashApplyTo[1], fs, 240, 540, 3015, 255);
+    placeTwips(PSquashApplyTo[0], fs, 240, 240, 2775, 255);
+    placeTwips(PSquashApplyTo[1], fs, 240, 540, 3735, 255);
     placeTwips(List1, fs, 240, 900, 3015, 1215);
     placeTwips(Command3, fs, 3360, 900, 1095, 375);
     placeTwips(Command10, fs, 3360, 1380, 1095, 375);

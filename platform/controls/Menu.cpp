@@ -16,9 +16,9 @@ MenuItem::MenuItem(QWidget* window, const QString& name, const QString& caption)
 MenuItem::MenuItem(MenuItem& parent, const QString& name, const QString& caption, int index)
     : name_(name), index_(index), caption_(caption) {
     QMenu* holder = parent.ensureMenu();
-    action_ = new QAction(caption, holder);
+    action_ = new QAction(holder);
     action_->setObjectName(name);
-    action_->setSeparator(caption == u"-");
+    showCaption(caption);
     holder->addAction(action_);
     connect(action_, &QAction::triggered, this, [this] {
         // Qt ticks a checkable item by itself; the item keeps the state its code gave it.
@@ -51,9 +51,15 @@ QMenu* MenuItem::ensureMenu() {
 
 void MenuItem::setCaption(const QString& text) {
     caption_ = text;
-    action_->setSeparator(text == u"-" && action_->menu<QMenu*>() == nullptr);
-    action_->setText(text);
+    showCaption(text);
     if (menu_) menu_->setTitle(text);
+}
+
+void MenuItem::showCaption(const QString& text) {
+    const bool separator = text == u"-" && action_->menu<QMenu*>() == nullptr;
+    action_->setSeparator(separator);
+    // A separator with a text is drawn as a section title showing it: "-" is only a line.
+    action_->setText(separator ? QString() : text);
 }
 
 void MenuItem::setChecked(bool on) {

@@ -67,6 +67,7 @@ signals:
 
 private:
     QMenu* ensureMenu();
+    void showCaption(const QString& text);
 
     QString name_;
     int index_ = 0;

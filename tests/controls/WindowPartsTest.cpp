@@ -164,6 +164,9 @@ TEST(WindowParts, MenuItemsClickOnlyWhenTheUserCouldChooseThem) {
     w.mnuPlain.click();
     EXPECT_EQ(chosen, QStringList({"mnuPlain", "mnuInner"}));
     EXPECT_TRUE(w.s1.action()->isSeparator());
+    // The style would draw a separator's text as a section title beside its line.
+    EXPECT_EQ(w.s1.action()->text(), "");
+    EXPECT_EQ(w.s1.caption(), "-");
     EXPECT_NE(w.mnuSub.menu(), nullptr);
 }
 
@@ -189,7 +192,7 @@ TEST(WindowParts, AMenuItemArrayGrowsAtTheEndAndPassesTheIndex) {
     EXPECT_EQ(w.mnuMany[3].caption(), "Three again");
     QStringList texts;
     for (const QAction* action : w.mnuTop.menu()->actions())
-        texts.append(action->text());
+        texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(texts, QStringList({"Plain", "-", "Sub", "Three again", "One"}));
     w.mnuMany[1].click();
     w.mnuMany[3].action()->trigger();

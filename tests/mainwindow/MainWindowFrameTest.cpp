@@ -27,11 +27,13 @@ QString captionOf(const Control* control) {
     return {};
 }
 
-// Every item of a menu, submenus' items after their submenu, as "name=caption".
+// Every item of a menu, submenus' items after their submenu, as "name=caption" ("-" for a
+// separator).
 QStringList itemsOf(const QMenu* menu, const QString& prefix = {}) {
     QStringList items;
     for (const QAction* action : menu->actions()) {
-        items.append(prefix + action->objectName() + u'=' + action->text());
+        items.append(prefix + action->objectName() + u'=' +
+                     (action->isSeparator() ? QStringLiteral("-") : action->text()));
         if (const QMenu* sub = action->menu<QMenu*>())
             items += itemsOf(sub, prefix + action->objectName() + u'>');
     }

@@ -1,0 +1,82 @@
+#pragma once
+// Facts about a laid-out window that a user sees at once: texts cut short by their own control,
+// and controls lying over one another.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStringList>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+// The option buttons, check boxes and labels of `window` shown with only part of their text, each
+// as "text: needs N px, has M px".
+inline QStringList clippedTexts(const QWidget& window) {
+    QStringList clipped;
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(&window)) continue;
+        QString text;
+        if (const auto* radio = qobject_cast<const QRadioButton*>(control))
+            text = radio->text();
+        else if (const auto* check = qobject_cast<const QCheckBox*>(control))
+            text = check->text();
+        else if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            // A wrapped label keeps its width: it is cut when its lines need more height.
+            const int high = label->wordWrap() ? label->heightForWidth(label->width()) : 0;
+            if (!label->text().isEmpty() && high > label->height())
+                clipped << QStringLiteral("%1: needs %2 px high, has %3 px")
+                               .arg(label->text())
+                               .arg(high)
+                               .arg(label->height());
+            if (!label->wordWrap()) text = label->text();
+        }
+        const int needs = control->sizeHint().width();
+        if (!text.isEmpty() && needs > control->width())
+            clipped << QStringLiteral("%1: needs %2 px, has %3 px")
+                           .arg(text)
+                           .arg(needs)
+                           .arg(control->width());
+    }
+    return clipped;
+}
+
+// The pairs of visible controls with one parent in `window` whose rectangles share pixels, each
+// as "a / b" by object name or text.
+inline QStringList overlappingControls(const QWidget& window) {
+    const auto nameOf = [](const QWidget* control) {
+        if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+            return button->text();
+        return control->objectName().isEmpty()
+                   ? QString::fromLatin1(control->metaObject()->className())
+                   : control->objectName();
+    };
+    QStringList overlaps;
+    QList<const QWidget*> parents{&window};
+    for (const QWidget* control : window.findChildren<QWidget*>())
+        parents << control;
+    for (const QWidget* parent : parents) {
+        QList<const QWidget*> shown;
+        for (const QObject* child : parent->children())
+            if (const auto* control = qobject_cast<const QWidget*>(child);
+                control && !control->isWindow() && control->isVisibleTo(&window))
+                shown << control;
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            for (qsizetype k = i + 1; k < shown.size(); ++k)
+                if (shown[i]->geometry().intersects(shown[k]->geometry()))
+                    overlaps << nameOf(shown[i]) + QStringLiteral(" / ") + nameOf(shown[k]);
+    }
+    return overlaps;
+}
+
+// Expects every text of `window` shown whole and no two of its controls lying over each other.
+inline void expectTidyLayout(const QWidget& window) {
+    const QStringList clipped = clippedTexts(window);
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
+    const QStringList overlaps = overlappingControls(window);
+    EXPECT_TRUE(overlaps.isEmpty()) << overlaps.join(u'\n').toStdString();
+}
+
+} // namespace testing_support
