@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTreeView>
 #include <algorithm>
 
@@ -68,6 +69,13 @@ protected:
     void focusOutEvent(QFocusEvent* event) override {
         QTreeView::focusOutEvent(event);
         emit owner_->lostFocus();
+    }
+    // A row is chosen whole: bringing it into view scrolls up or down only. Qt would also scroll
+    // sideways to the clicked cell, hiding the first columns of a wide list.
+    void scrollTo(const QModelIndex& index, ScrollHint hint) override {
+        const int across = horizontalScrollBar()->value();
+        QTreeView::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(across);
     }
 
 private:

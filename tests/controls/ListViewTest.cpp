@@ -3,6 +3,7 @@
 #include "tests/support/QtPrint.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -151,6 +152,29 @@ TEST(ListView, CodeSelectsSilentlyAndTheUserRaisesItemClick) {
     QTest::keyClick(w.List.tree(), Qt::Key_Down);
     EXPECT_EQ(clicked, QList<ListItem*>({first, second}));
     EXPECT_EQ(w.List.selectedItem(), second);
+}
+
+TEST(ListView, AClickOnAWideRowScrollsItIntoViewUpOrDownOnly) {
+    ListWindow w;
+    w.List.addColumn("Summary", 20000);
+    for (int i = 0; i < 40; ++i)
+        w.row(QString::number(i), QStringLiteral("x@y.test"));
+    w.List.item(40)->setSubItem(3, QStringLiteral("a summary far to the right"));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTreeView* tree = w.List.tree();
+    ASSERT_GT(tree->horizontalScrollBar()->maximum(), 0);
+
+    // The user clicks the wide column's cell of a row, then goes down to the last row.
+    const QModelIndex cell = tree->model()->index(1, 3);
+    const QPoint inside = tree->visualRect(cell).topLeft() + QPoint(5, 5);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, inside);
+    EXPECT_EQ(w.List.selectedItem(), w.List.item(2));
+    QTest::keyClick(tree, Qt::Key_End);
+    EXPECT_EQ(w.List.selectedItem(), w.List.item(40));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->horizontalScrollBar()->value(), 0);
+    EXPECT_GT(tree->verticalScrollBar()->value(), 0);
 }
 
 TEST(ListView, SeveralRowsCanBeSelectedInRowOrder) {
