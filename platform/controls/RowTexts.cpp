@@ -10,9 +10,9 @@ namespace platform::controls {
 
 // The block: a header (count of texts, flags), then per text its key and length, then the
 // characters of the texts one after the other. Keys and lengths take a byte each while every
-// one of the block fits in a byte, as in most rows: the table is then a sixth of a message
-// row's block, not a quarter. A length of 65536 characters or more makes every length of the
-// block four bytes wide.
+// one of the block fits in a byte, as in most rows: a message row's dozen texts then save 24 of
+// its 300-odd bytes, and 10,000 rows fit the list's first memory. A length of 65536 characters
+// or more makes every length of the block four bytes wide.
 namespace {
 
 constexpr quint8 kWide = 1;   // characters are UTF-16, not Latin-1
