@@ -53,14 +53,33 @@ void forEachLineOf(QByteArrayView bytes, const std::function<void(QStringView li
     }
 }
 
+// The lines of a block are read where the block lies; only a line that runs on from one block
+// into the next is copied, so a long index is not copied whole on its way, into memory fresh
+// for each block.
 bool forEachLineOfFile(const QString& path, const std::function<void(QStringView line)>& take) {
-    QByteArray pending; // the bytes read whose line has not ended yet
+    QByteArray pending; // the start of a line that has not ended yet
     const bool read = fileSystem().readBlocks(path, [&](QByteArrayView block) {
-        pending.append(block);
-        const qsizetype end = endOfLines(pending, false);
-        if (end == 0) return;
-        forEachLineOf(QByteArrayView(pending).first(end), take);
-        pending.remove(0, end);
+        if (!pending.isEmpty()) {
+            // Its line ends at the first line end of the block, or at the CR that ends it.
+            qsizetype joined = 0;
+            if (pending.endsWith('\r')) {
+                joined = block.startsWith('\n') ? 1 : 0;
+            } else {
+                const qsizetype cr = block.indexOf('\r');
+                joined = cr < 0 || cr == block.size() - 1 ? 0 : afterLineEnd(block, cr);
+                if (joined == 0) {
+                    pending.append(block);
+                    return;
+                }
+            }
+            pending.append(block.first(joined));
+            forEachLineOf(pending, take);
+            pending.clear();
+            block = block.sliced(joined);
+        }
+        const qsizetype end = endOfLines(block, false);
+        forEachLineOf(block.first(end), take);
+        pending.append(block.sliced(end));
     });
     if (read) forEachLineOf(pending, take);
     return read;

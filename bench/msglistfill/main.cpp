@@ -263,6 +263,9 @@ int main(int argc, char** argv) {
     bareView.setRootIsDecorated(false);
     bareView.resize(1000, 500);
     bareView.show();
+    // The reference's window is painted now, as the main window was: its first paint (and its
+    // backing store) is no part of any fill, yet would land in the first one timed.
+    QApplication::processEvents();
 
     CountingList countIn;
     CountingList countOut;

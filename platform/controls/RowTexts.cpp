@@ -9,13 +9,16 @@
 namespace platform::controls {
 
 // The block: a header (count of texts, flags), then per text its key and length, then the
-// characters of the texts one after the other. A length of 65536 characters or more makes
-// every length of the block four bytes wide.
+// characters of the texts one after the other. Keys and lengths take a byte each while every
+// one of the block fits in a byte, as in most rows: a message row's dozen texts then save 24 of
+// its 300-odd bytes, and 10,000 rows fit the list's first memory. A length of 65536 characters
+// or more makes every length of the block four bytes wide.
 namespace {
 
-constexpr quint8 kWide = 1; // characters are UTF-16, not Latin-1
-constexpr quint8 kLong = 2; // lengths are 32 bits
-constexpr quint8 kHeap = 4; // the block is the heap's, not the list's RowMemory's
+constexpr quint8 kWide = 1;   // characters are UTF-16, not Latin-1
+constexpr quint8 kLong = 2;   // lengths are 32 bits
+constexpr quint8 kHeap = 4;   // the block is the heap's, not the list's RowMemory's
+constexpr quint8 kNarrow = 8; // keys and lengths are 8 bits
 
 struct Header {
     quint16 count;
@@ -24,7 +27,7 @@ struct Header {
 };
 
 qsizetype entrySize(quint8 flags) {
-    return flags & kLong ? 8 : 4;
+    return flags & kLong ? 8 : flags & kNarrow ? 2 : 4;
 }
 
 // The block's characters start on an even offset, so UTF-16 data is aligned.
@@ -35,6 +38,11 @@ qsizetype dataOffset(const Header& header) {
 
 void readEntry(const quint8* block, quint8 flags, int i, RowTexts::Key& key, qsizetype& length) {
     const quint8* at = block + sizeof(Header) + i * entrySize(flags);
+    if (flags & kNarrow) {
+        key = at[0];
+        length = at[1];
+        return;
+    }
     std::memcpy(&key, at, sizeof key);
     if (flags & kLong) {
         quint32 n;
@@ -49,6 +57,11 @@ void readEntry(const quint8* block, quint8 flags, int i, RowTexts::Key& key, qsi
 
 void writeEntry(quint8* block, quint8 flags, int i, RowTexts::Key key, qsizetype length) {
     quint8* at = block + sizeof(Header) + i * entrySize(flags);
+    if (flags & kNarrow) {
+        at[0] = quint8(key);
+        at[1] = quint8(length);
+        return;
+    }
     std::memcpy(at, &key, sizeof key);
     if (flags & kLong) {
         const quint32 n = quint32(length);
@@ -153,12 +166,13 @@ void RowTexts::assign(const Entries& entries) {
 
 // The views may point into the block being replaced: it goes only once the new one is full.
 void RowTexts::assign(const Views& views) {
-    Header header{0, 0, 0};
+    Header header{0, kNarrow, 0};
     qsizetype characters = 0;
     for (const View& view : views) {
         if (view.value.isEmpty()) continue;
         ++header.count;
         characters += view.value.size();
+        if (view.key > 0xFF || view.value.size() > 0xFF) header.flags &= ~kNarrow;
         if (view.value.size() > 0xFFFF) header.flags |= kLong;
         if (!(header.flags & kWide) && !isLatin1(view.value)) header.flags |= kWide;
     }

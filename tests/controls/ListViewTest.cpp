@@ -356,6 +356,15 @@ TEST(ListView, RowsKeepTextsOfAnyAlphabetAndLength) {
     EXPECT_EQ(row->subItemTag(2), "");
     EXPECT_EQ(row->text(), QString::fromUtf8("caf\xc3\xa9"));
     EXPECT_EQ(w.List.tree()->model()->data(w.indexOf(row)).toString(), row->text());
+
+    // Lengths on each side of the widths a row's table of texts takes.
+    for (const qsizetype length : {255, 256, 65535, 65536}) {
+        const QString text(length, QChar(u'y'));
+        row->setSubItemTag(2, text);
+        EXPECT_EQ(row->subItemTag(2), text) << length;
+        EXPECT_EQ(row->subItem(2), "1") << length;
+        EXPECT_EQ(row->text(), QString::fromUtf8("caf\xc3\xa9")) << length;
+    }
 }
 
 TEST(ListView, ARowGivenAllItsValuesAtOnceHoldsWhatTheSettersGive) {

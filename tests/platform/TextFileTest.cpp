@@ -195,6 +195,13 @@ TEST(TextFile, ALongFileReadInBlocksGivesTheLinesOfTheWhole) {
                           [&](QStringView line) { lines.append(line.toString()); });
         EXPECT_EQ(lines, splitLines(decodeText(edge))) << end.toStdString();
     }
+    // A line longer than two blocks, between others.
+    const QByteArray across = "a\r\n" + QByteArray(600 * 1024, 'z') + "\r\nb\r\nc";
+    QStringList lines;
+    forEachLineOfFile(dir.write("across", across),
+                      [&](QStringView line) { lines.append(line.toString()); });
+    EXPECT_EQ(lines, splitLines(decodeText(across)));
+    EXPECT_EQ(lines.size(), 4);
 
     FaultyFileSystem faulty;
     faulty.failOn(FsOp::Read, "long");
