@@ -1,5 +1,4 @@
-// Openers of the other windows. Those of windows that are not part of the program yet do nothing
-// until their window is added, when their body opens it as their header comment says.
+// Openers of the other windows.
 #include "mainwindow/OtherWindows.h"
 
 #include "filters/frmFilterWizard.h"
@@ -54,40 +53,44 @@ void ShowAttachmentsSizeWindow() {
     ShowOptionsWindow<options::frmAttachmentsSize>();
 }
 
-void ShowAccountWizard() {
-    MailboxesWindowHost* host = MainWindowMailboxesHost();
-    if (!host) return;
-    auto* open =
-        host->form().findChild<mailboxes::frmAccountWizard*>(QString(), Qt::FindDirectChildrenOnly);
+namespace {
+
+// A wizard of type T over `owner`: while one is open it comes to the front with what was typed;
+// otherwise a fresh one, made by `make`, is shown.
+template <class T, class Make>
+void ShowFreshWizard(frmPrefsForwards& owner, Make make) {
+    auto* open = owner.findChild<T*>(QString(), Qt::FindDirectChildrenOnly);
     if (open && open->isVisible()) {
-        open->raise();
+        BringForward(*open);
         return;
     }
-    delete open; // fresh at every opening
-    auto* wizard = new mailboxes::frmAccountWizard(*host, &host->form());
-    wizard->show();
+    delete open;
+    make()->show();
 }
-
-namespace {
 
 // The one window of type T, a child of the main window (so it lives no longer than the window it
 // reports to), made at the first call; nullptr while there is no main window.
 template <class T>
-T* OneWindow() {
+T* MailboxesWindow() {
     MailboxesWindowHost* host = MainWindowMailboxesHost();
     if (!host) return nullptr;
-    T* window = host->form().findChild<T*>(QString(), Qt::FindDirectChildrenOnly);
-    return window ? window : new T(*host, &host->form());
+    return OneWindow<T>(host->form(), [host] { return new T(*host, &host->form()); });
 }
 
 } // namespace
 
+void ShowAccountWizard() {
+    MailboxesWindowHost* host = MainWindowMailboxesHost();
+    if (!host) return;
+    ShowFreshWizard<mailboxes::frmAccountWizard>(
+        host->form(), [host] { return new mailboxes::frmAccountWizard(*host, &host->form()); });
+}
+
 void ShowCommsWindow(const QString& profile, const QString& mailbox) {
-    auto* window = OneWindow<mailboxes::frmComms>();
+    auto* window = MailboxesWindow<mailboxes::frmComms>();
     if (!window) return;
     window->Initalise(profile, mailbox);
-    window->show();
-    window->raise();
+    BringForward(*window);
 }
 
 void ShowFilterSetupDialog(frmPrefsForwards& window) {
@@ -125,15 +128,9 @@ void ShowFilterWizard() {
     MailboxesWindowHost* main = MainWindowMailboxesHost();
     if (!main) return;
     frmPrefsForwards& window = main->form();
-    auto* open = window.findChild<filters::frmFilterWizard*>(QString(), Qt::FindDirectChildrenOnly);
-    if (open && open->isVisible()) {
-        open->raise();
-        open->activateWindow();
-        return;
-    }
-    delete open; // fresh at every opening
-    auto* wizard = new filters::frmFilterWizard(WindowFiltersHost::of(window), &window);
-    wizard->show();
+    ShowFreshWizard<filters::frmFilterWizard>(window, [&window] {
+        return new filters::frmFilterWizard(WindowFiltersHost::of(window), &window);
+    });
 }
 
 void ShowAttachmentsWindow() {
@@ -141,11 +138,10 @@ void ShowAttachmentsWindow() {
 }
 
 void ShowForwardsAdvancedWindow() {
-    auto* window = OneWindow<mailboxes::frmForwardsAdvanced>();
+    auto* window = MailboxesWindow<mailboxes::frmForwardsAdvanced>();
     if (!window) return;
     window->Initalise();
-    window->show();
-    window->raise();
+    BringForward(*window);
 }
 
 } // namespace mainwindow

@@ -1,6 +1,5 @@
 #pragma once
-// The other windows of the program as the main window opens them. An opener whose window is
-// not part of the program yet does nothing; the main window's buttons already call them.
+// The other windows of the program as the main window opens them.
 
 #include <QString>
 

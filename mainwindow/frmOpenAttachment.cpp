@@ -1,5 +1,6 @@
 #include "mainwindow/frmOpenAttachment.h"
 
+#include "core/FileQuestions.h"
 #include "core/Module1.h"
 #include "mainwindow/AttachmentFiles.h"
 #include "platform/Dialogs.h"
@@ -110,12 +111,7 @@ void frmOpenAttachment::SaveAttachmentAs() {
         QStringLiteral("Save Attachment ") + name, name, QStringLiteral("Attachment (*.*)"));
     if (chosen.isEmpty()) return;
     platform::FileSystem& fs = platform::fileSystem();
-    if (fs.fileExists(chosen) &&
-        platform::dialogs().messageBox(
-            QStringLiteral("File ") + chosen +
-                QStringLiteral("' Already Exists.\r\n\r\nOver-write it?"),
-            platform::vbExclamation | platform::vbYesNo) != platform::vbYes)
-        return;
+    if (fs.fileExists(chosen) && !core::AskOverwrite(chosen)) return;
     if (!fs.copy(storedFile_, chosen)) ReportUnsavedAttachments({chosen});
 }
 
