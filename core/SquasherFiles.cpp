@@ -23,6 +23,8 @@ SquasherOptions ReadSquasherOptions(const QString& path) {
             options.maxLength = ToNumber(fields[2]).orZero();
         else if (fields[0] == u"PSquashFormat" && fields[2] == u"True")
             layout = ToNumber(fields[1]).orZero();
+        else if (fields[0] == u"PSquashApplyTo" && fields[1] == u"0" && fields[2] == u"True")
+            options.squashAll = true;
     }
     const double rounded = std::nearbyint(options.maxLength); // halves to the even neighbour
     if (rounded <= 0 || rounded > kLargestMaximum) options.maxLength = kDefaultMaximum;
@@ -31,14 +33,6 @@ SquasherOptions ReadSquasherOptions(const QString& path) {
     else if (layout == 2)
         options.layout = SquashLayout::AllInBody;
     return options;
-}
-
-bool ReadSquashAll(const QString& path) {
-    for (const QStringList& fields : ReadOptionFields(path)) {
-        if (fields[0] == u"PSquashApplyTo" && fields[1] == u"0" && fields[2] == u"True")
-            return true;
-    }
-    return false;
 }
 
 QStringList ReadSquashRecipientList(const QString& path) {
