@@ -1,6 +1,7 @@
 #include "core/SquasherFiles.h"
 
 #include "core/Module1.h"
+#include "core/OptionFile.h"
 #include "core/ScreeningFiles.h"
 
 #include <cmath>
@@ -12,27 +13,18 @@ namespace {
 constexpr double kDefaultMaximum = 80;
 constexpr double kLargestMaximum = 32767;
 
-// The file's lines split at ",", leaving out empty lines and lines of fewer than three fields.
-QList<QStringList> optionFields(const QString& path) {
-    QList<QStringList> out;
-    for (const QString& line : ReadFileLines(path)) {
-        if (line.isEmpty()) continue;
-        QStringList fields = line.split(u',');
-        if (fields.size() >= 3) out.append(std::move(fields));
-    }
-    return out;
-}
-
 } // namespace
 
 SquasherOptions ReadSquasherOptions(const QString& path) {
     SquasherOptions options;
     double layout = 0;
-    for (const QStringList& fields : optionFields(path)) {
+    for (const QStringList& fields : ReadOptionFields(path)) {
         if (fields[0] == u"PTxtSquashChars")
             options.maxLength = ToNumber(fields[2]).orZero();
         else if (fields[0] == u"PSquashFormat" && fields[2] == u"True")
             layout = ToNumber(fields[1]).orZero();
+        else if (fields[0] == u"PSquashApplyTo" && fields[1] == u"0" && fields[2] == u"True")
+            options.squashAll = true;
     }
     const double rounded = std::nearbyint(options.maxLength); // halves to the even neighbour
     if (rounded <= 0 || rounded > kLargestMaximum) options.maxLength = kDefaultMaximum;
@@ -41,14 +33,6 @@ SquasherOptions ReadSquasherOptions(const QString& path) {
     else if (layout == 2)
         options.layout = SquashLayout::AllInBody;
     return options;
-}
-
-bool ReadSquashAll(const QString& path) {
-    for (const QStringList& fields : optionFields(path)) {
-        if (fields[0] == u"PSquashApplyTo" && fields[1] == u"0" && fields[2] == u"True")
-            return true;
-    }
-    return false;
 }
 
 QStringList ReadSquashRecipientList(const QString& path) {

@@ -20,17 +20,16 @@ struct SquasherOptions {
     // Characters a squashed copy may hold; may carry a fraction, as the text box gives it.
     double maxLength = 80;
     SquashLayout layout = SquashLayout::Original;
+    // The line "PSquashApplyTo,0,True" (the option "ALL forwarded messages"): every recipient
+    // gets a squashed copy.
+    bool squashAll = false;
 };
 
 // The maximum ("PTxtSquashChars" field 2) and the layout (the "PSquashFormat" line whose field
-// 2 is "True", its index) of the file; for a key met twice the later line wins. A missing file,
-// or a maximum that rounds to 0 or less or to more than 32767, gives 80; a layout other than 1
-// or 2 gives Original.
+// 2 is "True", its index) and whether all recipients are squashed, from one read of the file; for a
+// key met twice the later line wins. A missing file, or a maximum that rounds to 0 or less or to
+// more than 32767, gives 80; a layout other than 1 or 2 gives Original.
 SquasherOptions ReadSquasherOptions(const QString& path);
-
-// True when the file holds the line "PSquashApplyTo,0,True" (the option "ALL forwarded
-// messages"): every recipient gets a squashed copy.
-bool ReadSquashAll(const QString& path);
 
 // The addresses of the squash list, one per line, as stored; empty lines left out.
 QStringList ReadSquashRecipientList(const QString& path);

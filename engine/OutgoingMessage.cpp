@@ -164,7 +164,7 @@ SendSquashSettings ReadSendSquashSettings(EngineHost& host, const core::ProfileF
     SendSquashSettings settings;
     settings.options = core::ReadSquasherOptions(files.SquasherOptions());
     if (!isTicked(host, QStringLiteral("PSquash"))) return settings;
-    settings.squashAll = core::ReadSquashAll(files.SquasherOptions());
+    settings.squashAll = settings.options.squashAll;
     if (!settings.squashAll)
         settings.squashList = core::ReadSquashRecipientList(files.SquashRecipientList());
     return settings;
