@@ -6,10 +6,13 @@
 
 namespace core {
 
+QString SizeWithDecimalPoint(const QString& value) {
+    if (value.contains(u'.')) return value;
+    return QString(value).replace(u',', u'.');
+}
+
 double AttachmentSizeLimit(const QString& storedValue) {
-    QString value = UnescapeField(storedValue);
-    if (!value.contains(u'.')) value.replace(u',', u'.');
-    const double number = ToNumber(value).orZero();
+    const double number = ToNumber(SizeWithDecimalPoint(UnescapeField(storedValue))).orZero();
     return number * (storedValue.endsWith(QLatin1String("mb")) ? 1000000 : 1000);
 }
 

@@ -27,6 +27,10 @@ SizeLimitOptions ReadSizeLimitOptions(const QString& optionsPath, const QString&
 // reads the "," as that mark when the value holds no ".".
 double AttachmentSizeLimit(const QString& storedValue);
 
+// A size choice (unescaped) with "." as its decimal mark: one written with a decimal comma
+// ("1,5 mb") and no "." reads as its "." form; any other text is returned as it is.
+QString SizeWithDecimalPoint(const QString& value);
+
 // Replaces the recipient list with the non-empty `entries`, in order; none give an empty file
 // (not a missing one). False when the file could not be written; it then stays as it was.
 bool WriteSizeLimitRecipientList(const QString& path, const QStringList& entries);

@@ -1,4 +1,3 @@
-// The match list exchange is not part of the program yet: until it is, opening it does nothing.
 #include "filters/FilterDialogEntries.h"
 
 #include "filters/frmEditRule.h"

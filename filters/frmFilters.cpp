@@ -118,7 +118,7 @@ void frmFilters::ShowOptions(core::FilterOptions options) {
     StopFilter.setValue(tickOf(options.StopFurtherFilters));
     Remove[options.RemoveFromServer == u"True" ? 0 : 1].setValue(true);
     Reply.setValue(tickOf(options.AutoReply));
-    // Shown even when the file is missing for now: the check on leaving the box warns of it,
+    // Shown even when the file is missing at the moment: the check on leaving the box warns of it,
     // and OK does not lose the path.
     MessageFile.setText(core::UnescapeField(options.ReplyMessageFile));
     const QString from = core::UnescapeField(options.ReplyFrom);

@@ -66,7 +66,6 @@ void frmAccountWizard::SetTexts() {
         "Some mailservers allow to to log on using a password encryption method called APOP. "
         "This makes your account more secure, but not all mail accounts support it. If you are "
         "in doubt about what to do, leave this box unticked (or ask your ISP)."));
-    Label11.widget()->setProperty("wordWrap", true);
     Label12.setCaption(
         QStringLiteral("Email will be checked and forwarded at the following times:"));
     PScheduleOn[0].setCaption(QStringLiteral("Round the clock"));

@@ -15,9 +15,4 @@ QStringList SizeLimitEntries() {
     return entries;
 }
 
-QString SizeEntryOf(const QString& stored) {
-    if (stored.contains(u'.')) return stored;
-    return QString(stored).replace(u',', u'.');
-}
-
 } // namespace options

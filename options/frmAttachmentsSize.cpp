@@ -97,7 +97,7 @@ void frmAttachmentsSize::Initalise() {
     // A size saved with a decimal comma finds its entry too.
     for (const QStringList& fields : core::ReadOptionFields(files.SquasherOptions()))
         if (fields[0] == u"PCboMax" && fields[1] == u"0")
-            PCboMax.setText(SizeEntryOf(core::UnescapeField(fields[2])));
+            PCboMax.setText(core::SizeWithDecimalPoint(core::UnescapeField(fields[2])));
     SyncSizeControls();
 }
 

@@ -1,6 +1,7 @@
 // The forwarded-attachment size dialog: the size list under a decimal-comma locale, what it
 // reads and writes byte for byte (beside the squasher's lines), the enabling of its groups, Add
 // and Delete, a write that fails and a second opening.
+#include "core/SizeLimitFile.h"
 #include "options/SizeLimitEntries.h"
 #include "options/frmAttachmentsSize.h"
 #include "tests/options/OptionsDialogFixture.h"
@@ -51,9 +52,9 @@ TEST(SizeLimitDialogEntries, ThirtySevenSizesWithAPointWhateverTheLocale) {
     ASSERT_EQ(QLocale().toString(1.5), "1,5");
     EXPECT_EQ(options::SizeLimitEntries(), kSizes);
     EXPECT_EQ(options::SizeLimitEntries()[options::kDefaultSizeEntry], "2 mb");
-    EXPECT_EQ(options::SizeEntryOf("1,5 mb"), "1.5 mb");
-    EXPECT_EQ(options::SizeEntryOf("1.5 mb"), "1.5 mb");
-    EXPECT_EQ(options::SizeEntryOf("1,000.5 kb"), "1,000.5 kb");
+    EXPECT_EQ(core::SizeWithDecimalPoint("1,5 mb"), "1.5 mb");
+    EXPECT_EQ(core::SizeWithDecimalPoint("1.5 mb"), "1.5 mb");
+    EXPECT_EQ(core::SizeWithDecimalPoint("1,000.5 kb"), "1,000.5 kb");
 }
 
 TEST_F(SizeLimitDialog, WithoutFilesTheDesignStateWithTwoMegabytes) {
