@@ -4,10 +4,8 @@
 #include "core/Module1.h"
 #include "platform/Dialogs.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPalette>
 #include <cmath>
 
 namespace composer {
@@ -23,10 +21,7 @@ bool isEnabledStatus(int status) {
 // A box in use shows the window colour, one out of use the button face.
 void setBoxInUse(ComboBox& box, bool inUse) {
     box.setEnabled(inUse);
-    QPalette palette = box.widget()->palette();
-    const QPalette standard = QApplication::palette();
-    palette.setColor(QPalette::Base, standard.color(inUse ? QPalette::Base : QPalette::Button));
-    box.widget()->setPalette(palette);
+    box.setUsableBackground(inUse);
 }
 
 // The integer part of a size the editor reports; 0 for one it does not report.

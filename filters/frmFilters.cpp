@@ -5,9 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/controls/KeyDown.h"
 
-#include <QApplication>
 #include <QGridLayout>
-#include <QPalette>
 #include <QVBoxLayout>
 
 namespace filters {
@@ -180,10 +178,7 @@ void frmFilters::Reply_Click() {
     MessageFile.setEnabled(on);
     Command6.setEnabled(on);
     aFrom.setEnabled(on);
-    QPalette palette = aFrom.widget()->palette();
-    palette.setColor(QPalette::Base,
-                     QApplication::palette().color(on ? QPalette::Base : QPalette::Button));
-    aFrom.widget()->setPalette(palette);
+    aFrom.setUsableBackground(on);
 }
 
 void frmFilters::StopFilter_Click() {

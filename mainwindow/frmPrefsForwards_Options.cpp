@@ -4,9 +4,6 @@
 
 #include "platform/TextBrowserView.h"
 
-#include <QApplication>
-#include <QPalette>
-
 namespace mainwindow {
 
 namespace {
@@ -15,10 +12,7 @@ namespace {
 void showDayList(ComboBox& days, Label& unit, bool inUse) {
     unit.setEnabled(inUse);
     days.setEnabled(inUse);
-    QPalette colours = days.widget()->palette();
-    colours.setColor(QPalette::Base,
-                     QApplication::palette().color(inUse ? QPalette::Base : QPalette::Button));
-    days.widget()->setPalette(colours);
+    days.setUsableBackground(inUse);
 }
 
 QString dayUnit(const QString& days) {

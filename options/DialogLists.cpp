@@ -3,9 +3,6 @@
 #include "mailboxes/MailboxFiles.h"
 #include "platform/TextFile.h"
 
-#include <QApplication>
-#include <QPalette>
-
 namespace options {
 
 void SetTabOrder(std::initializer_list<Control*> controls) {
@@ -14,14 +11,6 @@ void SetTabOrder(std::initializer_list<Control*> controls) {
         if (previous) QWidget::setTabOrder(previous->widget(), control->widget());
         previous = control;
     }
-}
-
-void SetUsableBackground(Control& control, bool usable) {
-    QWidget* w = control.widget();
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::Base,
-                     QApplication::palette().color(usable ? QPalette::Base : QPalette::Button));
-    w->setPalette(palette);
 }
 
 void AddNonEmptyLines(ListBox& list, const QString& path) {
@@ -42,7 +31,7 @@ void DeleteSelectedEntry(ListBox& list, CommandButton& remove) {
 
 void EnableRecipientList(ListBox& list, CommandButton& add, CommandButton& remove, bool usable) {
     list.setEnabled(usable);
-    SetUsableBackground(list, usable);
+    list.setUsableBackground(usable);
     add.setEnabled(usable);
     remove.setEnabled(usable && list.listCount() > 0);
 }

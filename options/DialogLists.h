@@ -20,9 +20,6 @@ using platform::controls::ListBox;
 // follows its option file's lines, not its layout).
 void SetTabOrder(std::initializer_list<Control*> controls);
 
-// The control's background: the window colour while it can be used, the button face while not.
-void SetUsableBackground(Control& control, bool usable);
-
 // Adds the non-empty lines of the file at `path` to the end of `list`, in file order; a missing
 // file adds nothing.
 void AddNonEmptyLines(ListBox& list, const QString& path);

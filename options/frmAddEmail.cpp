@@ -47,7 +47,7 @@ void frmAddEmail::Initalise(ListBox& target) {
         List1.addItem(address);
     const bool offered = List1.listCount() > 0;
     List1.setEnabled(offered);
-    SetUsableBackground(List1, offered);
+    List1.setUsableBackground(offered);
     Label1.setEnabled(offered);
 }
 

@@ -145,14 +145,14 @@ void frmAttachments::UpdateScreeningControls() {
     for (Control* control : std::initializer_list<Control*>{&Frame1, &FScreen, &lAccounts,
                                                             &PscreenFirst[0], &PscreenFirst[1]})
         control->setEnabled(screening);
-    SetUsableBackground(lAccounts, screening);
+    lAccounts.setUsableBackground(screening);
 }
 
 void frmAttachments::Ptypes_Click(int Index) {
     UpdateScreeningControls();
     for (ListBox* list : {&List1, &List2}) {
         list->setEnabled(false);
-        SetUsableBackground(*list, false);
+        list->setUsableBackground(false);
     }
     for (CommandButton* button : {&Command5, &Command6, &Command7, &Command8, &Command11})
         button->setEnabled(false);
@@ -163,7 +163,7 @@ void frmAttachments::Ptypes_Click(int Index) {
     if (Index == 0) return;
     ListBox& list = Index == 1 ? List1 : List2;
     list.setEnabled(true);
-    SetUsableBackground(list, true);
+    list.setUsableBackground(true);
     (Index == 1 ? Command5 : Command8).setEnabled(true);
     (Index == 1 ? Command6 : Command7).setEnabled(list.listCount() > 0);
     Command11.setEnabled(true);

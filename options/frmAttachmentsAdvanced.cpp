@@ -89,7 +89,7 @@ void frmAttachmentsAdvanced::Initalise(bool screenAfterFilters) {
 namespace {
 
 void setBoxUsable(TextBox& box, bool usable) {
-    SetUsableBackground(box, usable);
+    box.setUsableBackground(usable);
     box.setEnabled(usable);
 }
 

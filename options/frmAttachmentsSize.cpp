@@ -112,7 +112,7 @@ void frmAttachmentsSize::SyncSizeControls() {
 void frmAttachmentsSize::Psize_Click(int Index) {
     SyncSizeControls();
     PCboMax.setEnabled(Index == 1);
-    SetUsableBackground(PCboMax, Index == 1);
+    PCboMax.setUsableBackground(Index == 1);
 }
 
 void frmAttachmentsSize::PApplyTo_Click(int) {

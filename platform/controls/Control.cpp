@@ -2,6 +2,9 @@
 
 #include "platform/controls/ControlCollection.h"
 
+#include <QApplication>
+#include <QPalette>
+
 namespace platform::controls {
 
 Control::Control(ControlCollection& owner, const QString& name, int index, QWidget* widget)
@@ -41,6 +44,13 @@ void Control::setFocus() {
 
 void Control::setToolTip(const QString& text) {
     if (widget_) widget_->setToolTip(text);
+}
+
+void Control::setUsableBackground(bool usable) {
+    QPalette palette = widget()->palette();
+    palette.setColor(QPalette::Base,
+                     QApplication::palette().color(usable ? QPalette::Base : QPalette::Button));
+    widget()->setPalette(palette);
 }
 
 } // namespace platform::controls

@@ -34,6 +34,9 @@ public:
     void setVisible(bool on);
     void setFocus();
     void setToolTip(const QString& text);
+    // The background of a box or list: the window colour while it can be used, the button face
+    // while it cannot (enabling stays the caller's choice).
+    void setUsableBackground(bool usable);
 
 protected:
     // Registers with `owner`; `widget` becomes a child of the owner's window.
