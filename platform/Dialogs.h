@@ -103,7 +103,6 @@ public:
     // replacing an existing file: its callers ask themselves.
     virtual QString openFileName(const QString& title, const QString& startPath,
                                  const QString& filter) = 0;
-    // The save box asks nothing about an existing file: its caller asks its own question.
     virtual QString saveFileName(const QString& title, const QString& startPath,
                                  const QString& filter) = 0;
     // A folder, or an empty text when cancelled.

@@ -30,13 +30,15 @@ QString dialogFilter(const QString& filter) {
 }
 
 QString FileDialog::ShowSave() {
-    const QString chosen = dialogs().saveFileName(DialogTitle, FileName, dialogFilter(Filter));
-    if (!chosen.isEmpty()) FileName = chosen;
-    return chosen;
+    return show(&Dialogs::saveFileName);
 }
 
 QString FileDialog::ShowOpen() {
-    const QString chosen = dialogs().openFileName(DialogTitle, FileName, dialogFilter(Filter));
+    return show(&Dialogs::openFileName);
+}
+
+QString FileDialog::show(Picker picker) {
+    const QString chosen = (dialogs().*picker)(DialogTitle, FileName, dialogFilter(Filter));
     if (!chosen.isEmpty()) FileName = chosen;
     return chosen;
 }

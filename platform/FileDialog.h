@@ -7,6 +7,8 @@
 
 namespace platform {
 
+class Dialogs;
+
 class FileDialog {
 public:
     // `filter` as the windows give it: description and pattern pairs joined by "|", patterns
@@ -22,6 +24,10 @@ public:
     // existing file: the caller does.
     QString ShowSave();
     QString ShowOpen();
+
+private:
+    using Picker = QString (Dialogs::*)(const QString&, const QString&, const QString&);
+    QString show(Picker picker);
 };
 
 // `filter` in the form the dialogs service takes: "Description (*.a *.b)" joined by ";;".

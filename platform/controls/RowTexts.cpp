@@ -105,10 +105,6 @@ void copyText(QAnyStringView text, quint8* to, bool wide) {
     });
 }
 
-} // namespace
-
-namespace {
-
 // Hands each text of a block to `take` in turn, until it returns false.
 template <typename Take>
 void forEachView(const quint8* block, Take take) {
@@ -147,13 +143,6 @@ RowTexts::Views RowTexts::views() const {
         all.append(view);
         return true;
     });
-    return all;
-}
-
-RowTexts::Entries RowTexts::entries() const {
-    Entries all;
-    for (const View& view : views())
-        all.append({view.key, view.value.toString()});
     return all;
 }
 

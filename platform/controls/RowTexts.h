@@ -34,8 +34,6 @@ public:
     };
     using Views = QVarLengthArray<View, 16>;
 
-    // Every text kept, with its key.
-    Entries entries() const;
     // The text of `key`, as a view into the row's block: valid until the row's texts change.
     QAnyStringView find(Key key) const;
     QString value(Key key) const { return find(key).toString(); }
