@@ -66,7 +66,7 @@ Recipients recipientsOf(const QString& mode, const ComposerSource& source, const
         line = OneLine(line);
     if (!TakesRecipientLines(lines, column)) return {column, {}, {}};
     if (edit) return {lines[0], lines[1], lines[2]};
-    if (!askYes(QStringLiteral("Include all the original message reciprients?")))
+    if (!askYes(QStringLiteral("Include all the original message recipients?")))
         return {column, {}, {}};
     return {ReplyAllTo(column, lines[0]), lines[1], lines[2]};
 }

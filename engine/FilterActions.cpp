@@ -54,7 +54,7 @@ QStringList forwardedAttachments(const PickupRun& run, const ReceivedMessage& me
 QByteArray informationFile(const ReceivedMessage& message, const LoadedFilter& filter) {
     const QString text =
         QStringLiteral("Message Information File\r\n\r\n"
-                       "This message has been redirected by Postwick software.\r\n"
+                       "This message has been redirected by Vantro software.\r\n"
                        "Mail that finds the right desk, every time.\r\n\r\n"
                        "--- ORIGINAL MESSAGE DETAILS ---\r\n") +
         message.detailsText + QStringLiteral("--- REASON FOR FORWARDING (Filter: ") + filter.Name +

@@ -1,10 +1,14 @@
 #include "engine/PickupScheduler.h"
+#include "platform/ProgramTitle.h"
 
 namespace engine {
 
 namespace {
 
-const QString kPrefix = QStringLiteral("Postwick: \r\n");
+// The tray tip starts with the program's name on a line of its own; the status panel shows the
+// tip without it.
+const QString kName = platform::programTitle() + QStringLiteral(": ");
+const QString kPrefix = kName + QStringLiteral("\r\n");
 
 QString NextPickupTip(long n) {
     return kPrefix + QStringLiteral("Next pickup in %1 %2")
@@ -57,7 +61,7 @@ QString TrayTipField(const QString& tip) {
 QString SchedulerPanelText(const QString& tip) {
     QString text = tip;
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.remove(QStringLiteral("Postwick: "), Qt::CaseInsensitive);
+    text.remove(kName, Qt::CaseInsensitive);
     return text;
 }
 

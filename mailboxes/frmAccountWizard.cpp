@@ -63,7 +63,7 @@ void frmAccountWizard::SetTexts() {
     cRememberPassword.setValue(CheckBox::Checked);
     cAPOP.setCaption(QStringLiteral("Log on using APOP authentication "));
     Label11.setCaption(QStringLiteral(
-        "Some mailservers allow to to log on using a password encryption method called APOP. "
+        "Some mailservers allow you to log on using a password encryption method called APOP. "
         "This makes your account more secure, but not all mail accounts support it. If you are "
         "in doubt about what to do, leave this box unticked (or ask your ISP)."));
     Label12.setCaption(

@@ -56,7 +56,7 @@ frmForwardsAdvanced::frmForwardsAdvanced(MailboxesHost& host, QWidget* parent)
     Command5.setCaption(QStringLiteral("On"));
     Frame6.setCaption(QStringLiteral(" 'From' address for forwarded mail "));
     POriginal0.setCaption(QStringLiteral("Original Sender"));
-    POriginal2.setCaption(QStringLiteral("Reciprient"));
+    POriginal2.setCaption(QStringLiteral("Recipient"));
     POriginal1.setCaption(QStringLiteral("Use this email:"));
     Frame2.setCaption(QStringLiteral("  Forward mail using  "));
     PThisAccount[0].setCaption(QStringLiteral("This Account"));

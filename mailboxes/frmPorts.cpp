@@ -27,7 +27,7 @@ frmPorts::frmPorts(frmComms& comms) : QDialog(&comms), comms_(comms) {
     Pop.setText(QStringLiteral("110"));
     SMTP.setText(QStringLiteral("25"));
     Frame2.setCaption(QStringLiteral("Security"));
-    cRememberPassword.setCaption(QStringLiteral("Remember Passwords (reccomended)"));
+    cRememberPassword.setCaption(QStringLiteral("Remember Passwords (recommended)"));
     cAPOP.setCaption(QStringLiteral("Use APOP Password Authentication "));
     Command3.setCaption(QStringLiteral("OK"));
     Command3.setDefault(true);

@@ -34,7 +34,7 @@ int storedEdge(const QString& key) {
 
 frmHot::frmHot(bool& StopMail, QWidget* mainWindow) : StopMail(StopMail), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("frmHot"));
-    setWindowTitle(QStringLiteral(" Postwick: Send / Recieve Mail"));
+    setWindowTitle(QStringLiteral(" Vantro: Send / Receive Mail"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
     setModal(false);
     setFixedSize(platform::twipsToPixels(kClientWidth), platform::twipsToPixels(kClientHeight));

@@ -44,7 +44,7 @@ void designMessageList(ListView& list, const ImageList& icons) {
 
 frmPrefsForwards::frmPrefsForwards(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmPrefsForwards"));
-    setWindowTitle(QStringLiteral("  Postwick!"));
+    setWindowTitle(QStringLiteral("  Vantro"));
     Viewer2 = new platform::TextBrowserView(this);
     Viewer1 = new platform::TextBrowserView(this);
     HTMLConvert = new platform::TextBrowserView(this);
@@ -115,10 +115,10 @@ void frmPrefsForwards::SetDesignState() {
     PUndelivered[0].setCaption(QStringLiteral("Delete it"));
     PUndelivered[1].setCaption(QStringLiteral("Keep it"));
     PUndelivered[0].setValue(true);
-    PShowProgress[0].setCaption(QStringLiteral("Show progress window during Send / Recieve"));
+    PShowProgress[0].setCaption(QStringLiteral("Show progress window during Send / Receive"));
     PShowProgress[0].setValue(CheckBox::Checked);
     PShowInTray[0].setCaption(QStringLiteral("Minimise to System Tray"));
-    PStartWin[0].setCaption(QStringLiteral("Start with Windows"));
+    PStartWin[0].setCaption(QStringLiteral("Start with the desktop"));
     PAct[0].setCaption(QStringLiteral("Running"));
     PTopOfMessage[0].setCaption(QStringLiteral("Top of message"));
     PTopOfMessage[1].setCaption(QStringLiteral("Bottom of message"));

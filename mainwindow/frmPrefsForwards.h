@@ -74,7 +74,7 @@ public:
     // The filter list was exported since the program started.
     bool FilterListSaved = false;
     // The file dialog of the filter list's export and import; it offers the last file chosen.
-    platform::FileDialog Exporter{QStringLiteral("Postwick Filter List (*.fil)|*.fil")};
+    platform::FileDialog Exporter{QStringLiteral("Vantro Filter List (*.fil)|*.fil")};
     // The view-options pictures of Mail In and Mail Out show their highlighted image.
     bool bViewHighlighted = false;
     bool bView1Highlighted = false;
@@ -225,15 +225,15 @@ public:
     Timer Timer4{"Timer4", 2000, false};
 
     // Pop-up menus (never on a menu bar).
-    MenuItem mnuFileCollectMail{this, "mnuFileCollectMail", "Send / Recieve"};
+    MenuItem mnuFileCollectMail{this, "mnuFileCollectMail", "Send / Receive"};
     MenuItem mnuFileCollectAll{mnuFileCollectMail, "mnuFileCollectAll", "&All"};
     MenuItem s1{mnuFileCollectMail, "s1", "-"};
     MenuItemArray mnuFileCollect{mnuFileCollectMail, "mnuFileCollect"};
 
     MenuItem mnuIcon{this, "mnuIcon", "Icon Menu"};
-    MenuItem mnuIconHide{mnuIcon, "mnuIconHide", "Show Postwick"};
+    MenuItem mnuIconHide{mnuIcon, "mnuIconHide", "Show Vantro"};
     MenuItem s23{mnuIcon, "s23", "-"};
-    MenuItem mnuIconSendRecieve{mnuIcon, "mnuIconSendRecieve", "Send / Recieve"};
+    MenuItem mnuIconSendRecieve{mnuIcon, "mnuIconSendRecieve", "Send / Receive"};
     MenuItem mnuIconScheduleOnOff{mnuIcon, "mnuIconScheduleOnOff", "Turn Scheduler On"};
     MenuItem s26{mnuIcon, "s26", "-"};
     MenuItem mnuIconExit{mnuIcon, "mnuIconExit", "Exit"};
@@ -329,7 +329,7 @@ public:
     // their list has rows.
     void Mailboxes_Click();
     void lFilters_Click();
-    // The Send / Recieve and View > Accounts items, one per row of Mailboxes.
+    // The Send / Receive and View > Accounts items, one per row of Mailboxes.
     void RebuildMailboxMenus();
 
     // ---- Single-instance check (frmPrefsForwards_Running.cpp)
@@ -349,7 +349,7 @@ public:
     void UpdateDeleteDaysLabels();
     void PViewMessage_Click(int Index);
     void PViewDetails_Click(int Index);
-    // "Start with Windows": ticked, the desktop starts the program when the user logs in (its
+    // "Start with the desktop": ticked, the desktop starts the program when the user logs in (its
     // per-user autostart entry, written only when the executable is in the program folder);
     // unticked, the entry is removed. Nothing during start-up; a failure is told.
     void PStartWin_Click(int Index);
@@ -409,7 +409,7 @@ public:
     // "Minimise to System Tray" ticked hides to the tray (asking first unless the program is
     // starting); unticked removes the tray icon. Nothing while the window is disabled.
     void PShowInTray_Click(int Index);
-    // "Show Postwick": the window shown at its size right after start, the tray icon removed.
+    // "Show Vantro": the window shown at its size right after start, the tray icon removed.
     void mnuIconHide_Click();
     // The tray icon's menu asked for (double or right click): pops up mnuIcon while the window
     // is hidden.

@@ -1,4 +1,4 @@
-// "Start with Windows": the program's entry among the programs the desktop starts at log-in.
+// "Start with the desktop": the program's entry among the programs the desktop starts at log-in.
 #include "core/ProgramFolder.h"
 #include "mainwindow/frmPrefsForwards.h"
 #include "platform/Autostart.h"

@@ -17,7 +17,7 @@ void frmPrefsForwards::Timer3_Timer() {
         const QString title = platform::programTitle();
         platform::dialogs().messageBox(
             title + QStringLiteral(" is already running! (under profile '") + profile +
-                QStringLiteral("')\r\n\r\nTo run several copies simulteniously, please use the "
+                QStringLiteral("')\r\n\r\nTo run several copies simultaneously, please use the "
                                "'Misc > Change Profile' option on the running copy."),
             platform::vbCritical | platform::vbOKOnly, title);
         CloseSplash();

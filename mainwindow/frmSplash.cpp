@@ -35,7 +35,7 @@ frmSplash::frmSplash() {
     arial.setPointSize(10);
     lblCompany.widget()->setFont(arial);
     lblVersion.widget()->setFont(arial);
-    lblCompany.setCaption(QStringLiteral("Postwick! collects, filters and forwards your mail"));
+    lblCompany.setCaption(QStringLiteral("Vantro collects, filters and forwards your mail"));
     lblVersion.setCaption(QStringLiteral("Version"));
 
     auto* text = new QVBoxLayout;

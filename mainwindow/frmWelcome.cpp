@@ -25,7 +25,7 @@ frmWelcome::frmWelcome(frmPrefsForwards& main) : main_(main) {
     setObjectName(QStringLiteral("frmWelcome"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("  Welcome to Postwick!"));
+    setWindowTitle(QStringLiteral("  Welcome to Vantro"));
     const int picture = platform::twipsToPixels(kPictureTwips);
     Image1.setPicture(QIcon(ProgramLogo(picture)), QSize(picture, picture));
     QFont bold = Label1.widget()->font();

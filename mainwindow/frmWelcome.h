@@ -1,5 +1,5 @@
 #pragma once
-// "Welcome to Postwick!": the first-run guide's small always-on-top window. It shows one stage of
+// "Welcome to Vantro": the first-run guide's small always-on-top window. It shows one stage of
 // the guide at a time (mainwindow/WelcomeStages.h) and offers that stage's step with Yes and No!,
 // or only Close Window at the two final stages. The main window's `Timer4` step makes it and
 // sets its stage; each of its buttons, and its close box, unload it.

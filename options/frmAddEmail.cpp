@@ -9,8 +9,8 @@
 namespace options {
 
 frmAddEmail::frmAddEmail(OptionsHost& host, QWidget* owner) : QDialog(owner), host_(host) {
-    setWindowTitle(QStringLiteral("  Postwick!"));
-    Frame1.setCaption(QStringLiteral(" Reciprient: "));
+    setWindowTitle(QStringLiteral("  Vantro"));
+    Frame1.setCaption(QStringLiteral(" Recipient: "));
     Label1.setCaption(QStringLiteral("Either select an existing account..."));
     Label2.setCaption(QStringLiteral("... or type some other email address here:"));
     Command1.setCaption(QStringLiteral("Add"));

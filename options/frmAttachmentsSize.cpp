@@ -20,7 +20,7 @@ frmAttachmentsSize::frmAttachmentsSize(OptionsHost& host, QWidget* parent)
     Psize[1].setCaption(QStringLiteral("Only if less than"));
     FSquash.setCaption(QStringLiteral(" Apply the above rule to: "));
     PApplyTo[0].setCaption(QStringLiteral("ALL forwarded messages"));
-    PApplyTo[1].setCaption(QStringLiteral("Messages with these reciprients:"));
+    PApplyTo[1].setCaption(QStringLiteral("Messages with these recipients:"));
     Command9.setCaption(QStringLiteral("Add"));
     Command10.setCaption(QStringLiteral("Delete"));
     Command1.setCaption(QStringLiteral("OK"));

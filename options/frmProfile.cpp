@@ -8,7 +8,7 @@ namespace options {
 
 frmProfile::frmProfile(core::ProfileSwitchHost& host, QWidget* owner)
     : QDialog(owner), dialog_(host) {
-    setWindowTitle(QStringLiteral("  Postwick: Change Profile"));
+    setWindowTitle(QStringLiteral("  Vantro: Change Profile"));
     Frame1.setCaption(QStringLiteral("Current Profile"));
     Frame2.setCaption(QStringLiteral("Previous Profiles"));
     Label1.setCaption(QStringLiteral("Previous Profiles:"));

@@ -23,7 +23,7 @@ frmSquasher::frmSquasher(OptionsHost& host, QWidget* parent)
     PSquashFormat[2].setCaption(QStringLiteral("All in Msg Body"));
     FSquash.setCaption(QStringLiteral(" Apply to"));
     PSquashApplyTo[0].setCaption(QStringLiteral("ALL forwarded messages"));
-    PSquashApplyTo[1].setCaption(QStringLiteral("Messages to these reciprients only:"));
+    PSquashApplyTo[1].setCaption(QStringLiteral("Messages to these recipients only:"));
     Command3.setCaption(QStringLiteral("Add"));
     Command10.setCaption(QStringLiteral("Delete"));
     Command1.setCaption(QStringLiteral("OK"));

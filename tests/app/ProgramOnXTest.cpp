@@ -26,7 +26,7 @@ protected:
     QString mainWindowInfo() const {
         const QString out = log.file("xwininfo.log");
         QFile::remove(out);
-        ChildProcess::run("xwininfo", {"-name", "  Postwick!"}, out);
+        ChildProcess::run("xwininfo", {"-name", "  Vantro"}, out);
         return QString::fromLocal8Bit(readAll(out));
     }
 
@@ -44,8 +44,11 @@ protected:
         for (const QString& id :
              xdotool({"search", "--all", "--onlyvisible", "--pid", pid, "--name", "."})
                  .split('\n', Qt::SkipEmptyParts)) {
-            // xdotool matches titles without regard to case: "Vantro" is not "vantro".
-            if (xdotool({"getwindowname", id}).trimmed() == title) found.append(id);
+            // xdotool matches titles without regard to case: "Vantro" is not "vantro", and the
+            // main window's "  Vantro" keeps its leading blanks.
+            QString name = xdotool({"getwindowname", id});
+            if (name.endsWith('\n')) name.chop(1);
+            if (name == title) found.append(id);
         }
         return found;
     }
@@ -70,7 +73,7 @@ TEST_F(StartupOnX, WithTheTrayOptionAndNoTrayTheWindowStartsMinimised) {
     // Xvfb has no tray: the window is put in the taskbar's keeping instead, where the user can
     // get it back from. (With no window manager either, minimised is what it asks for.)
     const QString out = log.file("xprop.log");
-    ChildProcess::run("xprop", {"-name", "  Postwick!", "_NET_WM_STATE"}, out);
+    ChildProcess::run("xprop", {"-name", "  Vantro", "_NET_WM_STATE"}, out);
     EXPECT_TRUE(readAll(out).contains("_NET_WM_STATE_HIDDEN")) << readAll(out).toStdString();
     EXPECT_TRUE(stop(child));
     // The stop closed the hidden window through its shutdown: the option file was written

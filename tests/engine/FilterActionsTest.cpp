@@ -98,7 +98,7 @@ TEST(FilterActions, TwoMatchedFiltersForwardInOrderWithTheirInformationFiles) {
 
     const QByteArray info = f.file("2fwm1vantro_info.txt");
     EXPECT_TRUE(info.startsWith("Message Information File\r\n\r\nThis message has been "
-                                "redirected by Postwick software.\r\n"));
+                                "redirected by Vantro software.\r\n"));
     EXPECT_TRUE(info.contains("\r\n\r\n--- ORIGINAL MESSAGE DETAILS ---\r\n"));
     EXPECT_TRUE(info.contains("--- REASON FOR FORWARDING (Filter: Third) ---\r\n\r\nMatched the "
                               "'all messages' filter.\r\n\r\n\r\n--- ORIGINAL MESSAGE HEADER "

@@ -32,7 +32,7 @@ TEST(PickupScheduler, DueCountWaitsForTheSingleInstanceCheck) {
     count = 5;
     const SchedulerStep start = engine::SchedulerTickStep(in, count);
     EXPECT_EQ(start.kind, Kind::StartPickup);
-    EXPECT_EQ(start.trayTip, "Postwick: \r\nPicking up mail");
+    EXPECT_EQ(start.trayTip, "Vantro: \r\nPicking up mail");
     EXPECT_EQ(count, 0);
 }
 
@@ -45,8 +45,8 @@ TEST(PickupScheduler, ForcedTickNeverTakesTheCountBelowZero) {
 }
 
 TEST(PickupScheduler, PanelTextDropsLineBreaksAndEveryPrefixWhateverItsCase) {
-    EXPECT_EQ(engine::SchedulerPanelText("Postwick: \r\nScheduler Off"), " Scheduler Off");
-    EXPECT_EQ(engine::SchedulerPanelText("POSTWICK: a\r\nb postwick: c"), "a b c");
+    EXPECT_EQ(engine::SchedulerPanelText("Vantro: \r\nScheduler Off"), " Scheduler Off");
+    EXPECT_EQ(engine::SchedulerPanelText("VANTRO: a\r\nb vantro: c"), "a b c");
     EXPECT_EQ(engine::SchedulerPanelText("Mail pickup completed"), "Mail pickup completed");
     const QString longTip = QString(70, 'x');
     EXPECT_EQ(engine::TrayTipField(longTip), QString(64, 'x'));

@@ -48,7 +48,7 @@ TEST_F(AccountWizardEndToEnd, AWizardMadeMailboxIsCollectedIntoMailIn) {
     record.replace(",110,", "," + QByteArray::number(dovecot.port()) + ",");
     program.write("profiles/Default/wiz@x.org/comms.mhd", record);
 
-    // Send / Recieve over the wizard's new row: both messages reach Mail In.
+    // Send / Receive over the wizard's new row: both messages reach Mail In.
     testing_support::RecordingEngineHost engineHost;
     engineHost.profileDir = core::ProfileFolder("Default");
     engineHost.mailboxes = host.mailboxes;

@@ -1,4 +1,4 @@
-// "Start with Windows" on the main window: ticking it writes the desktop's autostart entry of
+// "Start with the desktop" on the main window: ticking it writes the desktop's autostart entry of
 // the program, unticking removes it; nothing during start-up or without the executable, and a
 // failed write is told.
 #include "core/ProgramFolder.h"

@@ -100,7 +100,7 @@ TEST_F(FirstRunGuide, EachStepShowsTheStageTheListsAndFlagsCallFor) {
         }
         ASSERT_NE(guide, nullptr);
         EXPECT_EQ(guide->WelcomeStage, c.stage);
-        EXPECT_EQ(guide->windowTitle(), "  Welcome to Postwick!");
+        EXPECT_EQ(guide->windowTitle(), "  Welcome to Vantro");
         EXPECT_TRUE(guide->windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_FALSE(guide->windowFlags() & Qt::WindowMinimizeButtonHint);
         EXPECT_EQ(guide->parentWidget(), nullptr);

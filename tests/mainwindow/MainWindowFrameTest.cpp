@@ -49,7 +49,7 @@ QStringList linesOf(const QByteArray& bytes) {
 } // namespace
 
 TEST_F(MainWindowFrame, HasItsCaptionSevenTabsAndHiddenPages) {
-    EXPECT_EQ(w.windowTitle(), "  Postwick!");
+    EXPECT_EQ(w.windowTitle(), "  Vantro");
     QStringList tabs;
     for (int tab = 1; tab <= w.TabStrip1.tabCount(); ++tab)
         tabs.append(w.TabStrip1.caption(tab));
@@ -154,9 +154,9 @@ TEST_F(MainWindowFrame, EveryControlSitsOnItsPageWithItsCaption) {
         {"lProfile", 0, 4, "Default"},
         {"Command8", 0, 4, "Change"},
         {"Frame9", 0, 4, "Program behaviour"},
-        {"PShowProgress", 0, 4, "Show progress window during Send / Recieve"},
+        {"PShowProgress", 0, 4, "Show progress window during Send / Receive"},
         {"PShowInTray", 0, 4, "Minimise to System Tray"},
-        {"PStartWin", 0, 4, "Start with Windows"},
+        {"PStartWin", 0, 4, "Start with the desktop"},
         {"Frame7", 0, 4, "Scheduler"},
         {"PAct", 0, 4, "Running"},
         {"Label9", 0, 4, "Connect every"},
@@ -409,10 +409,10 @@ TEST_F(MainWindowFrame, PopupMenusHoldTheirItems) {
         const char* caption;
         QStringList items;
     } menus[] = {
-        {w.mnuFileCollectMail, "Send / Recieve", {"mnuFileCollectAll=&All", "s1=-"}},
+        {w.mnuFileCollectMail, "Send / Receive", {"mnuFileCollectAll=&All", "s1=-"}},
         {w.mnuIcon,
          "Icon Menu",
-         {"mnuIconHide=Show Postwick", "s23=-", "mnuIconSendRecieve=Send / Recieve",
+         {"mnuIconHide=Show Vantro", "s23=-", "mnuIconSendRecieve=Send / Receive",
           "mnuIconScheduleOnOff=Turn Scheduler On", "s26=-", "mnuIconExit=Exit"}},
         {w.mnuAccounts,
          "Accounts",

@@ -28,7 +28,7 @@ protected:
 };
 
 QString next(int n) {
-    return QStringLiteral("Postwick: \r\nNext pickup in %1 minute%2").arg(n).arg(n == 1 ? "" : "s");
+    return QStringLiteral("Vantro: \r\nNext pickup in %1 minute%2").arg(n).arg(n == 1 ? "" : "s");
 }
 
 } // namespace
@@ -37,7 +37,7 @@ TEST_F(PickupScheduler, FiveMinutesCountDownAndTheSeventhTickCollects) {
     for (int tick = 0; tick < 7; ++tick)
         minute();
     EXPECT_EQ(tray.tips, QStringList({next(6), next(5), next(4), next(3), next(2), next(1),
-                                      "Postwick: \r\nPicking up mail", completed}));
+                                      "Vantro: \r\nPicking up mail", completed}));
     EXPECT_EQ(w.nPickupCount, 0);
     EXPECT_EQ(panel(), completed);
     EXPECT_EQ(panelTip(), "Scheduler is ON");
@@ -83,7 +83,7 @@ TEST_F(PickupScheduler, OffKeepsTheCountAndOnGoesOnFromIt) {
     minute();
     minute();
     EXPECT_EQ(w.nPickupCount, 2);
-    EXPECT_EQ(tray.tip, "Postwick: \r\nScheduler Off");
+    EXPECT_EQ(tray.tip, "Vantro: \r\nScheduler Off");
     EXPECT_EQ(panel(), " Scheduler Off");
     EXPECT_EQ(panelTip(), "Scheduler is OFF");
     EXPECT_EQ(w.mnuIconScheduleOnOff.caption(), "Turn Scheduler On");
@@ -99,7 +99,7 @@ TEST_F(PickupScheduler, ShorterIntervalReachedStartsThePickupAtOnce) {
     w.nPickupCount = 30;
     tray.tips.clear();
     w.PCboRun[0].setListIndex(0);
-    EXPECT_EQ(tray.tips, QStringList({"Postwick: \r\nPicking up mail", completed}));
+    EXPECT_EQ(tray.tips, QStringList({"Vantro: \r\nPicking up mail", completed}));
     EXPECT_EQ(w.nPickupCount, 0);
 }
 
@@ -148,6 +148,6 @@ TEST_F(PickupScheduler, CopyRefusedByTheSingleInstanceCheckNeverPicksUp) {
     second->mnuFileCollectAll_Click();
     second->mnuIconSendRecieve_Click();
     EXPECT_EQ(second->nPickupCount, 5);
-    EXPECT_FALSE(tray.tips.contains("Postwick: \r\nPicking up mail"));
+    EXPECT_FALSE(tray.tips.contains("Vantro: \r\nPicking up mail"));
     EXPECT_FALSE(tray.tips.contains(completed));
 }

@@ -142,5 +142,5 @@ TEST_F(ProfileDialogWindow, HelpAndF1OpenTheChangeProfilePage) {
     ASSERT_EQ(help.opened.size(), 2);
     EXPECT_EQ(help.opened.last(), help.opened.first());
     EXPECT_FALSE(dialog->Command3.enabled());
-    EXPECT_EQ(dialog->windowTitle(), "  Postwick: Change Profile");
+    EXPECT_EQ(dialog->windowTitle(), "  Vantro: Change Profile");
 }

@@ -38,7 +38,7 @@ TEST_F(ProgressWindow, OpensInItsDesignStateAtItsStoredPlace) {
     main.show();
     hot.Open();
     EXPECT_TRUE(hot.IsShown());
-    EXPECT_EQ(hot.windowTitle(), " Postwick: Send / Recieve Mail");
+    EXPECT_EQ(hot.windowTitle(), " Vantro: Send / Receive Mail");
     EXPECT_TRUE(hot.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(hot.lblStatus.caption(), "Connecting...");
     EXPECT_EQ(hot.pBar->maximum(), 1000);

@@ -68,7 +68,7 @@ TEST_F(SingleInstanceCheck, ASecondCopyIsToldAndEndsLeavingTheFirstCopyAlone) {
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].text,
               "Vantro is already running! (under profile 'Default')\r\n\r\nTo run several "
-              "copies simulteniously, please use the 'Misc > Change Profile' option on the "
+              "copies simultaneously, please use the 'Misc > Change Profile' option on the "
               "running copy.");
     EXPECT_EQ(dialogs.shown[0].title, "Vantro");
     EXPECT_EQ(dialogs.shown[0].style, platform::vbCritical | platform::vbOKOnly);

@@ -143,7 +143,7 @@ TEST_F(Startup, WithTheTrayOptionTheWindowStartsHiddenAtItsDesignSize) {
     EXPECT_EQ(width(), designWidth);
     EXPECT_EQ(height(), designHeight);
     EXPECT_EQ(w.DesignWidth, designWidth);
-    // "Show Postwick" gives back the size the window had right after start.
+    // "Show Vantro" gives back the size the window had right after start.
     EXPECT_EQ(w.StartupWidth, 13500);
     w.mnuIconHide_Click();
     EXPECT_TRUE(w.isVisible());

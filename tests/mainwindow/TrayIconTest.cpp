@@ -1,5 +1,5 @@
 // Hiding to the tray and coming back: the Hide button, the tray option after start-up, the
-// icon's menu and "Show Postwick".
+// icon's menu and "Show Vantro".
 #include "platform/Dialogs.h"
 #include "tests/mainwindow/StartupFixture.h"
 

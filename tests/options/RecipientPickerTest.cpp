@@ -58,7 +58,7 @@ TEST(RecipientPickerChoices, AddressesWithoutTheirNumberOnceAndNotListed) {
 TEST_F(RecipientPicker, ANumberedMailboxIsOfferedAndAddedAsItsAddressByDoubleClick) {
     main.rows = {{true, "x@y.test (2)"}, {true, "bob@x.org"}};
     open({"bob@x.org"});
-    EXPECT_EQ(picker.windowTitle(), "  Postwick!");
+    EXPECT_EQ(picker.windowTitle(), "  Vantro");
     ASSERT_EQ(picker.List1.entries(), QStringList{"x@y.test"});
     EXPECT_TRUE(picker.List1.enabled());
     // A double click selects the entry with its first press.

@@ -81,7 +81,7 @@ TEST_F(MessagePreviewOnX, TheInlineImageFillsItsPlaceOnTheScreen) {
     start(child);
     QString window;
     ASSERT_TRUE(waitFor([&] {
-        window = xdotool({"search", "--onlyvisible", "--name", "^  Postwick!$"});
+        window = xdotool({"search", "--onlyvisible", "--name", "^  Vantro$"});
         return !window.isEmpty();
     }));
     EXPECT_EQ(patchOf(grabScreen(), kSquare).pixels, 0) << "shown before it was chosen";
