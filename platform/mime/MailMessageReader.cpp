@@ -137,7 +137,8 @@ QString headerBlock(QByteArrayView raw) {
     qsizetype bodyStart = 0;
     QString block =
         withCrLf(decodeText(raw.first(headerBlockLength(raw, &bodyStart)).toByteArray()));
-    block.remove(QChar(0)); // a stray NUL outside any field would cut the side file's text
+    // The block is kept as text; a NUL on a line that is no field was not taken out with those.
+    block.remove(QChar(0));
     if (!block.isEmpty() && !block.endsWith(QLatin1String("\r\n"))) block += QLatin1String("\r\n");
     return block;
 }
