@@ -9,6 +9,14 @@ bool isControl(QChar c) {
     return u < 0x20 || (u >= 0x7F && u < 0xA0);
 }
 
+// The marks and embeddings that reorder text: "invoice\u202Etxt.exe" shows as
+// "invoiceexe.txt", hiding the ending that decides how the file is opened.
+bool isBidiControl(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E ||
+           u == 0x200F;
+}
+
 } // namespace
 
 QString cleanIdName(const QString& text) {
@@ -26,7 +34,7 @@ QString cleanAttachmentName(const QString& name) {
     const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
     QString out;
     for (QChar c : name.mid(cut + 1)) {
-        if (!isControl(c)) out.append(c);
+        if (!isControl(c) && !isBidiControl(c)) out.append(c);
     }
     if (out.isEmpty() || out == u"." || out == u"..") return QStringLiteral("attachment");
     return out;

@@ -10,8 +10,10 @@ namespace platform {
 // Keeps only ASCII letters, digits and "_" (may give an empty text).
 QString cleanIdName(const QString& text);
 
-// An attachment's file name as stored: the last path component ("/" and "\" both separate),
-// without control characters; "." , ".." and an empty result become "attachment".
+// An attachment's file name as stored and shown: the last path component ("/" and "\" both
+// separate), without control characters and without the bidirectional controls that would show
+// its ending reordered (other format characters, such as the joiners of emoji, stay); ".", ".."
+// and an empty result become "attachment".
 QString cleanAttachmentName(const QString& name);
 
 // True when `name` can stand as one path component: not empty, not "." or "..", and free of

@@ -102,7 +102,9 @@ QString declaredFileName(GMimeObject* part) {
 }
 
 QString madeUpFileName(GMimeObject* part, int number) {
-    return QStringLiteral("part%1.%2").arg(number).arg(extensionFor(part));
+    const QString extension = extensionFor(part);
+    if (extension == u"ics") return QStringLiteral("invite.ics");
+    return QStringLiteral("part%1.%2").arg(number).arg(extension);
 }
 
 QString uniqueFileName(const QString& name, QSet<QString>& taken) {

@@ -13,7 +13,8 @@ namespace platform::mime {
 // Empty when the part names itself nowhere.
 QString declaredFileName(GMimeObject* part);
 
-// A name for a part without one, made from its type: "part<number>.<extension>".
+// A name for a part without one, made from its type: "part<number>.<extension>"; a calendar
+// part is "invite.ics", the name calendar programs know an invitation by.
 QString madeUpFileName(GMimeObject* part, int number);
 
 // `name`, or when another attachment of the message already has it (letter case aside) a free

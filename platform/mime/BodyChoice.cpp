@@ -55,8 +55,15 @@ int relatedRoot(GMimeMultipart* related) {
 
 bool choose(GMimeObject* part, BodyChoice& choice, bool inAlternative);
 
+// An invitation is sent beside the text and the page that describe it, but only the calendar
+// part can be added to a calendar: it is kept as an attachment, never dropped as a version.
+bool isCalendar(GMimeObject* part) {
+    GMimeContentType* type = g_mime_object_get_content_type(part);
+    return type && g_mime_content_type_is_type(type, "text", "calendar");
+}
+
 // The last version that gives an HTML page, else the first that gives text; the other versions
-// are alternatives, not attachments.
+// are alternatives, not attachments (calendar parts aside).
 bool chooseAlternative(GMimeMultipart* alternative, BodyChoice& choice) {
     const int count = g_mime_multipart_get_count(alternative);
     int chosen = -1;
@@ -75,7 +82,7 @@ bool chooseAlternative(GMimeMultipart* alternative, BodyChoice& choice) {
         QList<GMimeObject*> leaves;
         appendLeaves(g_mime_multipart_get_part(alternative, i), leaves);
         for (GMimeObject* leaf : leaves)
-            best.alternatives.insert(leaf);
+            if (!isCalendar(leaf)) best.alternatives.insert(leaf);
     }
     choice = best;
     return true;

@@ -9,10 +9,11 @@
 namespace platform::mime {
 
 struct BodyChoice {
-    GMimeObject* body = nullptr;     // nullptr when the message has no text to show
-    bool html = false;               // the body is text/html
-    QSet<GMimeObject*> alternatives; // leaves of the body's other alternatives: no attachments
-    QList<GMimeObject*> related;     // leaves the HTML page refers to (multipart/related)
+    GMimeObject* body = nullptr; // nullptr when the message has no text to show
+    bool html = false;           // the body is text/html
+    // Leaves of the body's other alternatives: no attachments. A text/calendar leaf is never one.
+    QSet<GMimeObject*> alternatives;
+    QList<GMimeObject*> related; // leaves the HTML page refers to (multipart/related)
 };
 
 // The body: an HTML page alone, chosen in multipart/alternative, or the root of

@@ -4,6 +4,7 @@
 #include "platform/mime/GMimeSupport.h"
 
 #include <QHash>
+#include <QSet>
 #include <QUtf8StringView>
 
 #include <cerrno>
@@ -69,12 +70,35 @@ QString convert(const QByteArray& bytes, const QByteArray& charset) {
     return text;
 }
 
-// The converter's name of a declared label, in lower case; empty when none is declared.
-QByteArray canonicalName(const QByteArray& label) {
+// The label as declared, in lower case, without blanks and quotes around it.
+QByteArray plainLabel(const QByteArray& label) {
     QByteArray name = label.trimmed().toLower();
     if (name.size() >= 2 && name.startsWith('"') && name.endsWith('"'))
         name = name.mid(1, name.size() - 2).trimmed();
+    return name;
+}
+
+// Windows programs write their own extensions of these charsets (circled digits, NEC and IBM
+// kanji, the extra Hangul syllables) under the plain label. The Windows code pages read every
+// valid text of the label alike, so they are read instead. Empty for any other label.
+QByteArray windowsSuperset(const QByteArray& plain) {
+    static const QSet<QByteArray> shiftJis = {"shift_jis", "shift-jis",   "sjis",
+                                              "x-sjis",    "ms_kanji",    "csshiftjis",
+                                              "ms932",     "windows-31j", "cp932"};
+    static const QSet<QByteArray> eucKr = {
+        "euc-kr",   "cseuckr",       "ks_c_5601-1987", "ks_c_5601-1989", "ksc5601",
+        "ksc_5601", "csksc56011987", "iso-ir-149",     "korean",         "windows-949",
+        "cp949",    "uhc",           "x-windows-949"};
+    if (shiftJis.contains(plain)) return "cp932";
+    if (eucKr.contains(plain)) return "cp949";
+    return {};
+}
+
+// The converter's name of a declared label, in lower case; empty when none is declared.
+QByteArray canonicalName(const QByteArray& label) {
+    const QByteArray name = plainLabel(label);
     if (name.isEmpty()) return {};
+    if (QByteArray superset = windowsSuperset(name); !superset.isEmpty()) return superset;
     ensureGMime();
     return QByteArray(g_mime_charset_canon_name(name.constData())).toLower();
 }
@@ -101,7 +125,8 @@ QByteArray effectiveCharset(const QByteArray& label, const QByteArray& bytes) {
 
 bool convertsLikeGMime(const QByteArray& label) {
     const QByteArray canonical = canonicalName(label);
-    return !isLatin1Family(canonical) && !isLoose(canonical);
+    return !isLatin1Family(canonical) && !isLoose(canonical) &&
+           windowsSuperset(plainLabel(label)).isEmpty();
 }
 
 QString decodeCharset(const QByteArray& bytes, const QByteArray& label) {

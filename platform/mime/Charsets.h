@@ -2,7 +2,8 @@
 // Character sets of mail text: every text the reader hands out is Unicode, whatever the message
 // declared. A missing, ASCII, UTF-8 or unknown label is read as UTF-8 when the bytes are valid
 // UTF-8, else as Windows-1252; ISO-8859-1 is read as its superset Windows-1252 (mail labelled
-// Latin-1 often carries Windows quotes and dashes).
+// Latin-1 often carries Windows quotes and dashes), Shift_JIS and its aliases as Windows-31J
+// (CP932) and EUC-KR and its aliases as CP949, for the same reason.
 
 #include <QByteArray>
 #include <QString>

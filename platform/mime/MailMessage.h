@@ -4,7 +4,8 @@
 //
 // Server data is untrusted: readers never fail and never throw. Broken MIME (a multipart without
 // its closing boundary, a missing boundary, bad base64, an unknown charset, 8-bit bytes in
-// headers, a header block with no blank line) gives whatever could be read.
+// headers, a header block with no blank line, a NUL in a header field) gives whatever could be
+// read. Lines may end in CR LF, in LF, or (when the header block holds no LF) in a lone CR.
 //
 // Texts are UTF-8 QStrings. Decoded header texts (subject, display names, file names) carry no
 // control characters: CR, LF and TAB become blanks and the others are dropped, so no header text
@@ -76,8 +77,8 @@ public:
     // Empty for a plain-text message: this is how callers tell the two formats apart, so it is
     // set for HTML even when the folder could not be written.
     QString HTMLPartsDirectory;
-    // HTML mail: the HTML source. Otherwise the first text/plain part. Decoded to UTF-8, with
-    // CR LF line ends.
+    // HTML mail: the HTML source. Otherwise the first text/plain part. Decoded to UTF-8 (an
+    // HTML part that names no charset is read in the one its page names), with CR LF line ends.
     QString BodyText;
     // The raw header block as it came, folding kept, every line ended by CR LF.
     QString Headers;
@@ -86,7 +87,8 @@ public:
     int Priority = 0;
     QList<MailRecipient> Recipients; // To, then Cc, then Bcc
     // Every leaf part that is neither the body nor the body's own alternative, in document
-    // order; a message/rfc822 part is one attachment.
+    // order; a message/rfc822 part is one attachment, and so is a calendar part sent as an
+    // alternative (an invitation).
     QList<MailAttachment> Attachments;
 
 private:
@@ -97,7 +99,7 @@ private:
 // The header object from raw header bytes (e.g. the reply to TOP n 0). Never fails.
 MailHeader readMailHeader(const QByteArray& raw);
 
-// The downloaded message from a file holding the raw message (CR LF or LF line ends).
+// The downloaded message from a file holding the raw message.
 // `workFolder` is where the reader puts the HTML parts folder. Broken MIME never fails: it gives
 // what could be read. Null only when the file itself cannot be read whole (missing, unreadable,
 // over 2 GB), so a lost download is never taken for an empty message. The raw bytes are held in

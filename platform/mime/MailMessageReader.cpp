@@ -6,7 +6,9 @@
 #include "platform/mime/Charsets.h"
 #include "platform/mime/GMimeSupport.h"
 #include "platform/mime/HeaderFields.h"
+#include "platform/mime/HtmlCharset.h"
 #include "platform/mime/HtmlPartsFolder.h"
+#include "platform/mime/ParserInput.h"
 #include "platform/mime/PartContent.h"
 
 #include <QFile>
@@ -19,6 +21,12 @@ namespace detail {
 struct ParsedMessage {
     GObjectPtr<GMimeStream> stream;
     GObjectPtr<GMimeMessage> message; // null when GMime found no message
+
+    // The raw bytes the message was parsed from.
+    QByteArrayView bytes() const {
+        const GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(stream.get()));
+        return {reinterpret_cast<const char*>(array->data), static_cast<qsizetype>(array->len)};
+    }
 };
 
 struct AttachmentSource {
@@ -47,9 +55,7 @@ using detail::ParsedMessage;
 
 namespace {
 
-// Parses raw message bytes; the stream takes `bytes` over. A null message when GMime finds none.
-std::shared_ptr<ParsedMessage> parse(GByteArray* bytes) {
-    ensureGMime();
+std::shared_ptr<ParsedMessage> parseBytes(GByteArray* bytes) {
     auto parsed = std::make_shared<ParsedMessage>();
     parsed->stream.reset(g_mime_stream_mem_new_with_byte_array(bytes));
     GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(parsed->stream.get()));
@@ -57,6 +63,20 @@ std::shared_ptr<ParsedMessage> parse(GByteArray* bytes) {
     // Parts keep windows into the raw bytes instead of copies of their content.
     g_mime_parser_set_persist_stream(parser.get(), TRUE);
     parsed->message.reset(g_mime_parser_construct_message(parser.get(), parserOptions()));
+    return parsed;
+}
+
+// Parses raw message bytes; the stream takes `bytes` over. A null message when GMime finds none.
+std::shared_ptr<ParsedMessage> parse(GByteArray* bytes) {
+    ensureGMime();
+    std::shared_ptr<ParsedMessage> parsed = parseBytes(withReadableLineEnds(bytes));
+    // Taking a NUL out of a boundary parameter can bring parts to light whose own fields hold
+    // NULs: a few passes read any real message whole, and bound the work on a hostile one.
+    for (int pass = 0; pass < 4; ++pass) {
+        GByteArray* cleaned = withoutNulsInHeaders(parsed->message.get(), parsed->bytes());
+        if (!cleaned) break;
+        parsed = parseBytes(cleaned);
+    }
     return parsed;
 }
 
@@ -117,13 +137,18 @@ QString headerBlock(QByteArrayView raw) {
     qsizetype bodyStart = 0;
     QString block =
         withCrLf(decodeText(raw.first(headerBlockLength(raw, &bodyStart)).toByteArray()));
+    // The block is kept as text; a NUL on a line that is no field was not taken out with those.
+    block.remove(QChar(0));
     if (!block.isEmpty() && !block.endsWith(QLatin1String("\r\n"))) block += QLatin1String("\r\n");
     return block;
 }
 
-QString bodyText(GMimeObject* body) {
-    const char* charset = g_mime_object_get_content_type_parameter(body, "charset");
-    return withCrLf(decodeCharset(decodedBytes(body), QByteArray(charset)));
+// An HTML page whose part names no charset is read in the one its own page names, if any.
+QString bodyText(GMimeObject* body, bool html) {
+    const QByteArray bytes = decodedBytes(body);
+    QByteArray charset(g_mime_object_get_content_type_parameter(body, "charset"));
+    if (html && charset.trimmed().isEmpty()) charset = htmlPageCharset(bytes);
+    return withCrLf(decodeCharset(bytes, charset));
 }
 
 // Text a multipart without a usable boundary leaves in its prologue.
@@ -158,9 +183,9 @@ void readAttachments(const std::shared_ptr<const ParsedMessage>& parsed, GMimeOb
 
 std::shared_ptr<MailMessage> readMessage(GByteArray* bytes, const QString& workFolder) {
     auto message = std::make_shared<MailMessage>();
-    const QByteArrayView raw(reinterpret_cast<const char*>(bytes->data), bytes->len);
+    const std::shared_ptr<const ParsedMessage> parsed = parse(bytes);
+    const QByteArrayView raw = parsed->bytes(); // valid while `parsed` lives
     message->Headers = headerBlock(raw);
-    const std::shared_ptr<const ParsedMessage> parsed = parse(bytes); // `raw` stays valid with it
     GMimeObject* top = GMIME_OBJECT(parsed->message.get());
     if (!top) {
         qsizetype bodyStart = 0;
@@ -174,7 +199,7 @@ std::shared_ptr<MailMessage> readMessage(GByteArray* bytes, const QString& workF
 
     GMimeObject* root = g_mime_message_get_mime_part(parsed->message.get());
     const BodyChoice choice = chooseBody(root);
-    message->BodyText = choice.body ? bodyText(choice.body) : unsplitText(root);
+    message->BodyText = choice.body ? bodyText(choice.body, choice.html) : unsplitText(root);
     QList<RelatedFile> relatedFiles;
     readAttachments(parsed, root, choice, *message, relatedFiles);
     if (choice.html) {

@@ -125,7 +125,15 @@ TEST(MimeRead, BodyAndAttachmentsByStructure) {
               "--a\nContent-Type: text/calendar\n\nBEGIN\n--a--\n"),
          false,
          "first",
-         {}},
+         {"invite.ics"}},
+        {"calendar in alternative keeps its own name",
+         mail("Content-Type: multipart/alternative; boundary=a\n\n"
+              "--a\nContent-Type: text/plain\n\ntext\n"
+              "--a\nContent-Type: text/html\n\n<p>page</p>\n"
+              "--a\nContent-Type: text/calendar; name=\"meeting.ics\"\n\nBEGIN\n--a--\n"),
+         true,
+         "<p>page</p>",
+         {"meeting.ics"}},
         {"signed text",
          mail("Content-Type: multipart/signed; boundary=s; "
               "protocol=\"application/pgp-signature\"\n\n"
@@ -165,6 +173,19 @@ TEST(MimeRead, BodyAndAttachmentsByStructure) {
          {}},
         {"empty", QByteArray(), false, "", {}},
         {"lone CR line ends", QByteArray("Subject: x\r\n\r\na\rb\n"), false, "a\r\nb\r\n", {}},
+        {"lone CR line ends in the header too",
+         QByteArray("Subject: x\rContent-Type: text/plain\r\ra\rb\r\nc\r"),
+         false,
+         "a\r\nb\r\nc\r\n",
+         {}},
+        {"a NUL in the field that names the boundary",
+         mail("Content-Type: multipart/mixed;") + QByteArray(1, '\0') +
+             mail(" boundary=m\n\n--m\nContent-Type: text/plain\n\nhi\n"
+                  "--m\nContent-Type: image/png; name=\"a") +
+             QByteArray(1, '\0') + mail("b.png\"\n\nX\n--m--\n"),
+         false,
+         "hi",
+         {"ab.png"}},
     };
     TempFolder work;
     for (const Case& c : cases) {
@@ -210,6 +231,9 @@ TEST(MimeRead, BodyCharsetsBecomeUnicode) {
         {nullptr, "caf\xc3\xa9", "café"},
         {"us-ascii", "caf\xe9", "café"},
         {"shift_jis", "\x93\xfa\x96\x7b", "日本"},
+        {"x-sjis", "\x87\x40\xfb\xfc\x8b\xb4", "①髙橋"},
+        {"windows-31j", "\xed\x40\x87\x41", "纊②"},
+        {"ks_c_5601-1987", "\x81\x41\xb0\xa1", "갂가"},
         {"utf-16", QByteArray("\xff\xfeh\x00\n\x00i\x00", 8), "h\r\ni"},
     };
     TempFolder work;
@@ -219,6 +243,41 @@ TEST(MimeRead, BodyCharsetsBecomeUnicode) {
         if (c.charset) raw += QByteArray("; charset=") + c.charset;
         raw += "\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" + c.bytes;
         EXPECT_EQ(readMailMessage(raw, work.path())->BodyText, u8(c.text));
+    }
+}
+
+TEST(MimeRead, HtmlPageNamesItsCharsetWhenThePartDoesNot) {
+    const QByteArray privet = "\xf0\xd2\xc9\xd7\xc5\xd4"; // "Привет" in KOI8-R
+    const struct {
+        const char* name;
+        const char* typeCharset; // nullptr: none on the Content-Type
+        QByteArray page;
+        const char* text;
+    } cases[] = {
+        {"meta charset", nullptr, "<meta charset=koi8-r>" + privet, "Привет"},
+        {"http-equiv, attributes in any case and order", nullptr,
+         "<META content=\"text/html; CHARSET=koi8-r\" http-equiv=Content-Type>" + privet, "Привет"},
+        {"content without http-equiv says nothing", nullptr,
+         "<meta name=x content=\"charset=koi8-r\">caf\xe9", "café"},
+        {"a meta inside a comment is no meta", nullptr, "<!-- <meta charset=koi8-r> -->caf\xe9",
+         "café"},
+        {"a quoted '>' does not end the tag before", nullptr,
+         "<p title=\"a>b <meta charset=utf-8>\"><meta charset=koi8-r>" + privet, "Привет"},
+        {"beyond the first 1,024 bytes", nullptr,
+         QByteArray(1024, ' ') + "<meta charset=koi8-r>caf\xe9", "café"},
+        {"the part's charset comes first", "windows-1252", "<meta charset=koi8-r>caf\xe9", "café"},
+        {"a byte-order mark comes first", nullptr, "\xef\xbb\xbf<meta charset=koi8-r>caf\xc3\xa9",
+         "café"},
+        {"UTF-16 named in the page is read as UTF-8", nullptr, "<meta charset=utf-16>caf\xc3\xa9",
+         "café"},
+    };
+    TempFolder work;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray raw = "Content-Type: text/html";
+        if (c.typeCharset) raw += QByteArray("; charset=") + c.typeCharset;
+        raw += "\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" + c.page;
+        EXPECT_TRUE(readMailMessage(raw, work.path())->BodyText.endsWith(u8(c.text)));
     }
 }
 

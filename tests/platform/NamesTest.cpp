@@ -38,6 +38,11 @@ TEST(Names, AttachmentNamesKeepTheirLastComponent) {
         {"", "attachment"},
         {"\t", "attachment"},
         {"plain name.doc", "plain name.doc"},
+        {QString::fromUtf8("invoice\u202Etxt.exe"), "invoicetxt.exe"},
+        {QString::fromUtf8("\u2067x.exe\u2069\u202C\u200E\u200F"), "x.exe"},
+        {QString::fromUtf8("\u202A\u202B\u202D\u2066\u2068"), "attachment"},
+        {QString::fromUtf8("\U0001F469\u200D\U0001F4BB.png"),
+         QString::fromUtf8("\U0001F469\u200D\U0001F4BB.png")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cleanAttachmentName(c.in), c.out) << c.in.toStdString();
