@@ -108,7 +108,8 @@ public:
         // (or differs from it in letter case) is another member.
         const QStringList& names = request_.selectable->names();
         rows_.reserve(names.size());
-        for (int row = 0; row < names.size(); ++row)
+        // Backwards, so a name listed twice finds its first row.
+        for (int row = int(names.size()) - 1; row >= 0; --row)
             rows_.insert(names[row], row);
         written_.assign(size_t(names.size()), false);
     }
@@ -312,7 +313,7 @@ private:
             keys->decrypt(header.data(), header.size());
         }
         Sink sink{*this, entry, handle};
-        const bool whole = entry.method == Z_DEFLATED &&
+        const bool whole = inflater_.d && entry.method == Z_DEFLATED &&
                            entry.uncompressedSize <= kWholeMemberLimit &&
                            remaining <= kWholeMemberLimit;
         const int code = entry.method == 0 ? copyStored(remaining, keys, sink)
