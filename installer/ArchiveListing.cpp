@@ -149,15 +149,17 @@ bool checkSpans(QIODevice& file, std::vector<ZipEntry>& entries, int64_t archive
     };
     std::vector<Span> spans;
     spans.reserve(entries.size());
-    QByteArray head;
+    char head[kLocalHeaderSize];
     for (ZipEntry& entry : entries) {
         const int64_t at = int64_t(entry.localHeaderOffset);
-        if (at < 0 || !readAt(file, at, kLocalHeaderSize, head) || !head.startsWith("PK\x03\x04")) {
+        if (at < 0 || at > directoryOffset - kLocalHeaderSize || !file.seek(at) ||
+            file.read(head, kLocalHeaderSize) != kLocalHeaderSize ||
+            std::memcmp(head, "PK\x03\x04", 4) != 0) {
             problem = QStringLiteral("%1: its local header is missing").arg(entry.name);
             return false;
         }
-        entry.dataOffset = at + kLocalHeaderSize + int64_t(le(head.constData() + 26, 2)) +
-                           int64_t(le(head.constData() + 28, 2));
+        entry.dataOffset =
+            at + kLocalHeaderSize + int64_t(le(head + 26, 2)) + int64_t(le(head + 28, 2));
         const uint64_t room = uint64_t(std::max<int64_t>(directoryOffset - entry.dataOffset, 0));
         if (entry.dataOffset > directoryOffset || entry.compressedSize > room) {
             problem = QStringLiteral("%1: its data runs into the directory").arg(entry.name);

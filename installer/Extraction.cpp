@@ -37,12 +37,29 @@ Kind kindOf(const QString& path) {
     return S_ISDIR(info.st_mode) ? Kind::Folder : Kind::Other;
 }
 
-int64_t modificationTime(const ZipEntry& entry) {
-    const QDate date(1980 + (entry.dosDate >> 9), (entry.dosDate >> 5) & 15, entry.dosDate & 31);
-    const QTime time(entry.dosTime >> 11, (entry.dosTime >> 5) & 63, (entry.dosTime & 31) * 2);
-    const QDateTime when(date, time);
-    return when.isValid() ? when.toSecsSinceEpoch() : QDateTime::currentSecsSinceEpoch();
-}
+// Local times to seconds since the epoch. Each conversion through the time zone reads the
+// zone file again, so the zone's offset is kept per hour of the date.
+class DosTimes {
+public:
+    int64_t secondsOf(const ZipEntry& entry) {
+        const QDate date(1980 + (entry.dosDate >> 9), (entry.dosDate >> 5) & 15,
+                         entry.dosDate & 31);
+        const int hour = entry.dosTime >> 11;
+        const QTime time(hour, (entry.dosTime >> 5) & 63, (entry.dosTime & 31) * 2);
+        const QDateTime utc(date, time, Qt::UTC);
+        if (!utc.isValid()) return QDateTime::currentSecsSinceEpoch();
+        const uint32_t key = uint32_t(entry.dosDate) << 8 | uint32_t(hour);
+        auto offset = offsets_.constFind(key);
+        if (offset == offsets_.constEnd()) {
+            const QDateTime local(date, QTime(hour, 0));
+            offset = offsets_.insert(key, local.isValid() ? local.offsetFromUtc() : 0);
+        }
+        return utc.toSecsSinceEpoch() - *offset;
+    }
+
+private:
+    QHash<uint32_t, int> offsets_;
+};
 
 // The member's path below the extraction folder ("\" read as "/"), or nothing when it would
 // leave the folder: absolute, with a drive, or with a ".." component.
@@ -102,7 +119,7 @@ public:
     ZipExtractor(InstallerRun& run, const ExtractionRequest& request, ExtractionDialogs& dialogs,
                  OutputFiles& output, QIODevice& package)
         : run_(run), request_(request), dialogs_(dialogs), output_(output), package_(package),
-          umask_(CurrentUmask()) {
+          umask_(CurrentUmask()), packageSize_(package.size()) {
         if (!request_.selectable) return;
         // Rows are looked up by exact name, once each: a name that merely begins another
         // (or differs from it in letter case) is another member.
@@ -159,6 +176,7 @@ private:
         if (slash > 0 && !makeFolders(relative->left(slash))) return refuse(entry, folderProblem());
         const QString target = root() + *relative;
         const Kind kind = kindOf(target);
+        targetExists_ = kind != Kind::Missing;
         if (kind == Kind::Folder)
             return refuse(entry, QStringLiteral("a folder of that name is in the way"));
         if (entry.method != 0 && entry.method != Z_DEFLATED)
@@ -271,12 +289,12 @@ private:
             ((entry.versionMadeBy >> 8) == 3 ? entry.unixMode() : kDefaultFileMode) & ~umask_;
         // A replaced file is kept aside until the run ends, so a roll-back can put it back.
         QString kept;
-        if (kindOf(target) != Kind::Missing &&
+        if (targetExists_ &&
             (status = output_.keepAside(target, kept)) != OutputFiles::Status::Ok) {
             output_.discard(handle);
             return outputFailure(status);
         }
-        status = output_.commit(handle, target, mode, modificationTime(entry));
+        status = output_.commit(handle, target, mode, times_.secondsOf(entry));
         if (status != OutputFiles::Status::Ok) {
             if (!kept.isEmpty())
                 ::rename(QFile::encodeName(kept).constData(),
@@ -292,7 +310,7 @@ private:
     // The member's data (its place found when the archive was listed): decrypted, inflated,
     // checked and written.
     int decode(const ZipEntry& entry, int handle, const QByteArray* password, bool& wrongPassword) {
-        const int64_t size = package_.size();
+        const int64_t size = packageSize_;
         const int64_t start = entry.dataOffset;
         uint64_t remaining = entry.compressedSize;
         if (start <= 0 || start > size || remaining > uint64_t(size - start) ||
@@ -477,6 +495,9 @@ private:
     std::optional<QByteArray> lastPassword_;
     std::vector<std::pair<QString, uint32_t>> folderModes_;
     const uint32_t umask_;
+    const int64_t packageSize_;
+    DosTimes times_;
+    bool targetExists_ = false; // the current member's target, when it was looked at
     QHash<QString, int> rows_;
     std::vector<bool> written_;
     QSet<QString> knownFolders_;

@@ -148,7 +148,9 @@ void MainDialog::SetMainCaptions() {
     overwrite501->setText(t[27]);
     if (link105) link105->setText(t[22] + u'#' + kMakerAddress);
     QString name;
-    const bool found = services_.archiver && services_.archiver->FindArchiver(archiverExec_, name);
+    // A scripted run never shows the dialog, and asking the desktop takes a second.
+    const bool found =
+        !run_.silent && services_.archiver && services_.archiver->FindArchiver(archiverExec_, name);
     QString openWith = t[11];
     openWith10->setText(openWith.replace(QStringLiteral("%s"), found ? name : QString()));
     if (!found) archiverExec_.clear();
