@@ -128,8 +128,11 @@ void ExtractingDialogs::closeProgress() {
 
 bool ExtractingDialogs::progress(InstallerRun& run, const QString& name, int position) {
     if (!dialog_) return false;
-    dialog_->progress->setValue(position);
-    dialog_->showName(name);
+    // A hidden dialog (/ss) is not laid out again for every member.
+    if (dialog_->isVisible()) {
+        dialog_->progress->setValue(position);
+        dialog_->showName(name);
+    }
     run.extraction.dialogAnswer = answer::Waiting;
     QCoreApplication::processEvents();
     return run.extraction.dialogAnswer == answer::Cancel;

@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int rounds = args.size() > 1 ? args[1].toInt() : 3;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is known
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir scratch;
     QRandomGenerator random(42);
