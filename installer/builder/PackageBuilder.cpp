@@ -22,6 +22,7 @@ namespace {
 constexpr uLong kMadeByUnix = (3 << 8) | 30;
 constexpr uLong kUtf8Names = 1 << 11;
 constexpr uLong kDosDirectory = 0x10;
+constexpr int kMaxComment = 0xffff;
 
 struct ZipCloser {
     QByteArray comment;
@@ -155,6 +156,9 @@ QString writePackage(const PackageSpec& spec, QFile& out, const QString& path,
 QString buildPackage(const PackageSpec& spec) {
     const QFileInfo source(spec.folder);
     if (!source.isDir()) return QStringLiteral("%1 is not a folder").arg(spec.folder);
+    // The end record holds the comment's length in 16 bits: a longer one would be cut.
+    if (spec.zipComment.size() > kMaxComment)
+        return QStringLiteral("the archive comment is longer than %1 bytes").arg(kMaxComment);
     // The package is made under a temporary name beside its place, so a failed build leaves
     // no package behind and an older one stays whole.
     const QFileInfo target(spec.outputPath);

@@ -272,6 +272,8 @@ TEST(InstallerHardening, BuilderRefusesBadArgumentsAndLeavesNoOutput) {
         {{"--folder", "src", "--flags-a", "0x1ff"}, "--flags-a 0x1ff: not a number from 0 to 255"},
         {{"--folder", "src", "--flags-b", "256"}, "--flags-b 256: not a number from 0 to 255"},
         {{"--folder", "src", "--style", "banana"}, "--style banana: not a number from 0 to 65535"},
+        {{"--folder", "src", "--comment", QString(70000, u'c')},
+         "the archive comment is longer than 65535 bytes"},
     };
     for (const Case& c : cases) {
         QFile::remove(temp.file("pkg.bin"));
