@@ -35,7 +35,7 @@ QStringList entriesBelow(const QString& folder);
 QString appendZip(const QString& path, const QString& folder, const QByteArray& comment = {});
 
 // Writes the package of `spec` under a temporary name and gives it its name once whole: an
-// empty error text on success; after a failure no file is left at the output path.
+// empty error text on success; after a failure the output path is left as it was.
 QString buildPackage(const PackageSpec& spec);
 
 } // namespace installer
