@@ -241,13 +241,6 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-void FileListModel::clear() {
-    beginResetModel();
-    names_.clear();
-    selected_.clear();
-    endResetModel();
-}
-
 namespace {
 
 bool listOrder(const QString& a, const QString& b) {

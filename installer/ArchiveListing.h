@@ -67,7 +67,6 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    void clear();
     // Inserts at the sorted place; the row.
     int add(const QString& name);
     QString name(int row) const { return names_.value(row); }
