@@ -18,6 +18,7 @@ namespace {
 constexpr int kEndRecordSize = 22;
 constexpr int kMaxComment = 0xffff;
 constexpr int kCentralRecordSize = 46;
+constexpr int kLocalHeaderSize = 30;
 constexpr int kLocatorSize = 20;
 constexpr int kZip64EndSize = 56;
 constexpr int kHostUnix = 3;
@@ -138,6 +139,51 @@ bool readEntry(const QByteArray& directory, int64_t& at, ZipEntry& entry) {
     return true;
 }
 
+// Each member's data offset, from its local header; then no two members, the blocks before
+// the archive or its directory may share a byte.
+bool checkSpans(QIODevice& file, std::vector<ZipEntry>& entries, int64_t archiveStart,
+                int64_t directoryOffset, QString& problem) {
+    struct Span {
+        int64_t start, end;
+        const ZipEntry* entry;
+    };
+    std::vector<Span> spans;
+    spans.reserve(entries.size());
+    char head[kLocalHeaderSize];
+    for (ZipEntry& entry : entries) {
+        const int64_t at = int64_t(entry.localHeaderOffset);
+        if (at < 0 || at > directoryOffset - kLocalHeaderSize || !file.seek(at) ||
+            file.read(head, kLocalHeaderSize) != kLocalHeaderSize ||
+            std::memcmp(head, "PK\x03\x04", 4) != 0) {
+            problem = QStringLiteral("%1: its local header is missing").arg(entry.name);
+            return false;
+        }
+        entry.dataOffset =
+            at + kLocalHeaderSize + int64_t(le(head + 26, 2)) + int64_t(le(head + 28, 2));
+        const uint64_t room = uint64_t(std::max<int64_t>(directoryOffset - entry.dataOffset, 0));
+        if (entry.dataOffset > directoryOffset || entry.compressedSize > room) {
+            problem = QStringLiteral("%1: its data runs into the directory").arg(entry.name);
+            return false;
+        }
+        spans.push_back({at, entry.dataOffset + int64_t(entry.compressedSize), &entry});
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.start < b.start; });
+    for (size_t i = 0; i < spans.size(); ++i) {
+        if (spans[i].start < archiveStart) {
+            problem = QStringLiteral("%1: its data overlaps the installer's configuration")
+                          .arg(spans[i].entry->name);
+            return false;
+        }
+        if (i > 0 && spans[i].start < spans[i - 1].end) {
+            problem = QStringLiteral("%1 and %2 share their data")
+                          .arg(spans[i - 1].entry->name, spans[i].entry->name);
+            return false;
+        }
+    }
+    return true;
+}
+
 QString commentText(const QByteArray& comment) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(comment);
@@ -154,7 +200,8 @@ uint32_t ZipEntry::unixMode() const {
     return (versionMadeBy >> 8) == kHostUnix ? (externalAttributes >> 16) & 0777 : 0;
 }
 
-bool ReadArchiveDirectory(QIODevice& file, ArchiveListing& listing) {
+bool ReadArchiveDirectory(QIODevice& file, ArchiveListing& listing, int64_t archiveStart,
+                          QString* problem) {
     EndRecord end;
     if (!readEndRecord(file, end)) return false;
     QByteArray directory;
@@ -175,6 +222,11 @@ bool ReadArchiveDirectory(QIODevice& file, ArchiveListing& listing) {
         result.totalBytes += entry.uncompressedSize;
         result.entries.push_back(std::move(entry));
     }
+    QString why;
+    if (!checkSpans(file, result.entries, archiveStart, int64_t(end.directoryOffset), why)) {
+        if (problem) *problem = why;
+        return false;
+    }
     listing = std::move(result);
     return true;
 }
@@ -189,25 +241,45 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-void FileListModel::clear() {
-    beginResetModel();
-    names_.clear();
-    selected_.clear();
-    endResetModel();
+namespace {
+
+bool listOrder(const QString& a, const QString& b) {
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a < b;
 }
 
+} // namespace
+
 int FileListModel::add(const QString& name) {
-    const auto before = [](const QString& a, const QString& b) {
-        const int folded = a.compare(b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a < b;
-    };
     const int row =
-        int(std::upper_bound(names_.begin(), names_.end(), name, before) - names_.begin());
+        int(std::upper_bound(names_.begin(), names_.end(), name, listOrder) - names_.begin());
     beginInsertRows({}, row, row);
     names_.insert(row, name);
     selected_.insert(selected_.begin() + row, false);
     endInsertRows();
     return row;
+}
+
+void FileListModel::setNames(QStringList names) {
+    beginResetModel();
+    std::stable_sort(names.begin(), names.end(), listOrder);
+    names_ = std::move(names);
+    selected_.assign(size_t(names_.size()), false);
+    endResetModel();
+}
+
+void FileListModel::removeRows(const std::vector<bool>& gone) {
+    beginResetModel();
+    QStringList kept;
+    std::vector<bool> keptSelected;
+    for (int row = 0; row < names_.size(); ++row) {
+        if (size_t(row) < gone.size() && gone[size_t(row)]) continue;
+        kept.append(names_[row]);
+        keptSelected.push_back(selected_[size_t(row)]);
+    }
+    names_ = std::move(kept);
+    selected_ = std::move(keptSelected);
+    endResetModel();
 }
 
 bool FileListModel::isSelected(int row) const {
@@ -226,35 +298,24 @@ bool FileListModel::anySelected() const {
     return std::find(selected_.begin(), selected_.end(), true) != selected_.end();
 }
 
-int FileListModel::findPrefix(const QString& prefix) const {
-    for (int row = 0; row < names_.size(); ++row)
-        if (names_[row].startsWith(prefix, Qt::CaseInsensitive)) return row;
-    return -1;
-}
-
-void FileListModel::removeRow(int row) {
-    if (row < 0 || row >= names_.size()) return;
-    beginRemoveRows({}, row, row);
-    names_.removeAt(row);
-    selected_.erase(selected_.begin() + row);
-    endRemoveRows();
-}
-
 bool FillFileLists(InstallerRun& run, QWidget* dialog, FileListModel& plain,
                    FileListModel& selectable) {
     run.archive = ArchiveListing();
     QFile file(run.ownPath);
     ArchiveListing listing;
-    if (!file.open(QIODevice::ReadOnly) || !ReadArchiveDirectory(file, listing)) return false;
+    // Unbuffered: the listing reads one small header per member, far apart.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+        !ReadArchiveDirectory(file, listing, run.archiveOffset, &run.archive.problem))
+        return false;
     if (!listing.comment.isEmpty() && run.options.ShowZipComment)
         run.boxes->show(run.owner ? run.owner : dialog, run.options.title,
                         commentText(listing.comment), mb::Ok | mb::IconInformation);
-    plain.clear();
-    selectable.clear();
-    for (const ZipEntry& entry : listing.entries) {
-        plain.add(entry.name);
-        selectable.add(entry.name);
-    }
+    QStringList names;
+    names.reserve(qsizetype(listing.entries.size()));
+    for (const ZipEntry& entry : listing.entries)
+        names.append(entry.name);
+    plain.setNames(names);
+    selectable.setNames(names);
     run.archive = std::move(listing);
     return true;
 }

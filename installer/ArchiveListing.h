@@ -32,6 +32,7 @@ struct ZipEntry {
     uint64_t localHeaderOffset = 0; // from the start of the file
     int64_t centralOffset = 0;      // of its directory record, from the start of the file
     int64_t index = 0;              // in directory order
+    int64_t dataOffset = 0;         // of its data, after its local header
 
     bool encrypted() const { return flags & 1; }
     bool isFolder() const { return name.endsWith(u'/') || name.endsWith(u'\\'); }
@@ -45,13 +46,18 @@ struct ArchiveListing {
     std::vector<ZipEntry> entries; // directory order
     uint64_t totalBytes = 0;       // uncompressed, all members
     QByteArray comment;
+    QString problem; // why the last listing failed, when known
 };
 
 // Reads the directory of the zip archive that ends `file` (open, random access). False when the
 // end record is missing or cut, the disks differ, the comment or the directory lies past the
 // end, the directory holds fewer records than counted, a record is damaged, a name is longer
-// than kMaxNameBytes, or a Zip64 value has no record to read it from.
-bool ReadArchiveDirectory(QIODevice& file, ArchiveListing& listing);
+// than kMaxNameBytes, or a Zip64 value has no record to read it from. Also false, with the
+// reason in `problem`, when a member's local header is missing or its data overlaps another
+// member's, the directory, or what lies before `archiveStart` (the configuration blocks): an
+// archive whose members share their data would write far more than it holds.
+bool ReadArchiveDirectory(QIODevice& file, ArchiveListing& listing, int64_t archiveStart = 0,
+                          QString* problem = nullptr);
 
 // The file lists of the main dialog: member names sorted (letter case ignored first), each
 // with a selection flag.
@@ -61,7 +67,6 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    void clear();
     // Inserts at the sorted place; the row.
     int add(const QString& name);
     QString name(int row) const { return names_.value(row); }
@@ -70,9 +75,10 @@ public:
     void setSelected(int row, bool selected);
     void selectAll();
     bool anySelected() const;
-    // The first row (in list order) whose name begins with `prefix`, letter case ignored; -1.
-    int findPrefix(const QString& prefix) const;
-    void removeRow(int row);
+    // Replaces every row with `names`, sorted as add() sorts them, none selected.
+    void setNames(QStringList names);
+    // Removes every row whose flag in `gone` (one per row) is set, in one change.
+    void removeRows(const std::vector<bool>& gone);
 
 private:
     QStringList names_;
@@ -81,7 +87,8 @@ private:
 
 // Reads run.ownPath's directory into run.archive and both lists, shows the archive comment
 // when run.options.ShowZipComment is set (owned by run.owner, else `dialog`). False when the
-// file cannot be read or its directory is damaged.
+// file cannot be read or its directory is damaged; run.archive.problem then says why when it
+// can.
 bool FillFileLists(InstallerRun& run, QWidget* dialog, FileListModel& plain,
                    FileListModel& selectable);
 

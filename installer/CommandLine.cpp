@@ -103,6 +103,7 @@ bool ParseCommandLine(InstallerRun& run, const QStringList& arguments) {
             o.AutoExtract = true;
             o.questionPresent = o.successBox = o.ShowZipComment = false;
             o.OverwriteMode = OverwriteAll;
+            run.silent = true;
             if (token.size() > 2 && token[2] == u's') o.progressWindow = false;
             break;
         case 'o':
@@ -125,6 +126,7 @@ bool ParseCommandLine(InstallerRun& run, const QStringList& arguments) {
                 return false;
             }
             o.extractionFolder = folder;
+            run.folderNamed = true;
             break;
         }
         case 'p':

@@ -175,6 +175,7 @@ bool ReadOptionBlock(InstallerRun& run, QIODevice& file) {
         return failText(run, 42);
     const QByteArray signature = block.mid(length, 2);
     if (signature != "PK" && signature != "MS") return fail(run, run.options.title, run.texts[40]);
+    run.archiveOffset = run.optionBlockOffset + length;
     return true;
 }
 

@@ -126,10 +126,19 @@ void ExtractingDialogs::closeProgress() {
     delete dialog_.data();
 }
 
+constexpr int kHiddenEventsMs = 50;
+
 bool ExtractingDialogs::progress(InstallerRun& run, const QString& name, int position) {
     if (!dialog_) return false;
-    dialog_->progress->setValue(position);
-    dialog_->showName(name);
+    // A hidden dialog (/ss) takes no input: it is not laid out again for every member, and
+    // pending events are let through a few times a second rather than for every block.
+    if (dialog_->isVisible()) {
+        dialog_->progress->setValue(position);
+        dialog_->showName(name);
+    } else if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kHiddenEventsMs) {
+        return false;
+    }
+    sinceEvents_.start();
     run.extraction.dialogAnswer = answer::Waiting;
     QCoreApplication::processEvents();
     return run.extraction.dialogAnswer == answer::Cancel;

@@ -6,6 +6,7 @@
 #include "installer/ExtractionDialogs.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 
 class QCheckBox;
@@ -60,6 +61,7 @@ public:
 
 private:
     QPointer<ExtractDialog> dialog_;
+    QElapsedTimer sinceEvents_; // while the dialog is hidden
 };
 
 } // namespace installer

@@ -10,9 +10,13 @@
 #include "installer/Rollback.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <fcntl.h>
+#include <libdeflate.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +27,6 @@ namespace installer {
 namespace {
 
 constexpr int64_t kBlock = 256 * 1024;
-constexpr int kLocalHeaderSize = 30;
 constexpr uint32_t kDefaultFileMode = 0644;
 
 enum class Kind { Missing, Folder, Other };
@@ -34,12 +37,29 @@ Kind kindOf(const QString& path) {
     return S_ISDIR(info.st_mode) ? Kind::Folder : Kind::Other;
 }
 
-int64_t modificationTime(const ZipEntry& entry) {
-    const QDate date(1980 + (entry.dosDate >> 9), (entry.dosDate >> 5) & 15, entry.dosDate & 31);
-    const QTime time(entry.dosTime >> 11, (entry.dosTime >> 5) & 63, (entry.dosTime & 31) * 2);
-    const QDateTime when(date, time);
-    return when.isValid() ? when.toSecsSinceEpoch() : QDateTime::currentSecsSinceEpoch();
-}
+// Local times to seconds since the epoch. Each conversion through the time zone reads the
+// zone file again, so the zone's offset is kept per hour of the date.
+class DosTimes {
+public:
+    int64_t secondsOf(const ZipEntry& entry) {
+        const QDate date(1980 + (entry.dosDate >> 9), (entry.dosDate >> 5) & 15,
+                         entry.dosDate & 31);
+        const int hour = entry.dosTime >> 11;
+        const QTime time(hour, (entry.dosTime >> 5) & 63, (entry.dosTime & 31) * 2);
+        const QDateTime utc(date, time, Qt::UTC);
+        if (!utc.isValid()) return QDateTime::currentSecsSinceEpoch();
+        const uint32_t key = uint32_t(entry.dosDate) << 8 | uint32_t(hour);
+        auto offset = offsets_.constFind(key);
+        if (offset == offsets_.constEnd()) {
+            const QDateTime local(date, QTime(hour, 0));
+            offset = offsets_.insert(key, local.isValid() ? local.offsetFromUtc() : 0);
+        }
+        return utc.toSecsSinceEpoch() - *offset;
+    }
+
+private:
+    QHash<uint32_t, int> offsets_;
+};
 
 // The member's path below the extraction folder ("\" read as "/"), or nothing when it would
 // leave the folder: absolute, with a drive, or with a ".." component.
@@ -74,11 +94,42 @@ bool ReportProgress(InstallerRun& run, ExtractionDialogs& dialogs, const QString
     return dialogs.progress(run, shown, progressPosition(run.extraction.bytesDone, total));
 }
 
+// Members up to this size are inflated in one call from memory, which is much faster than
+// the streaming inflater; larger ones stream so memory stays flat.
+constexpr uint64_t kWholeMemberLimit = 64 << 20;
+
+QString outputProblem(OutputFiles::Status status) {
+    switch (status) {
+    case OutputFiles::Status::DiskFull:
+        return QStringLiteral("the disk is full");
+    case OutputFiles::Status::NameTooLong:
+        return QStringLiteral("its name is too long for the file system");
+    default:
+        return QStringLiteral("it cannot be written there");
+    }
+}
+
+struct Decompressor {
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    ~Decompressor() { libdeflate_free_decompressor(d); }
+};
+
 class ZipExtractor {
 public:
     ZipExtractor(InstallerRun& run, const ExtractionRequest& request, ExtractionDialogs& dialogs,
                  OutputFiles& output, QIODevice& package)
-        : run_(run), request_(request), dialogs_(dialogs), output_(output), package_(package) {}
+        : run_(run), request_(request), dialogs_(dialogs), output_(output), package_(package),
+          umask_(CurrentUmask()), packageSize_(package.size()) {
+        if (!request_.selectable) return;
+        // Rows are looked up by exact name, once each: a name that merely begins another
+        // (or differs from it in letter case) is another member.
+        const QStringList& names = request_.selectable->names();
+        rows_.reserve(names.size());
+        // Backwards, so a name listed twice finds its first row.
+        for (int row = int(names.size()) - 1; row >= 0; --row)
+            rows_.insert(names[row], row);
+        written_.assign(size_t(names.size()), false);
+    }
 
     int ExtractSelectedFiles() {
         for (const ZipEntry& entry : run_.archive.entries) {
@@ -86,6 +137,7 @@ public:
             if (selected(entry)) ExtractEntryList(entry);
         }
         applyFolderModes();
+        if (request_.selectable) request_.selectable->removeRows(written_);
         if (run_.extraction.cancelled) return result::UserAbort;
         if (undecrypted_ > 0 && decrypted_ == 0 && worst_ <= result::Warning)
             return result::BadPassword;
@@ -95,51 +147,75 @@ public:
 private:
     void warn(int code) { worst_ = std::max(worst_, code); }
 
+    // A member asked for and not written: the reason goes to the run's problems.
+    void refuse(const ZipEntry& entry, const QString& why, int code = result::Warning) {
+        run_.extraction.problems.append(entry.name + QStringLiteral(": ") + why);
+        warn(code);
+    }
+
+    int rowOf(const ZipEntry& entry) const { return rows_.value(entry.name, -1); }
+
     bool selected(const ZipEntry& entry) const {
         if (!run_.options.SelectableFileList) return true;
-        const int row = request_.selectable ? request_.selectable->findPrefix(entry.name) : -1;
-        return row >= 0 && request_.selectable->isSelected(row);
+        return request_.selectable && request_.selectable->isSelected(rowOf(entry));
     }
 
     // One member: its name checked, its folders made, the existing-file rule applied.
     void ExtractEntryList(const ZipEntry& entry) {
         const std::optional<QString> relative = safeRelativePath(entry.name);
-        if (!relative || entry.isSymbolicLink()) return warn(result::Warning);
+        if (!relative) return refuse(entry, QStringLiteral("its name leads out of the folder"));
+        if (entry.isSymbolicLink())
+            return refuse(entry, QStringLiteral("a symbolic link; links are not installed"));
         if (entry.isFolder()) {
-            if (!makeFolders(*relative)) return warn(result::Warning);
-            if (entry.unixMode()) folderModes_.push_back({root() + *relative, entry.unixMode()});
+            if (!makeFolders(*relative)) return refuse(entry, folderProblem());
+            if (entry.unixMode())
+                folderModes_.push_back({root() + *relative, entry.unixMode() & ~umask_});
             return unlist(entry);
         }
         const int slash = int(relative->lastIndexOf(u'/'));
-        if (slash > 0 && !makeFolders(relative->left(slash))) return warn(result::Warning);
+        if (slash > 0 && !makeFolders(relative->left(slash))) return refuse(entry, folderProblem());
         const QString target = root() + *relative;
         const Kind kind = kindOf(target);
-        if (kind == Kind::Folder || (entry.method != 0 && entry.method != Z_DEFLATED))
-            return warn(result::Warning);
-        if (kind == Kind::Other && !wantsOverwrite(target)) return;
+        targetExists_ = kind != Kind::Missing;
+        if (kind == Kind::Folder)
+            return refuse(entry, QStringLiteral("a folder of that name is in the way"));
+        if (entry.method != 0 && entry.method != Z_DEFLATED)
+            return refuse(entry, QStringLiteral("compressed in a way the installer cannot read"));
+        if (kind == Kind::Other && !wantsOverwrite(entry, target)) return;
         if (entry.encrypted()) return GetPassword(entry, target);
         bool wrongPassword = false;
-        settle(OpenOutputFile(entry, target, nullptr, wrongPassword));
+        settle(entry, OpenOutputFile(entry, target, nullptr, wrongPassword));
+    }
+
+    static QString folderProblem() {
+        return QStringLiteral("its folder cannot be made, or a file or link stands in its place");
     }
 
     QString root() const { return run_.extraction.folder; }
 
-    bool wantsOverwrite(const QString& target) {
+    bool wantsOverwrite(const ZipEntry& entry, const QString& target) {
         switch (run_.extraction.overwriteMode) {
         case OverwriteSkip:
             return false;
         case OverwriteAll:
             return true;
         default:
+            // A scripted run has nobody to ask: the file stays, and the run says so.
+            if (run_.silent && !run_.extraction.dontAskAgain) {
+                refuse(entry,
+                       QStringLiteral("exists, and nobody was there to confirm replacing it"));
+                return false;
+            }
             return AskOverwrite(run_, dialogs_, target);
         }
     }
 
-    // The stored password (the one last accepted, then the run's), then up to three asked.
+    // The stored password (the one last accepted, then the run's), then up to three asked
+    // (none in a scripted run).
     void GetPassword(const ZipEntry& entry, const QString& target) {
         if (cancelAll_) {
             ++undecrypted_;
-            return warn(result::Warning);
+            return refuse(entry, QStringLiteral("encrypted, and the password was not given"));
         }
         std::vector<QByteArray> stored;
         if (lastPassword_) stored.push_back(*lastPassword_);
@@ -147,7 +223,7 @@ private:
             stored.push_back(run_.password.toUtf8());
         for (const QByteArray& password : stored)
             if (tryPassword(entry, target, password)) return;
-        for (int tries = 3; tries > 0 && !stop_; --tries) {
+        for (int tries = run_.silent ? 0 : 3; tries > 0 && !stop_; --tries) {
             const PasswordAnswer reply = AskPassword(entry.name);
             if (reply.button == PasswordAnswer::CancelAll) cancelAll_ = true;
             if (reply.button != PasswordAnswer::Ok) break;
@@ -155,7 +231,10 @@ private:
         }
         if (!stop_) {
             ++undecrypted_;
-            warn(result::Warning);
+            refuse(entry, run_.silent
+                              ? QStringLiteral("encrypted, and the password given with /p "
+                                               "is wrong or missing")
+                              : QStringLiteral("encrypted, and no right password was given"));
         }
     }
 
@@ -173,43 +252,54 @@ private:
             lastPassword_ = password;
         }
         if (code != result::Ok && wrongPassword) return false;
-        settle(code);
+        settle(entry, code);
         return true;
     }
 
-    void settle(int code) {
+    void settle(const ZipEntry& entry, int code) {
         if (code == result::UserAbort || code == result::DiskFull) stop_ = true;
-        if (code != result::UserAbort) warn(code);
+        if (code != result::Ok && code != result::UserAbort) refuse(entry, why_, code);
+    }
+
+    int fail(int code, const QString& why) {
+        why_ = why;
+        return code;
+    }
+
+    int outputFailure(OutputFiles::Status status) {
+        return fail(status == OutputFiles::Status::DiskFull ? result::DiskFull : result::Warning,
+                    outputProblem(status));
     }
 
     // Writes the member under a temporary name and gives it its own name once it is whole.
     int OpenOutputFile(const ZipEntry& entry, const QString& target, const QByteArray* password,
                        bool& wrongPassword) {
         OutputFiles::Status status = OutputFiles::Status::Ok;
+        currentTarget_ = target;
         const int handle = output_.create(target, status);
-        if (handle < 0)
-            return status == OutputFiles::Status::DiskFull ? result::DiskFull : result::BadArchive;
+        if (handle < 0) return outputFailure(status);
         const uint64_t before = run_.extraction.bytesDone;
-        const int code = decode(entry, handle, target, password, wrongPassword);
+        const int code = decode(entry, handle, password, wrongPassword);
         if (code != result::Ok) {
             output_.discard(handle);
             if (code != result::UserAbort) run_.extraction.bytesDone = before;
             return code;
         }
-        const uint32_t mode = (entry.versionMadeBy >> 8) == 3 ? entry.unixMode() : kDefaultFileMode;
+        const uint32_t mode =
+            ((entry.versionMadeBy >> 8) == 3 ? entry.unixMode() : kDefaultFileMode) & ~umask_;
         // A replaced file is kept aside until the run ends, so a roll-back can put it back.
         QString kept;
-        if (kindOf(target) != Kind::Missing &&
+        if (targetExists_ &&
             (status = output_.keepAside(target, kept)) != OutputFiles::Status::Ok) {
             output_.discard(handle);
-            return status == OutputFiles::Status::DiskFull ? result::DiskFull : result::BadArchive;
+            return outputFailure(status);
         }
-        status = output_.commit(handle, target, mode, modificationTime(entry));
+        status = output_.commit(handle, target, mode, times_.secondsOf(entry));
         if (status != OutputFiles::Status::Ok) {
             if (!kept.isEmpty())
                 ::rename(QFile::encodeName(kept).constData(),
                          QFile::encodeName(target).constData());
-            return status == OutputFiles::Status::DiskFull ? result::DiskFull : result::BadArchive;
+            return outputFailure(status);
         }
         if (!kept.isEmpty()) run_.extraction.kept.push_back({target, kept});
         run_.lists.ListAdd(run_.extraction.createdFilesList, target);
@@ -217,47 +307,46 @@ private:
         return result::Ok;
     }
 
-    // The member's data, from its local header on: decrypted, inflated, checked and written.
-    int decode(const ZipEntry& entry, int handle, const QString& target, const QByteArray* password,
-               bool& wrongPassword) {
-        const int64_t size = package_.size();
-        const int64_t at = int64_t(entry.localHeaderOffset);
-        if (at > size - kLocalHeaderSize || !package_.seek(at)) return result::UnexpectedEnd;
-        const QByteArray head = package_.read(kLocalHeaderSize);
-        if (head.size() != kLocalHeaderSize || !head.startsWith("PK\x03\x04"))
-            return result::BadArchive;
-        const auto u16 = [&](int i) {
-            return int64_t(uint8_t(head[i]) | uint8_t(head[i + 1]) << 8);
-        };
-        const int64_t start = at + kLocalHeaderSize + u16(26) + u16(28);
+    // The member's data (its place found when the archive was listed): decrypted, inflated,
+    // checked and written.
+    int decode(const ZipEntry& entry, int handle, const QByteArray* password, bool& wrongPassword) {
+        const int64_t size = packageSize_;
+        const int64_t start = entry.dataOffset;
         uint64_t remaining = entry.compressedSize;
-        if (start > size || remaining > uint64_t(size - start) || !package_.seek(start))
-            return result::UnexpectedEnd;
+        if (start <= 0 || start > size || remaining > uint64_t(size - start) ||
+            !package_.seek(start))
+            return fail(result::UnexpectedEnd, QStringLiteral("the archive ends inside it"));
         std::optional<PkwareKeys> keys;
         if (entry.encrypted()) {
             QByteArray header = package_.read(kEncryptionHeaderSize);
             if (header.size() != kEncryptionHeaderSize || remaining < kEncryptionHeaderSize)
-                return result::BadArchive;
+                return fail(result::BadArchive, QStringLiteral("its data is damaged"));
             remaining -= kEncryptionHeaderSize;
             if (!passesCheckByte(*password, header,
                                  checkByte(entry.flags, entry.dosTime, entry.crc))) {
                 wrongPassword = true;
-                return result::BadArchive;
+                return fail(result::BadArchive, QStringLiteral("its data is damaged"));
             }
             keys.emplace(*password);
             keys->decrypt(header.data(), header.size());
         }
-        Sink sink{*this, entry, handle, target};
+        Sink sink{*this, entry, handle};
+        const bool whole = inflater_.d && entry.method == Z_DEFLATED &&
+                           entry.uncompressedSize <= kWholeMemberLimit &&
+                           remaining <= kWholeMemberLimit;
         const int code = entry.method == 0 ? copyStored(remaining, keys, sink)
+                         : whole           ? inflateWhole(remaining, keys, sink)
                                            : inflateDeflated(remaining, keys, sink);
         const bool intact =
             code == result::Ok && sink.written == entry.uncompressedSize && sink.crc == entry.crc;
-        if (code == result::Ok && !intact) {
+        if ((code == result::Ok && !intact) || code == result::BadArchive) {
             wrongPassword = entry.encrypted();
-            return result::BadArchive;
+            return fail(result::BadArchive,
+                        QStringLiteral("its data is damaged (its size or checksum is wrong)"));
         }
-        if (code == result::BadArchive) wrongPassword = entry.encrypted();
-        return code;
+        if (code == result::UnexpectedEnd)
+            return fail(code, QStringLiteral("the archive ends inside it"));
+        return code; // Ok, UserAbort, or a failed write whose reason is set
     }
 
     // Receives the plain bytes of one member.
@@ -265,16 +354,22 @@ private:
         ZipExtractor& self;
         const ZipEntry& entry;
         int handle;
-        QString target;
         uint64_t written = 0;
-        uint32_t crc = uint32_t(crc32(0, nullptr, 0));
+        uint32_t crc = 0;
 
         int take(const char* data, size_t size) {
             if (size > entry.uncompressedSize - written)
                 return result::BadArchive; // more than the member declares
             written += size;
-            crc = uint32_t(crc32_z(crc, reinterpret_cast<const Bytef*>(data), size));
-            return self.FlushOutput(handle, target, data, size);
+            crc = libdeflate_crc32(crc, data, size);
+            return self.FlushOutput(handle, data, size);
+        }
+        // In blocks, so progress and Cancel keep their pace on a large member.
+        int takeAll(const char* data, size_t size) {
+            for (size_t at = 0; at < size; at += size_t(kBlock))
+                if (const int code = take(data + at, std::min(size - at, size_t(kBlock))))
+                    return code;
+            return result::Ok;
         }
     };
 
@@ -295,6 +390,18 @@ private:
         return result::Ok;
     }
 
+    int inflateWhole(uint64_t remaining, std::optional<PkwareKeys>& keys, Sink& sink) {
+        QByteArray packed = package_.read(int64_t(remaining));
+        if (uint64_t(packed.size()) != remaining) return result::UnexpectedEnd;
+        if (keys) keys->decrypt(packed.data(), packed.size());
+        plain_.resize(size_t(sink.entry.uncompressedSize));
+        size_t produced = 0;
+        if (libdeflate_deflate_decompress(inflater_.d, packed.constData(), size_t(packed.size()),
+                                          plain_.data(), plain_.size(),
+                                          &produced) != LIBDEFLATE_SUCCESS)
+            return result::BadArchive;
+        return sink.takeAll(plain_.data(), produced);
+    }
     int inflateDeflated(uint64_t remaining, std::optional<PkwareKeys>& keys, Sink& sink) {
         z_stream stream{};
         if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return result::BadArchive;
@@ -323,26 +430,23 @@ private:
     }
 
     // Progress and cancel first, then the write.
-    int FlushOutput(int handle, const QString& target, const char* data, size_t size) {
+    int FlushOutput(int handle, const char* data, size_t size) {
         if (size == 0) return result::Ok;
         run_.extraction.bytesDone += size;
-        if (ReportProgress(run_, dialogs_, target, run_.archive.totalBytes)) {
+        if (ReportProgress(run_, dialogs_, currentTarget_, run_.archive.totalBytes)) {
             run_.extraction.cancelled = true;
             return result::UserAbort;
         }
-        switch (output_.write(handle, data, size)) {
-        case OutputFiles::Status::Ok:
-            return result::Ok;
-        case OutputFiles::Status::DiskFull:
-            return result::DiskFull;
-        default:
-            return result::BadArchive;
-        }
+        const OutputFiles::Status status = output_.write(handle, data, size);
+        return status == OutputFiles::Status::Ok ? result::Ok : outputFailure(status);
     }
 
     // Every folder of `relative` below the extraction folder: existing ones must be real
     // folders (never links), missing ones are made and recorded.
+    // Folders already seen to be real ones are not looked at again, so each member costs
+    // the same however many share its folder.
     bool makeFolders(const QString& relative) {
+        if (knownFolders_.contains(relative)) return true;
         QString path = root();
         for (const QString& part : relative.split(u'/', Qt::SkipEmptyParts)) {
             path += part;
@@ -351,6 +455,7 @@ private:
                 return false;
             path += u'/';
         }
+        knownFolders_.insert(relative);
         return true;
     }
 
@@ -361,8 +466,8 @@ private:
 
     // A written member leaves list 301, which ends holding what was not written.
     void unlist(const ZipEntry& entry) {
-        if (!request_.selectable) return;
-        request_.selectable->removeRow(request_.selectable->findPrefix(entry.name));
+        const int row = rowOf(entry);
+        if (row >= 0) written_[size_t(row)] = true;
     }
 
     // Folder entries get their modes last, so a read-only folder does not stop its members;
@@ -389,15 +494,41 @@ private:
     int undecrypted_ = 0;
     std::optional<QByteArray> lastPassword_;
     std::vector<std::pair<QString, uint32_t>> folderModes_;
+    const uint32_t umask_;
+    const int64_t packageSize_;
+    DosTimes times_;
+    bool targetExists_ = false; // the current member's target, when it was looked at
+    QHash<QString, int> rows_;
+    std::vector<bool> written_;
+    QSet<QString> knownFolders_;
+    QString why_;
+    QString currentTarget_;
+    Decompressor inflater_;
+    std::vector<char> plain_;
 };
 
-// Makes the extraction folder with its parents, recording each; false after the box.
+// A folder the user named may be a link to a folder, followed as the user meant; the
+// package's own folder may not, as a link planted there would lead its files anywhere.
+bool usableFolder(const QString& folder, bool named) {
+    const Kind kind = kindOf(folder);
+    if (kind == Kind::Folder) return true;
+    struct stat info {};
+    return named && kind == Kind::Other &&
+           ::stat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Makes the extraction folder with its parents, recording each; false after the box. A
+// relative folder is taken from the current one and kept as a full path, so the log and the
+// roll-back name what was really written.
 bool prepareFolder(InstallerRun& run, const ExtractionRequest& request, OutputFiles& output) {
     QString folder = request.folderField;
+    if (!folder.isEmpty() && QDir::isRelativePath(folder))
+        folder = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
     MakePath(folder, &run.lists, run.extraction.createdFoldersList, kNativeSeparator,
              [&output](const QString& path) { return output.makeFolder(path); });
-    if (folder.isEmpty() || kindOf(folder) != Kind::Folder) {
-        run.boxes->show(request.dialog, run.options.title, run.texts[39], mb::Ok | mb::IconError);
+    if (folder.isEmpty() || !usableFolder(folder, request.folderNamed)) {
+        run.boxes->show(request.dialog, run.options.title,
+                        run.texts[39] + QStringLiteral("\r\n") + folder, mb::Ok | mb::IconError);
         return false;
     }
     run.extraction.folder = folder.endsWith(u'/') ? folder : folder + u'/';
@@ -423,7 +554,8 @@ void CreateExtractionLists(InstallerRun& run) {
 int ExtractArchive(InstallerRun& run, const ExtractionRequest& request, ExtractionDialogs& dialogs,
                    OutputFiles& output) {
     QFile package(run.ownPath);
-    if (!package.open(QIODevice::ReadOnly)) return result::NotFound;
+    // Unbuffered: members are read in large blocks or whole, never byte by byte.
+    if (!package.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return result::NotFound;
     return ExtractArchive(run, request, dialogs, output, package);
 }
 
@@ -438,6 +570,7 @@ int ExtractArchive(InstallerRun& run, const ExtractionRequest& request, Extracti
     if (!prepareFolder(run, request, output)) return result::FolderRefused;
     x.bytesDone = 0;
     x.cancelled = false;
+    x.problems.clear();
     dialogs.openProgress(run, request.dialog, run.options.progressWindow);
     const int code = ZipExtractor(run, request, dialogs, output, package).ExtractSelectedFiles();
     dialogs.closeProgress();

@@ -30,6 +30,7 @@ constexpr int kProgressRange = 50000;
 struct ExtractionRequest {
     QWidget* dialog = nullptr; // owner of the progress dialog and of the folder box
     QString folderField;
+    bool folderNamed = false;            // by the user (/d or the folder field), not the package
     uint8_t overwriteMode = 0;           // from the radio buttons
     FileListModel* selectable = nullptr; // list 301: the selection; written members leave it
 };

@@ -63,13 +63,26 @@ FolderBrowser::FolderBrowser(InstallerRun& run, QWidget* owner, const QString& b
     });
     connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FolderBrowser::BrowseCallback_SelectionChanged);
+    // The model reads folders in the background: the chosen one can only be scrolled to once
+    // the folders above it are read.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (tree->currentIndex().isValid())
+            tree->scrollTo(tree->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
     resize(420, 420);
     selectPath(browsePath);
     CenterOnDesktop(this);
 }
 
 void FolderBrowser::selectPath(const QString& path) {
-    const QModelIndex index = model_->index(withoutSlash(path));
+    // A folder not made yet opens the tree at its nearest existing parent.
+    QString existing =
+        path.isEmpty() ? QString() : QFileInfo(withoutSlash(path)).absoluteFilePath();
+    while (!existing.isEmpty() && !QFileInfo(existing).isDir()) {
+        const QString parent = QFileInfo(existing).path();
+        existing = parent == existing ? QString() : parent;
+    }
+    const QModelIndex index = model_->index(existing);
     if (index.isValid()) {
         tree->setCurrentIndex(index);
         tree->scrollTo(index);
@@ -98,7 +111,10 @@ NewFolderDialog::NewFolderDialog(InstallerRun& run, QWidget* owner, const QStrin
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(run.texts[16], this), 0, 0);
     layout->addWidget(currentFolder, 0, 1, 1, 2);
-    layout->addWidget(new QLabel(run.texts[17], this), 1, 0);
+    // With its field as buddy the "&" of the label is a shortcut, not a character.
+    auto* nameLabel = new QLabel(run.texts[17], this);
+    nameLabel->setBuddy(name);
+    layout->addWidget(nameLabel, 1, 0);
     layout->addWidget(name, 1, 1, 1, 2);
     layout->addWidget(OK, 2, 1);
     layout->addWidget(Cancel, 2, 2);

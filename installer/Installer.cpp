@@ -60,6 +60,8 @@ int WinMain(const QString& ownPath, const QStringList& arguments, InstallerServi
         FreeAll(run);
         return 1;
     }
+    ErrorStreamBoxes scriptedBoxes(services.errorOutput);
+    if (run.silent) run.boxes = &scriptedBoxes;
     std::unique_ptr<BackgroundWindow> background;
     if (wantsBackground(run.options) && RegisterBackgroundClass()) {
         background.reset(CreateBackgroundWindow(run.options.title));

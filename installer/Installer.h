@@ -23,6 +23,8 @@ struct InstallerServices {
     // Runs the main dialog modally over run.owner and returns its result (0: the run failed
     // or was cancelled). None: the result is 0.
     std::function<int(InstallerRun&)> mainDialog;
+    // Where a scripted run (/s, /ss) writes its messages; none: standard error.
+    std::function<void(const QString&)> errorOutput;
 };
 
 // Runs the installer over the package `ownPath` with `arguments` (the words after the program

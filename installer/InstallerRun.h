@@ -40,6 +40,14 @@ struct InstallerRun {
     QString ownPath;
     // File offset of the option block, set by LocateConfig.
     int64_t optionBlockOffset = 0;
+    // File offset of the archive, right after the option block; set by ReadOptionBlock. No
+    // member may reach below it.
+    int64_t archiveOffset = 0;
+    // Run by a script (/s, /ss): every message goes to standard error and nothing waits for
+    // an answer.
+    bool silent = false;
+    // The extraction folder was named by the user (/d), not taken from the package.
+    bool folderNamed = false;
     // Tried first on every encrypted member; /p replaces it.
     QString password = kStockPassword;
 
@@ -67,6 +75,8 @@ struct InstallerRun {
         // The progress dialog's answer (answer::*) and view (0 progress, 1 question).
         int dialogAnswer = 255;
         int dialogMode = 0;
+        // What went wrong, one line per member that was asked for and not written.
+        QStringList problems;
         // Files a member replaced, renamed aside until the run ends: {target, kept copy}.
         std::vector<std::pair<QString, QString>> kept;
     } extraction;

@@ -1,6 +1,7 @@
 #include "installer/MainDialog.h"
 
 #include "installer/ArchiveListing.h"
+#include "installer/DesktopEntry.h"
 #include "installer/DesktopOpener.h"
 #include "installer/ExtractDialog.h"
 #include "installer/Extraction.h"
@@ -28,7 +29,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTextEdit>
 #include <unistd.h>
@@ -58,18 +58,17 @@ W* place(W* widget, QRect geometry) {
 
 } // namespace
 
-bool XdgArchiver::FindArchiver(QString& program, QString& name) {
+bool XdgArchiver::FindArchiver(QString& exec, QString& name) {
     QProcess query;
     query.start(QStringLiteral("xdg-mime"), {"query", "default", "application/zip"});
     if (!query.waitForFinished(3000)) return false;
     const QString desktopFile = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
     const QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, desktopFile);
-    if (desktopFile.isEmpty() || path.isEmpty()) return false;
-    QSettings entry(path, QSettings::IniFormat);
-    entry.beginGroup(QStringLiteral("Desktop Entry"));
-    program = entry.value(QStringLiteral("Exec")).toString().section(u' ', 0, 0);
-    name = entry.value(QStringLiteral("Name")).toString().left(19);
-    return !program.isEmpty();
+    DesktopEntry entry;
+    if (desktopFile.isEmpty() || path.isEmpty() || !ReadDesktopEntry(path, entry)) return false;
+    exec = entry.exec;
+    name = entry.name.left(19);
+    return true;
 }
 
 MainDialog::MainDialog(InstallerRun& run, MainDialogServices& services)
@@ -114,6 +113,9 @@ MainDialog::MainDialog(InstallerRun& run, MainDialogServices& services)
     about103 = place(new QPushButton(this), dlu(211, 49, 47, 16));
     help9 = place(new QPushButton(this), dlu(211, 72, 47, 16));
     openWith10 = place(new QPushButton(this), dlu(208, 93, 53, 24));
+    // With a buddy, a label's "&" marks its shortcut instead of showing.
+    label100->setBuddy(field101);
+    label104->setBuddy(list301);
     extract1->setDefault(true);
     connect(extract1, &QPushButton::clicked, this, &MainDialog::Extract_Click);
     connect(cancel2, &QPushButton::clicked, this, [this] { finish(0); });
@@ -146,11 +148,12 @@ void MainDialog::SetMainCaptions() {
     overwrite501->setText(t[27]);
     if (link105) link105->setText(t[22] + u'#' + kMakerAddress);
     QString name;
+    // A scripted run never shows the dialog, and asking the desktop takes a second.
     const bool found =
-        services_.archiver && services_.archiver->FindArchiver(archiverProgram_, name);
+        !run_.silent && services_.archiver && services_.archiver->FindArchiver(archiverExec_, name);
     QString openWith = t[11];
     openWith10->setText(openWith.replace(QStringLiteral("%s"), found ? name : QString()));
-    if (!found) archiverProgram_.clear();
+    if (!found) archiverExec_.clear();
 }
 
 void MainDialog::InitMainDialog() {
@@ -189,7 +192,7 @@ void MainDialog::InitMainDialog() {
     for (QWidget* w : {static_cast<QWidget*>(group509), static_cast<QWidget*>(confirm503),
                        static_cast<QWidget*>(skip502), static_cast<QWidget*>(overwrite501)})
         w->setVisible(o.OverwriteGroupVisible);
-    openWith10->setVisible(!archiverProgram_.isEmpty() && !o.HideOpenWith);
+    openWith10->setVisible(!archiverExec_.isEmpty() && !o.HideOpenWith);
     closeGaps();
 }
 
@@ -222,7 +225,11 @@ void MainDialog::syncSelection() {
 int MainDialog::run() {
     InitMainDialog();
     if (!FillFileLists(run_, this, *plain, *selectable)) {
-        run_.boxes->show(this, run_.options.title, run_.texts[37], mb::Ok | mb::IconError);
+        const QString& problem = run_.archive.problem;
+        run_.boxes->show(this, run_.options.title,
+                         problem.isEmpty() ? run_.texts[37]
+                                           : run_.texts[37] + QStringLiteral("\r\n") + problem,
+                         mb::Ok | mb::IconError);
         return 0;
     }
     list301->selectAll();
@@ -255,6 +262,7 @@ void MainDialog::Extract_Click() {
     ExtractionRequest request;
     request.dialog = this;
     request.folderField = field101->text().left(259);
+    request.folderNamed = run_.folderNamed || field101->text() != run_.options.extractionFolder;
     request.overwriteMode = confirm503->isChecked()     ? OverwriteConfirm
                             : overwrite501->isChecked() ? OverwriteAll
                                                         : OverwriteSkip;
@@ -265,15 +273,24 @@ void MainDialog::Extract_Click() {
         if (run_.options.successBox)
             run_.boxes->show(this, run_.options.title, run_.texts[46],
                              mb::Ok | mb::IconInformation);
+        bool started = true;
         if (willRunCommand() && (run1007->isChecked() || !run_.options.RunCheckboxVisible)) {
-            RunCommand(run_, run_.options.command, *services_.starter, this);
+            started = RunCommand(run_, run_.options.command, *services_.starter, this);
             if (run_.options.WaitThenRemoveFiles) RollBackExtraction(run_);
         }
-        return finish(1);
+        // A script must learn that the setup it asked for did not start.
+        return finish(started || !run_.silent ? 1 : 0);
     }
     if (code == result::Cancelled) {
         hide();
         RollBackExtraction(run_);
+        return finish(0);
+    }
+    RemoveEmptyFolders(run_);
+    // A scripted run ends here with its message on standard error: nobody would close the
+    // failure view.
+    if (run_.silent) {
+        hide();
         return finish(0);
     }
     showFailureView();
@@ -311,8 +328,9 @@ void MainDialog::Help_Click() {
 
 void MainDialog::OpenWith_Click() {
     QString error;
-    if (!archiverProgram_.isEmpty() && services_.starter->start(archiverProgram_, {run_.ownPath},
-                                                                QStringLiteral("."), false, error))
+    const QStringList command = ExecArguments(archiverExec_, run_.ownPath);
+    if (!command.isEmpty() && services_.starter->start(command.front(), command.mid(1),
+                                                       QStringLiteral("."), false, error))
         return finish(1);
     run_.boxes->show(this, run_.options.title, run_.texts[32], mb::Ok | mb::IconError);
 }
@@ -345,14 +363,18 @@ void MainDialog::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
+int RunMainDialog(InstallerRun& run, MainDialogServices& services) {
+    MainDialog dialog(run, services);
+    return dialog.run();
+}
+
 int RunMainDialog(InstallerRun& run) {
     ExtractingDialogs dialogs;
     DiskOutputFiles output;
     ProcessStarter starter;
     XdgArchiver archiver;
     MainDialogServices services{&dialogs, &output, &starter, &archiver};
-    MainDialog dialog(run, services);
-    return dialog.run();
+    return RunMainDialog(run, services);
 }
 
 } // namespace installer

@@ -27,14 +27,15 @@ class Zel_URLText;
 class Archiver {
 public:
     virtual ~Archiver() = default;
-    // True with the program to start and its name (cut to 19 characters) when there is one.
-    virtual bool FindArchiver(QString& program, QString& name) = 0;
+    // True with its desktop entry's Exec line and its name (cut to 19 characters) when there
+    // is one.
+    virtual bool FindArchiver(QString& exec, QString& name) = 0;
 };
 
 // The XDG default application for application/zip.
 class XdgArchiver : public Archiver {
 public:
-    bool FindArchiver(QString& program, QString& name) override;
+    bool FindArchiver(QString& exec, QString& name) override;
 };
 
 struct MainDialogServices {
@@ -95,12 +96,14 @@ private:
 
     InstallerRun& run_;
     MainDialogServices& services_;
-    QString archiverProgram_;
+    QString archiverExec_;
     bool finished_ = false;
     int result_ = 0;
 };
 
 // Runs the main dialog of the run with the real extraction dialogs, output and starter.
 int RunMainDialog(InstallerRun& run);
+// The same with the given services.
+int RunMainDialog(InstallerRun& run, MainDialogServices& services);
 
 } // namespace installer

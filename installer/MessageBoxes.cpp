@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdio>
 #include <vector>
 
 namespace installer {
@@ -49,6 +50,24 @@ QMessageBox::Icon iconOf(uint32_t style) {
     }
 }
 
+// A box wraps its text at blanks only, so a long word (a path, an address) would run past
+// the window's edge: it gets invisible break points.
+QString wrappable(const QString& text) {
+    constexpr int kLongestRun = 40;
+    QString out;
+    out.reserve(text.size() + text.size() / kLongestRun);
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestRun) {
+            out += QChar(0x200b);
+            run = 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 int mb::firstAnswer(uint32_t style) {
@@ -57,7 +76,7 @@ int mb::firstAnswer(uint32_t style) {
 
 int QtMessageBoxes::show(QWidget* owner, const QString& caption, const QString& text,
                          uint32_t style) {
-    QMessageBox box(iconOf(style), caption, text, QMessageBox::NoButton, owner);
+    QMessageBox box(iconOf(style), caption, wrappable(text), QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
     const std::vector<Button> buttons = buttonsOf(style);
     QMessageBox::StandardButtons standard;
@@ -71,6 +90,19 @@ int QtMessageBoxes::show(QWidget* owner, const QString& caption, const QString& 
     // Closed without a button (Esc on a box that has no Cancel): as the platform, the
     // Cancel id where there is one, else the only button.
     return buttons.size() == 1 ? buttons.front().id : mb::IdCancel;
+}
+
+ErrorStreamBoxes::ErrorStreamBoxes(std::function<void(const QString&)> write)
+    : write_(std::move(write)) {
+    if (!write_)
+        write_ = [](const QString& text) { std::fputs(text.toLocal8Bit().constData(), stderr); };
+}
+
+int ErrorStreamBoxes::show(QWidget*, const QString& caption, const QString& text, uint32_t style) {
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    write_(caption + QStringLiteral(": ") + lines + u'\n');
+    return mb::firstAnswer(style);
 }
 
 } // namespace installer

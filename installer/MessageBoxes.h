@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 
@@ -35,6 +36,18 @@ public:
 class QtMessageBoxes : public MessageBoxes {
 public:
     int show(QWidget* owner, const QString& caption, const QString& text, uint32_t style) override;
+};
+
+// The boxes of a scripted run, where nobody is there to read or answer them: each goes out as
+// "caption: text" lines through `write` (standard error when none is given) and is answered
+// with its first button at once.
+class ErrorStreamBoxes : public MessageBoxes {
+public:
+    explicit ErrorStreamBoxes(std::function<void(const QString&)> write = {});
+    int show(QWidget* owner, const QString& caption, const QString& text, uint32_t style) override;
+
+private:
+    std::function<void(const QString&)> write_;
 };
 
 } // namespace installer

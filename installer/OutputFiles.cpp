@@ -13,11 +13,19 @@ namespace installer {
 namespace {
 
 OutputFiles::Status statusOf(int error) {
+    if (error == ENAMETOOLONG) return OutputFiles::Status::NameTooLong;
     return error == ENOSPC || error == EDQUOT ? OutputFiles::Status::DiskFull
                                               : OutputFiles::Status::Failed;
 }
 
 } // namespace
+
+uint32_t CurrentUmask() {
+    // umask can only be read by setting it: put it straight back.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return uint32_t(mask);
+}
 
 DiskOutputFiles::~DiskOutputFiles() {
     for (int handle = 0; handle < int(open_.size()); ++handle)

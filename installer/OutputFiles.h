@@ -12,7 +12,7 @@ namespace installer {
 
 class OutputFiles {
 public:
-    enum class Status { Ok, Failed, DiskFull };
+    enum class Status { Ok, Failed, DiskFull, NameTooLong };
 
     virtual ~OutputFiles() = default;
     // A new empty file, readable by its owner only, in the folder of `target`; its handle, or
@@ -30,6 +30,9 @@ public:
     // Renames the file (or link) `target` to a new name beside it, returned in `kept`.
     virtual Status keepAside(const QString& target, QString& kept) = 0;
 };
+
+// The process's umask, which every mode the installer gives is put under.
+uint32_t CurrentUmask();
 
 // The real file system.
 class DiskOutputFiles : public OutputFiles {

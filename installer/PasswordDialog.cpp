@@ -18,15 +18,20 @@ PasswordDialog::PasswordDialog(InstallerRun& run, QWidget* owner)
     QString caption = run.texts[50];
     caption.replace(QStringLiteral("%s"), run.extraction.currentName);
     setWindowTitle(caption.left(255));
+    // Title bars are often cut or hidden: the prompt stands in the dialog too.
+    auto* prompt = new QLabel(caption, this);
+    prompt->setWordWrap(true);
+    prompt->setTextFormat(Qt::PlainText);
     password->setEchoMode(QLineEdit::Password);
     auto* icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     auto* layout = new QGridLayout(this);
-    layout->addWidget(icon, 0, 0, 2, 1);
-    layout->addWidget(password, 0, 1, 1, 3);
-    layout->addWidget(OK, 1, 1);
-    layout->addWidget(Cancel, 1, 2);
-    layout->addWidget(Skip, 1, 3);
+    layout->addWidget(icon, 0, 0, 3, 1);
+    layout->addWidget(prompt, 0, 1, 1, 3);
+    layout->addWidget(password, 1, 1, 1, 3);
+    layout->addWidget(OK, 2, 1);
+    layout->addWidget(Cancel, 2, 2);
+    layout->addWidget(Skip, 2, 3);
     OK->setDefault(true);
     connect(OK, &QPushButton::clicked, this, [this] {
         button_ = PasswordAnswer::Ok;
@@ -40,7 +45,7 @@ PasswordDialog::PasswordDialog(InstallerRun& run, QWidget* owner)
         button_ = PasswordAnswer::Skip;
         reject();
     });
-    resize(470, 80);
+    resize(470, 110);
     CenterOnDesktop(this);
     password->setFocus();
 }

@@ -6,8 +6,27 @@
 
 namespace installer {
 
+namespace {
+
+constexpr int kShownProblems = 20;
+
+// One line per member that was not written, saying why; a long list is cut.
+QString problemLines(const QStringList& problems) {
+    QStringList lines = problems.mid(0, kShownProblems);
+    if (problems.size() > kShownProblems)
+        lines.append(QStringLiteral("... and %1 more").arg(problems.size() - kShownProblems));
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
 QString ExtractionResultText(const InstallerRun& run, int code) {
     const TextStrings& t = run.texts;
+    const QStringList& problems = run.extraction.problems;
+    // The members' own reasons say more than the general text, in every kind of run.
+    if (!problems.isEmpty() && code != result::Ok && code != result::Cancelled &&
+        code != result::FolderRefused)
+        return problemLines(problems) + QStringLiteral("\r\n") + t[41];
     const auto joined = [&](int first) { return t[first] + QStringLiteral("\r\n") + t[41]; };
     switch (code) {
     case result::Ok:

@@ -73,10 +73,15 @@ bool RollBackExtraction(InstallerRun& run) {
     for (const auto& [target, kept] : x.kept)
         restore(x.folder, target, kept);
     run.extraction.kept.clear();
+    RemoveEmptyFolders(run);
+    return true;
+}
+
+void RemoveEmptyFolders(InstallerRun& run) {
+    const auto& x = run.extraction;
     const std::vector<QString> folders = run.lists.entries(x.createdFoldersList);
     for (auto it = folders.rbegin(); it != folders.rend(); ++it)
         removeFolder(x.folder, *it);
-    return true;
 }
 
 void DropKeptFiles(InstallerRun& run) {

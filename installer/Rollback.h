@@ -11,6 +11,10 @@ struct InstallerRun;
 // Nothing is reached through a link and nothing's mode is changed. Always true.
 bool RollBackExtraction(InstallerRun& run);
 
+// Removes the folders the run created that are still empty, last first: a run that ended
+// without success leaves no empty folders behind, while the files it wrote stay.
+void RemoveEmptyFolders(InstallerRun& run);
+
 // Deletes the copies of replaced files kept for a roll-back: the run has ended without one.
 void DropKeptFiles(InstallerRun& run);
 

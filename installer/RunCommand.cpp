@@ -140,9 +140,12 @@ bool RunCommand(InstallerRun& run, const QString& command, ProgramStarter& start
     QString error;
     if (!starter.start(launch.program, launch.arguments, launch.folder,
                        run.options.WaitThenRemoveFiles, error)) {
-        setVisible(dialog, true);
-        setVisible(run.owner, true);
-        run.boxes->show(dialog, run.texts[35], error, mb::Ok | mb::IconWarning);
+        setVisible(dialog, !run.silent);
+        setVisible(run.owner, !run.silent);
+        // The system's text alone does not say which file it is about.
+        const QString file = QDir(launch.folder).filePath(launch.file);
+        run.boxes->show(dialog, run.texts[35], file + QStringLiteral(": ") + error,
+                        mb::Ok | mb::IconWarning);
         return false;
     }
     if (run.options.WaitThenRemoveFiles) {

@@ -53,8 +53,9 @@ CommandLaunch PrepareCommand(const InstallerRun& run, const QString& command);
 QStringList SplitParameters(const QString& parameters);
 
 // Hides `dialog` and run.owner, starts the command and, with WaitThenRemoveFiles, waits for
-// its end. A failed start shows the dialogs again and the system's text (caption TextString
-// 35, warning icon, over `dialog`) and returns false.
+// its end. A failed start shows the dialogs again (not in a scripted run) and the file's path
+// with the system's text (caption TextString 35, warning icon, over `dialog`) and returns
+// false.
 bool RunCommand(InstallerRun& run, const QString& command, ProgramStarter& starter,
                 QWidget* dialog);
 

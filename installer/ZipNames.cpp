@@ -1,5 +1,7 @@
 #include "installer/ZipNames.h"
 
+#include <QStringDecoder>
+
 namespace installer {
 
 namespace {
@@ -26,6 +28,7 @@ constexpr char16_t kCp1252[32] = {
 };
 
 constexpr uint16_t kUtf8Flag = 1 << 11;
+constexpr int kHostUnix = 3;
 constexpr int kHostNtfs = 11;
 constexpr int kVersion50 = 50;
 
@@ -33,6 +36,13 @@ constexpr int kVersion50 = 50;
 
 QString memberName(const QByteArray& raw, uint16_t flags, uint16_t versionMadeBy) {
     if (flags & kUtf8Flag) return QString::fromUtf8(raw);
+    // Unix zip tools write the bytes of the file name as they are, UTF-8 nowadays, without
+    // setting the flag.
+    if ((versionMadeBy >> 8) == kHostUnix) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString name = utf8(raw);
+        if (!utf8.hasError()) return name;
+    }
     const bool windows1252 =
         (versionMadeBy >> 8) == kHostNtfs && (versionMadeBy & 0xff) != kVersion50;
     QString name;

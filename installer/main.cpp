@@ -19,7 +19,9 @@ int main(int argc, char** argv) {
     services.opener = &opener;
     services.folders = &folders;
     services.registry = &registry;
-    services.mainDialog = installer::RunMainDialog;
+    services.mainDialog = [](installer::InstallerRun& run) {
+        return installer::RunMainDialog(run);
+    };
     const QString ownPath = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     return installer::WinMain(ownPath, app.arguments().mid(1), services);
 }

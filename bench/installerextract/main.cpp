@@ -1,13 +1,9 @@
-// Extracts one installer package of a few hundred MB (one large member and many small ones)
-// with the installer's extraction driver and with "unzip -o -q", alternating, and prints the
-// best and the median time of each.
-//   bench_installerextract [large MB] [small files] [rounds]
-#include "installer/ArchiveListing.h"
-#include "installer/Extraction.h"
-#include "installer/ExtractionDialogs.h"
-#include "installer/InstallerRun.h"
-#include "installer/MessageBoxes.h"
-#include "installer/OutputFiles.h"
+// Extracts installer packages with the installer program (a scripted run, /ss), "unzip -o -q"
+// and "bsdtar -xf", in turns, and prints the best and the median time of each with the
+// installer's ratio to the others: a tree of about 200 MB (large and middling members), then
+// 10,000 and 40,000 small files, whose times show whether extraction stays linear in the
+// number of members.
+//   bench_installerextract [rounds]
 #include "installer/builder/PackageBuilder.h"
 
 #include <QCoreApplication>
@@ -19,30 +15,10 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
-
-class NoBoxes : public installer::MessageBoxes {
-public:
-    int show(QWidget*, const QString&, const QString& text, uint32_t) override {
-        std::fprintf(stderr, "box: %s\n", qPrintable(text));
-        return installer::mb::IdOk;
-    }
-};
-
-class NoDialogs : public installer::ExtractionDialogs {
-public:
-    void openProgress(installer::InstallerRun&, QWidget*, bool) override {}
-    void closeProgress() override {}
-    bool progress(installer::InstallerRun&, const QString&, int) override { return false; }
-    int question(installer::InstallerRun&, const QString&) override {
-        return installer::answer::Yes;
-    }
-    installer::PasswordAnswer password(installer::InstallerRun&, const QString&) override {
-        return {};
-    }
-};
 
 // Text that compresses well, as documents do.
 QByteArray filler(QRandomGenerator& random, qint64 size) {
@@ -78,37 +54,80 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-double ourExtraction(const QString& package, const QString& folder) {
-    NoBoxes boxes;
-    NoDialogs dialogs;
-    installer::DiskOutputFiles output;
-    installer::InstallerRun run;
-    run.boxes = &boxes;
-    run.ownPath = package;
-    run.options.progressWindow = true;
-    installer::FileListModel plain, selectable;
+double timed(const QString& program, const QStringList& arguments) {
     QElapsedTimer timer;
     timer.start();
-    if (!installer::FillFileLists(run, nullptr, plain, selectable))
-        std::fprintf(stderr, "listing failed\n");
-    installer::CreateExtractionLists(run);
-    installer::ExtractionRequest request;
-    request.folderField = folder;
-    request.overwriteMode = installer::OverwriteAll;
-    request.selectable = &selectable;
-    const int code = installer::ExtractArchive(run, request, dialogs, output);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    process.waitForFinished(-1);
     const double seconds = timer.nsecsElapsed() / 1e9;
-    if (code != installer::result::Ok) std::fprintf(stderr, "extraction result %d\n", code);
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        std::fprintf(stderr, "%s exit %d\n", qPrintable(program), process.exitCode());
     return seconds;
 }
 
-double unzipExtraction(const QString& package, const QString& folder) {
-    QElapsedTimer timer;
-    timer.start();
-    const int code = QProcess::execute("unzip", {"-o", "-q", package, "-d", folder});
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    if (code != 0) std::fprintf(stderr, "unzip exit %d\n", code);
-    return seconds;
+struct Tool {
+    const char* label;
+    std::function<double(const QString& package, const QString& folder)> extract;
+    std::vector<double> times;
+};
+
+struct Result {
+    double installer, unzip, bsdtar;
+};
+
+// Builds the package of `source` and extracts it `rounds` times with each tool.
+Result compare(const QString& title, const QString& source, const QString& scratch, int rounds) {
+    installer::PackageSpec spec;
+    spec.imagePath = INSTALLER_BINARY;
+    spec.folder = source;
+    spec.outputPath = scratch + "/package.bin";
+    const QString error = installer::buildPackage(spec);
+    if (!error.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(error));
+    std::printf("\n%s: package %.1f MB\n", qPrintable(title),
+                QFile(spec.outputPath).size() / 1048576.0);
+    std::vector<Tool> tools = {
+        {"installer /ss",
+         [](const QString& p, const QString& f) {
+             return timed(p, {"/ss", "/d", f});
+         },
+         {}},
+        {"unzip -o -q",
+         [](const QString& p, const QString& f) {
+             return timed("unzip", {"-o", "-q", p, "-d", f});
+         },
+         {}},
+        {"bsdtar -xf",
+         [](const QString& p, const QString& f) {
+             QDir().mkpath(f);
+             return timed("bsdtar", {"-xf", p, "-C", f});
+         },
+         {}},
+    };
+    for (int round = 0; round < rounds; ++round)
+        for (Tool& tool : tools) {
+            const QString folder = scratch + "/out";
+            tool.times.push_back(tool.extract(spec.outputPath, folder));
+            QDir(folder).removeRecursively();
+        }
+    for (const Tool& tool : tools)
+        std::printf("  %-14s best %7.3f s, median %7.3f s\n", tool.label,
+                    *std::min_element(tool.times.begin(), tool.times.end()), median(tool.times));
+    const Result r{median(tools[0].times), median(tools[1].times), median(tools[2].times)};
+    std::printf("  installer / unzip %.2f, installer / bsdtar %.2f (medians)\n",
+                r.installer / r.unzip, r.installer / r.bsdtar);
+    QFile::remove(spec.outputPath);
+    return r;
+}
+
+void smallFiles(QRandomGenerator& random, const QString& source, int count) {
+    for (int i = 0; i < count; ++i) {
+        const QString folder = QString("%1/d%2").arg(source).arg(i % 200);
+        if (i < 200) QDir().mkpath(folder);
+        writeFile(QString("%1/file%2.txt").arg(folder).arg(i),
+                  filler(random, 500 + random.bounded(3000)));
+    }
 }
 
 } // namespace
@@ -116,42 +135,33 @@ double unzipExtraction(const QString& package, const QString& folder) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const qint64 largeMb = args.size() > 1 ? args[1].toLongLong() : 300;
-    const int smallFiles = args.size() > 2 ? args[2].toInt() : 3000;
-    const int rounds = args.size() > 3 ? args[3].toInt() : 3;
-
+    const int rounds = args.size() > 1 ? args[1].toInt() : 3;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is known
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir scratch;
     QRandomGenerator random(42);
-    const QString source = scratch.filePath("src");
-    QDir().mkpath(source + "/small");
-    writeFile(source + "/large.bin", mixed(random, largeMb << 20));
-    for (int i = 0; i < smallFiles; ++i)
-        writeFile(QString("%1/small/file%2.txt").arg(source).arg(i),
-                  filler(random, 1000 + random.bounded(40000)));
-    installer::PackageSpec spec;
-    spec.imagePath = INSTALLER_BINARY;
-    spec.folder = source;
-    spec.outputPath = scratch.filePath("package.bin");
-    const QString error = installer::buildPackage(spec);
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    std::printf("package: %.0f MB, 1 member of %lld MB and %d small ones\n",
-                QFile(spec.outputPath).size() / 1048576.0, largeMb, smallFiles);
 
-    std::vector<double> ours, theirs;
-    for (int round = 0; round < rounds; ++round) {
-        const QString a = scratch.filePath(QString("ours%1").arg(round));
-        const QString b = scratch.filePath(QString("unzip%1").arg(round));
-        ours.push_back(ourExtraction(spec.outputPath, a));
-        theirs.push_back(unzipExtraction(spec.outputPath, b));
-        QDir(a).removeRecursively();
-        QDir(b).removeRecursively();
+    // About 200 MB: two large members, and 2,000 of 10 to 100 KB.
+    const QString tree = scratch.filePath("tree");
+    QDir().mkpath(tree + "/lib");
+    writeFile(tree + "/large1.bin", mixed(random, 60 << 20));
+    writeFile(tree + "/large2.bin", filler(random, 40 << 20));
+    for (int i = 0; i < 2000; ++i)
+        writeFile(QString("%1/lib/m%2.dat").arg(tree).arg(i),
+                  mixed(random, 10000 + random.bounded(90000)));
+    compare("tree of 200 MB", tree, scratch.path(), rounds);
+    QDir(tree).removeRecursively();
+
+    std::vector<Result> counts;
+    for (const int count : {10000, 40000}) {
+        const QString source = scratch.filePath(QString("small%1").arg(count));
+        smallFiles(random, source, count);
+        counts.push_back(
+            compare(QString("%1 small files").arg(count), source, scratch.path(), rounds));
+        QDir(source).removeRecursively();
     }
-    std::printf("ExtractArchive: best %.3f s, median %.3f s\n",
-                *std::min_element(ours.begin(), ours.end()), median(ours));
-    std::printf("unzip -o -q:    best %.3f s, median %.3f s\n",
-                *std::min_element(theirs.begin(), theirs.end()), median(theirs));
+    std::printf("\n40,000 / 10,000 members: installer %.2f, unzip %.2f, bsdtar %.2f\n",
+                counts[1].installer / counts[0].installer, counts[1].unzip / counts[0].unzip,
+                counts[1].bsdtar / counts[0].bsdtar);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "installer/builder/PackageBuilder.h"
 
+#include "installer/ArchiveListing.h"
 #include "installer/TextStrings.h"
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 #include <zip.h>
 
 namespace installer {
@@ -20,6 +22,7 @@ namespace {
 constexpr uLong kMadeByUnix = (3 << 8) | 30;
 constexpr uLong kUtf8Names = 1 << 11;
 constexpr uLong kDosDirectory = 0x10;
+constexpr int kMaxComment = 0xffff;
 
 struct ZipCloser {
     QByteArray comment;
@@ -36,46 +39,66 @@ uLong dosDateOf(const QDateTime& time) {
                  t.minute() << 5 | t.second() / 2);
 }
 
-// The content stored for an entry: a file's bytes, a link's target, nothing for a folder.
-bool contentOf(const QString& path, const struct stat& info, QByteArray& out) {
-    if (S_ISLNK(info.st_mode)) {
-        QByteArray raw(4096, '\0');
-        const ssize_t n = ::readlink(QFile::encodeName(path).constData(), raw.data(), 4096);
-        if (n < 0) return false;
-        out = raw.left(n);
-        return true;
-    }
-    if (S_ISDIR(info.st_mode)) return true;
+constexpr int64_t kChunk = 1 << 20;
+// Above this size a member's local header gets room for 64-bit sizes; the margin covers the
+// few bytes deflate may add to data that does not compress.
+constexpr int64_t kZip64Threshold = 0xff000000;
+
+// Copies the file's bytes into the open entry a chunk at a time, so memory stays flat
+// whatever the file's size.
+QString streamFile(zipFile zip, const QString& path, const QString& name) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    out = file.readAll();
-    return true;
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("cannot read %1").arg(path);
+    std::vector<char> chunk(kChunk);
+    for (;;) {
+        const int64_t n = file.read(chunk.data(), kChunk);
+        if (n < 0) return QStringLiteral("cannot read %1").arg(path);
+        if (n == 0) return {};
+        if (zipWriteInFileInZip(zip, chunk.data(), unsigned(n)) != ZIP_OK)
+            return QStringLiteral("cannot add %1 to the archive").arg(name);
+    }
+}
+
+// Only folders and regular files go in: the installer refuses links, and a device or a pipe
+// has no content to ship.
+QString refusal(const struct stat& info, const QString& name, const QByteArray& entryName) {
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("%1 is a symbolic link; the installer does not install links, "
+                              "so put the file it points to in its place")
+            .arg(name);
+    if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode))
+        return QStringLiteral("%1 is neither a file nor a folder").arg(name);
+    if (entryName.size() > kMaxNameBytes)
+        return QStringLiteral("%1: the name is longer than the installer reads (%2 bytes)")
+            .arg(name)
+            .arg(kMaxNameBytes);
+    return {};
 }
 
 QString addEntry(zipFile zip, const QString& path, const QString& name) {
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return QStringLiteral("cannot read %1").arg(path);
-    QByteArray content;
-    if (!contentOf(path, info, content)) return QStringLiteral("cannot read %1").arg(path);
     const bool folder = S_ISDIR(info.st_mode);
     QByteArray entryName = name.toUtf8();
     if (folder) entryName += '/';
+    if (const QString refused = refusal(info, name, entryName); !refused.isEmpty()) return refused;
     zip_fileinfo fileInfo{};
     fileInfo.dosDate = dosDateOf(QFileInfo(path).lastModified());
     fileInfo.external_fa = uLong(info.st_mode & 0xffff) << 16 | (folder ? kDosDirectory : 0);
     const bool ascii =
         std::all_of(entryName.begin(), entryName.end(), [](char c) { return uchar(c) < 0x80; });
-    const int method = content.isEmpty() ? 0 : Z_DEFLATED;
+    const bool empty = folder || info.st_size == 0;
     if (zipOpenNewFileInZip4_64(zip, entryName.constData(), &fileInfo, nullptr, 0, nullptr, 0,
-                                nullptr, method, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS,
-                                DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix,
-                                ascii ? 0 : kUtf8Names, 0) != ZIP_OK ||
-        (!content.isEmpty() &&
-         zipWriteInFileInZip(zip, content.constData(), unsigned(content.size())) != ZIP_OK) ||
-        zipCloseFileInZip(zip) != ZIP_OK)
+                                nullptr, empty ? 0 : Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0,
+                                -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                kMadeByUnix, ascii ? 0 : kUtf8Names,
+                                info.st_size >= kZip64Threshold) != ZIP_OK)
         return QStringLiteral("cannot add %1 to the archive").arg(name);
-    return {};
+    const QString error = folder ? QString() : streamFile(zip, path, name);
+    if (zipCloseFileInZip(zip) != ZIP_OK && error.isEmpty())
+        return QStringLiteral("cannot add %1 to the archive").arg(name);
+    return error;
 }
 
 } // namespace
@@ -111,21 +134,51 @@ QString appendZip(const QString& path, const QString& folder, const QByteArray& 
     return {};
 }
 
-QString buildPackage(const PackageSpec& spec) {
+namespace {
+
+// Writes the whole package into the open, empty file `out` at `path`.
+QString writePackage(const PackageSpec& spec, QFile& out, const QString& path,
+                     const QString& folder) {
     QFile image(spec.imagePath);
     if (!image.open(QIODevice::ReadOnly))
         return QStringLiteral("cannot read the installer %1").arg(spec.imagePath);
     const QByteArray overlay = makeOverlay(spec);
     if (overlay.isEmpty())
         return QStringLiteral("a title or folder longer than 255 bytes, or options too long");
-    QFile out(spec.outputPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(image.readAll()) < 0 ||
-        out.write(overlay) != overlay.size() || !out.flush())
+    if (out.write(image.readAll()) < 0 || out.write(overlay) != overlay.size() || !out.flush())
         return QStringLiteral("cannot write %1").arg(spec.outputPath);
     out.close();
-    out.setPermissions(out.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
-                       QFileDevice::ExeOther);
-    return appendZip(spec.outputPath, spec.folder, spec.zipComment);
+    return appendZip(path, folder, spec.zipComment);
+}
+
+} // namespace
+
+QString buildPackage(const PackageSpec& spec) {
+    const QFileInfo source(spec.folder);
+    if (!source.isDir()) return QStringLiteral("%1 is not a folder").arg(spec.folder);
+    // The end record holds the comment's length in 16 bits: a longer one would be cut.
+    if (spec.zipComment.size() > kMaxComment)
+        return QStringLiteral("the archive comment is longer than %1 bytes").arg(kMaxComment);
+    // The package is made under a temporary name beside its place, so a failed build leaves
+    // no package behind and an older one stays whole.
+    const QFileInfo target(spec.outputPath);
+    QByteArray pattern =
+        QFile::encodeName(target.absolutePath() + u'/' + u'.' + target.fileName() + "-XXXXXX");
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return QStringLiteral("cannot write %1").arg(spec.outputPath);
+    const QString partial = QFile::decodeName(pattern);
+    QFile out;
+    QString error = out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)
+                        ? writePackage(spec, out, partial, source.absoluteFilePath())
+                        : QStringLiteral("cannot write %1").arg(spec.outputPath);
+    out.close();
+    if (error.isEmpty() && ::chmod(pattern.constData(), 0755) != 0)
+        error = QStringLiteral("cannot write %1").arg(spec.outputPath);
+    if (error.isEmpty() && ::rename(pattern.constData(),
+                                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        error = QStringLiteral("cannot write %1").arg(spec.outputPath);
+    if (!error.isEmpty()) ::unlink(pattern.constData());
+    return error;
 }
 
 } // namespace installer

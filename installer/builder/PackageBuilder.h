@@ -14,7 +14,7 @@ namespace installer {
 
 struct PackageSpec {
     QString imagePath;  // the built installer program
-    QString folder;     // zipped with its sub-folders, Unix modes and symbolic links kept
+    QString folder;     // zipped with its sub-folders and Unix modes; it may hold no links
     QString outputPath; // the package, written whole (mode 0755)
     QStringList texts = defaultTextStrings();
     OptionBlockSpec options;
@@ -28,11 +28,14 @@ QByteArray makeOverlay(const PackageSpec& spec);
 // Every file, folder and link below `folder`, relative to it, sorted.
 QStringList entriesBelow(const QString& folder);
 
-// Appends a zip of every file, folder and link below `folder` (names relative to it, "/"
-// separated, UTF-8 flagged when not ASCII) to the end of `path`. An empty error text on success.
+// Appends a zip of every file and folder below `folder` (names relative to it, "/"
+// separated, UTF-8 flagged when not ASCII, 64-bit sizes where needed) to the end of `path`,
+// each file read a block at a time. An empty error text on success; a link, a device or pipe,
+// or a name longer than the installer reads is refused with an error naming it.
 QString appendZip(const QString& path, const QString& folder, const QByteArray& comment = {});
 
-// Writes the package of `spec`: an empty error text on success.
+// Writes the package of `spec` under a temporary name and gives it its name once whole: an
+// empty error text on success; after a failure the output path is left as it was.
 QString buildPackage(const PackageSpec& spec);
 
 } // namespace installer

@@ -30,8 +30,16 @@ constexpr Option kOptions[] = {
     {"texts", "file of the 66 texts, one per line (\\r\\n written as such)"},
 };
 
-uint16_t number(const QCommandLineParser& parser, const char* name) {
-    return uint16_t(parser.value(QString::fromLatin1(name)).toUInt(nullptr, 0));
+// The option's number when it is one no greater than `largest` (0 when it is not given); a
+// value that would be cut or read as 0 is refused rather than packed.
+bool number(const QCommandLineParser& parser, const char* name, uint32_t largest, uint32_t& value) {
+    const QString text = parser.value(QString::fromLatin1(name));
+    bool ok = true;
+    value = text.isEmpty() ? 0 : text.toUInt(&ok, 0);
+    if (ok && value <= largest) return true;
+    std::fprintf(stderr, "installer-pack: --%s %s: not a number from 0 to %u\n", name,
+                 qPrintable(text), largest);
+    return false;
 }
 
 QByteArray text(const QCommandLineParser& parser, const char* name) {
@@ -61,11 +69,15 @@ int main(int argc, char** argv) {
     spec.options.folder = text(parser, "extract-to");
     spec.options.command = text(parser, "command");
     spec.options.question = text(parser, "question");
-    spec.options.questionStyle = number(parser, "style");
+    uint32_t style = 0, flagsA = 0, flagsB = 0;
+    if (!number(parser, "style", 0xffff, style) || !number(parser, "flags-a", 0xff, flagsA) ||
+        !number(parser, "flags-b", 0xff, flagsB))
+        return 2;
+    spec.options.questionStyle = uint16_t(style);
     spec.options.about = text(parser, "about");
     spec.options.info = text(parser, "info");
-    spec.options.flagsA = uint8_t(number(parser, "flags-a"));
-    spec.options.flagsB = uint8_t(number(parser, "flags-b"));
+    spec.options.flagsA = uint8_t(flagsA);
+    spec.options.flagsB = uint8_t(flagsB);
     spec.zipComment = text(parser, "comment");
     if (parser.isSet("texts")) {
         QFile file(parser.value("texts"));

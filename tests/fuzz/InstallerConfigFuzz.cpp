@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -67,12 +68,10 @@ public:
     unsigned sum = 0;
 };
 
-const QString& extractionFolder() {
-    static const QString folder = [] {
-        QByteArray pattern = QDir::tempPath().toLocal8Bit() + "/installer-fuzz-XXXXXX";
-        return QString::fromLocal8Bit(::mkdtemp(pattern.data()));
-    }();
-    return folder;
+// Nothing is written into it (the output discards everything); it goes when the process ends.
+QString extractionFolder() {
+    static const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/installer-fuzz-XXXXXX"));
+    return folder.path();
 }
 
 void listAndExtract(installer::InstallerRun& run, QBuffer& buffer) {

@@ -231,9 +231,9 @@ TEST(InstallerExtract, FailedWritesLeaveNoFileAndKeepTheOld) {
         OutputFiles::Status failure;
         int expected;
     } cases[] = {
-        {1, false, OutputFiles::Status::Failed, result::BadArchive},
+        {1, false, OutputFiles::Status::Failed, result::Warning},
         {2, false, OutputFiles::Status::DiskFull, result::DiskFull},
-        {0, true, OutputFiles::Status::Failed, result::BadArchive},
+        {0, true, OutputFiles::Status::Failed, result::Warning},
     };
     for (const Case& c : cases) {
         ExtractionRun x;
@@ -258,7 +258,7 @@ TEST(InstallerExtract, MissingFolderGivesItsBox) {
     x.destination = x.temp.file("plainfile/below");
     EXPECT_EQ(x.extract(), result::FolderRefused);
     ASSERT_EQ(x.boxes.shown.size(), 1);
-    EXPECT_EQ(x.boxes.shown[0].text, "Error in directory ..");
+    EXPECT_EQ(x.boxes.shown[0].text, "Error in directory ..\r\n" + x.destination);
     EXPECT_EQ(x.boxes.shown[0].caption, "Extraction Test");
     EXPECT_EQ(x.dialogs.opened, 0);
 }

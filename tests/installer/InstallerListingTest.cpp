@@ -143,18 +143,19 @@ TEST(InstallerListing, FailedListingOfAPackage) {
     EXPECT_TRUE(x.boxes.shown.isEmpty());
 }
 
-TEST(InstallerListing, FileListFindsTheFirstPrefixIgnoringCase) {
+TEST(InstallerListing, FileListSortsAndDropsWrittenRowsAtOnce) {
     FileListModel list;
     for (const char* name : {"readme.txt", "Readme", "data/x"})
         list.add(QString::fromLatin1(name));
     EXPECT_EQ(list.names(), (QStringList{"data/x", "Readme", "readme.txt"}));
-    EXPECT_EQ(list.findPrefix("README"), 1);
-    EXPECT_EQ(list.findPrefix("readme.t"), 2);
-    EXPECT_EQ(list.findPrefix("nothing"), -1);
+    FileListModel bulk;
+    bulk.setNames({"readme.txt", "Readme", "data/x"});
+    EXPECT_EQ(bulk.names(), list.names());
     EXPECT_FALSE(list.anySelected());
     list.setSelected(2, true);
     EXPECT_TRUE(list.isSelected(2));
-    list.removeRow(1);
+    list.removeRows({false, true});
+    EXPECT_EQ(list.names(), (QStringList{"data/x", "readme.txt"}));
     EXPECT_TRUE(list.isSelected(1));
-    EXPECT_EQ(list.rowCount(), 2);
+    EXPECT_FALSE(list.isSelected(0));
 }

@@ -89,7 +89,7 @@ TEST(InstallerRunCommand, FailedStartShowsTheSystemText) {
     EXPECT_FALSE(RunCommand(x.run, "{P}missing.sh", starter, nullptr));
     ASSERT_EQ(x.boxes.shown.size(), 1);
     EXPECT_EQ(x.boxes.shown[0].caption, "Error..");
-    EXPECT_EQ(x.boxes.shown[0].text, "No such file or directory");
+    EXPECT_EQ(x.boxes.shown[0].text, x.temp.file("pkg/missing.sh") + ": No such file or directory");
     EXPECT_EQ(x.boxes.shown[0].style, mb::Ok | mb::IconWarning);
     EXPECT_EQ(starter.waits, 0);
 

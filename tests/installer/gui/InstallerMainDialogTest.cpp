@@ -166,7 +166,7 @@ TEST(InstallerMainDialog, FailedAutomaticRunShowsTheFailureViewAgain) {
     });
     EXPECT_EQ(m.run(), 0);
     ASSERT_FALSE(d.boxes.shown.isEmpty());
-    EXPECT_EQ(d.boxes.shown.back().text, d.run.texts[37] + "\r\n" + d.run.texts[41]);
+    EXPECT_EQ(d.boxes.shown.back().text, "b.txt: it cannot be written there\r\n" + d.run.texts[41]);
 }
 
 TEST(InstallerMainDialog, CancelDuringExtractionRollsBack) {

@@ -68,6 +68,7 @@ int ExtractionRun::extract(uint8_t overwriteMode) {
 int ExtractionRun::extract(uint8_t overwriteMode, installer::ExtractionDialogs& real) {
     installer::ExtractionRequest request;
     request.folderField = destination;
+    request.folderNamed = folderNamed;
     request.overwriteMode = overwriteMode;
     request.selectable = &selectable;
     return installer::ExtractArchive(run, request, real, output);

@@ -22,7 +22,8 @@ struct ExtractionRun {
     installer::FileListModel plain;
     installer::FileListModel selectable;
     QString package;
-    QString destination; // the extraction folder (made by the test, or not)
+    QString destination;      // the extraction folder (made by the test, or not)
+    bool folderNamed = false; // the destination was named by the user
 
     ExtractionRun();
     // The package from a folder written by the builder.

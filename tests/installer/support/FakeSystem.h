@@ -47,7 +47,7 @@ struct FakeServices {
     FakeOpener opener;
     FakeFolders folders;
     FakeRegistry registry;
-    installer::InstallerServices services{&boxes, &opener, &folders, &registry, {}};
+    installer::InstallerServices services{&boxes, &opener, &folders, &registry, {}, {}};
 };
 
 } // namespace installer_testing

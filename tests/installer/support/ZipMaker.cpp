@@ -22,10 +22,13 @@ void u64(QByteArray& out, uint64_t v) {
 
 QByteArray ZipMaker::bytes(int64_t base) const {
     QByteArray local, central;
+    std::vector<uint64_t> offsets;
     for (const ZipMember& m : members) {
         const uint32_t crc = uint32_t(
             crc32(0, reinterpret_cast<const Bytef*>(m.data.constData()), uInt(m.data.size())));
-        const uint64_t offset = uint64_t(base + local.size());
+        const uint64_t offset =
+            m.sharesDataOf ? offsets.at(*m.sharesDataOf) : uint64_t(base + local.size());
+        offsets.push_back(offset);
         const uint64_t size = m.declaredSize.value_or(uint64_t(m.data.size()));
         QByteArray extra;
         if (m.zip64Sizes) {
@@ -34,17 +37,19 @@ QByteArray ZipMaker::bytes(int64_t base) const {
             u64(extra, size);
             u64(extra, uint64_t(m.data.size()));
         }
-        local += QByteArray("PK\x03\x04", 4);
-        u16(local, 20);
-        u16(local, m.flags);
-        u16(local, 0);
-        u32(local, 0x00210000); // 1 Jan 1980
-        u32(local, crc);
-        u32(local, m.data.size());
-        u32(local, m.data.size());
-        u16(local, m.name.size());
-        u16(local, 0);
-        local += m.name + m.data;
+        if (!m.sharesDataOf) {
+            local += QByteArray("PK\x03\x04", 4);
+            u16(local, 20);
+            u16(local, m.flags);
+            u16(local, 0);
+            u32(local, 0x00210000); // 1 Jan 1980
+            u32(local, crc);
+            u32(local, m.data.size());
+            u32(local, m.data.size());
+            u16(local, m.name.size());
+            u16(local, 0);
+            local += m.name + m.data;
+        }
 
         central += QByteArray("PK\x01\x02", 4);
         u16(central, m.versionMadeBy);

@@ -17,6 +17,9 @@ struct ZipMember {
     uint32_t externalAttributes = 0100644u << 16;
     std::optional<uint64_t> declaredSize; // uncompressed size stated in the directory
     bool zip64Sizes = false;              // sizes in a Zip64 extra field
+    // The index of an earlier member whose data this one's directory record points at (its
+    // own data is not written): overlapping entries.
+    std::optional<size_t> sharesDataOf;
 };
 
 struct ZipMaker {

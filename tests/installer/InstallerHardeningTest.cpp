@@ -1,0 +1,300 @@
+// Faults a package author or a script meets: lost or misplaced members, refusals without a
+// name, overlapping entries, names from Unix zip tools, modes, paths and the builder's input.
+#include "installer/DesktopEntry.h"
+#include "installer/InstallLog.h"
+#include "installer/ResultMessages.h"
+#include "installer/builder/PackageBuilder.h"
+#include "tests/installer/support/ExtractionRun.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/QtPrint.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace installer;
+using namespace installer_testing;
+using testing_support::ChildProcess;
+using testing_support::TempFolder;
+
+namespace {
+
+int modeOf(const QString& path) {
+    struct stat info {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return int(info.st_mode & 07777);
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+ZipMember stored(const QByteArray& name, const QByteArray& data, uint32_t mode = 0100644) {
+    ZipMember m;
+    m.name = name;
+    m.data = data;
+    m.externalAttributes = mode << 16;
+    return m;
+}
+
+// Sets the umask for one test and puts the old one back.
+struct Umask {
+    explicit Umask(mode_t mask) : old(::umask(mask)) {}
+    ~Umask() { ::umask(old); }
+    mode_t old;
+};
+
+// Makes a folder current for one test and goes back.
+struct CurrentFolder {
+    explicit CurrentFolder(const QString& folder) : old(QDir::currentPath()) {
+        QDir::setCurrent(folder);
+    }
+    ~CurrentFolder() { QDir::setCurrent(old); }
+    QString old;
+};
+
+} // namespace
+
+TEST(InstallerHardening, ChosenRowsAreMatchedByTheirExactName) {
+    const std::vector<TreeFile> tree = {{"a", "plain"}, {"a.txt", "lower"}, {"A.txt", "upper"}};
+    for (const QString chosen : {"a", "a.txt", "A.txt"}) {
+        ExtractionRun x;
+        x.fromTree(tree);
+        x.run.options.SelectableFileList = true;
+        ASSERT_TRUE(x.list());
+        for (int row = 0; row < x.selectable.rowCount(); ++row)
+            x.selectable.setSelected(row, x.selectable.name(row) == chosen);
+        EXPECT_EQ(x.extract(), result::Ok) << chosen.toStdString();
+        EXPECT_EQ(filesIn(x.destination), QStringList{chosen}) << chosen.toStdString();
+        // The list keeps what was not written, for the failure view.
+        QStringList left = x.selectable.names();
+        EXPECT_EQ(left.size(), 2) << chosen.toStdString();
+        EXPECT_FALSE(left.contains(chosen)) << chosen.toStdString();
+    }
+}
+
+TEST(InstallerHardening, LinksAreRefusedWithTheirNameByBuilderAndInstaller) {
+    TempFolder temp;
+    const QString source = writeTree(temp, "src", {{"real.txt", "r"}});
+    ASSERT_TRUE(QFile::link("real.txt", source + "/alias.txt"));
+    PackageSpec spec;
+    spec.imagePath = INSTALLER_BINARY;
+    spec.folder = source;
+    spec.outputPath = temp.file("pkg.bin");
+    EXPECT_TRUE(buildPackage(spec).contains("alias.txt"));
+    EXPECT_FALSE(QFileInfo::exists(spec.outputPath));
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // A link member from another tool: refused, named, also when nobody watches the run.
+    ExtractionRun x;
+    ZipMaker zip;
+    zip.members = {stored("kept.txt", "k"), stored("link", "/etc/passwd", 0120777)};
+    x.fromZip(zip);
+    ASSERT_TRUE(x.list());
+    x.run.options.AutoExtract = true;
+    EXPECT_EQ(x.extract(), result::Warning);
+    EXPECT_EQ(x.out("kept.txt"), "k");
+    EXPECT_FALSE(QFileInfo(x.destination + "/link").exists());
+    EXPECT_EQ(x.selectable.names(), QStringList{"link"});
+    EXPECT_FALSE(ShowExtractionResult(x.run, result::Warning, nullptr));
+    ASSERT_EQ(x.boxes.shown.size(), 1);
+    EXPECT_TRUE(x.boxes.shown[0].text.startsWith("link: a symbolic link"))
+        << (x.boxes.shown[0].text).toStdString();
+}
+
+TEST(InstallerHardening, OverlappingEntriesAreRefusedBeforeAnyWrite) {
+    ExtractionRun x;
+    ZipMaker zip;
+    zip.members = {stored("one.bin", QByteArray(1000, 'o')), stored("two.bin", {})};
+    zip.members[1].sharesDataOf = 0;
+    zip.members[1].declaredSize = 1000;
+    x.fromZip(zip);
+    EXPECT_FALSE(x.list());
+    EXPECT_EQ(x.run.archive.problem, "one.bin and two.bin share their data");
+    EXPECT_FALSE(QFileInfo::exists(x.destination));
+
+    // Entries reaching back into the blocks before the archive.
+    ZipMaker single;
+    single.members = {stored("a.txt", "a")};
+    QByteArray bytes = QByteArray(100, 'c') + single.bytes(100);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    ArchiveListing listing;
+    QString problem;
+    EXPECT_TRUE(ReadArchiveDirectory(buffer, listing, 100, &problem));
+    EXPECT_FALSE(ReadArchiveDirectory(buffer, listing, 101, &problem));
+    EXPECT_EQ(problem, "a.txt: its data overlaps the installer's configuration");
+}
+
+TEST(InstallerHardening, NamesFromUnixZipToolsAreReadAsUtf8) {
+    const QByteArray utf8 = "caf\xc3\xa9.txt";
+    struct Case {
+        QByteArray name;
+        uint16_t madeBy;
+        QString expected;
+    } cases[] = {
+        {utf8, (3 << 8) | 30, QString::fromUtf8(utf8)},                     // Unix, no flag
+        {utf8, (0 << 8) | 20, QString::fromUtf8("caf\u251c\u2310.txt")},    // DOS: code page 437
+        {"caf\x82.txt", (3 << 8) | 30, QString::fromUtf8("caf\u00e9.txt")}, // not UTF-8
+    };
+    for (const Case& c : cases) {
+        ExtractionRun x;
+        ZipMaker zip;
+        zip.members = {stored(c.name, "n")};
+        zip.members[0].versionMadeBy = c.madeBy;
+        x.fromZip(zip);
+        ASSERT_TRUE(x.list());
+        EXPECT_EQ(x.run.archive.entries[0].name, c.expected);
+        EXPECT_EQ(x.extract(), result::Ok);
+        EXPECT_EQ(x.out(c.expected), "n") << (c.expected).toStdString();
+    }
+}
+
+TEST(InstallerHardening, ModesAreGivenUnderTheUmask) {
+    Umask mask(022);
+    ExtractionRun x;
+    x.fromTree({{"open/", {}, 0777}, {"open/tool", "t", 0777}, {"private", "p", 0600}});
+    ASSERT_TRUE(x.list());
+    EXPECT_EQ(x.extract(), result::Ok);
+    EXPECT_EQ(modeOf(x.destination + "/open"), 0755);
+    EXPECT_EQ(modeOf(x.destination + "/open/tool"), 0755);
+    EXPECT_EQ(modeOf(x.destination + "/private"), 0600);
+}
+
+TEST(InstallerHardening, RelativeFolderGivesFullPathsInTheLog) {
+    ExtractionRun x;
+    x.fromTree({{"sub/", {}, 0755}, {"sub/f.txt", "f"}});
+    ASSERT_TRUE(x.list());
+    CurrentFolder current(x.temp.path());
+    x.destination = "relative/out";
+    EXPECT_EQ(x.extract(), result::Ok);
+    const QString full = x.temp.file("relative/out/");
+    EXPECT_EQ(x.run.extraction.folder, full);
+    const QByteArray log = InstallLogBytes(x.run);
+    EXPECT_TRUE(log.contains("F+" + full.toUtf8() + "sub/f.txt\r\n")) << log.constData();
+    EXPECT_TRUE(log.contains("D+" + x.temp.file("relative").toUtf8() + "\r\n")) << log.constData();
+    EXPECT_FALSE(log.contains("+relative")) << log.constData();
+}
+
+TEST(InstallerHardening, NamedLinkedFolderIsFollowedAndAPlantedOneRefused) {
+    for (const bool named : {true, false}) {
+        ExtractionRun x;
+        x.fromTree({{"f.txt", "f"}});
+        ASSERT_TRUE(x.list());
+        QDir().mkpath(x.temp.file("real"));
+        ASSERT_TRUE(QFile::link(x.temp.file("real"), x.destination));
+        x.folderNamed = named;
+        EXPECT_EQ(x.extract(), named ? result::Ok : result::FolderRefused) << named;
+        EXPECT_EQ(QFileInfo::exists(x.temp.file("real/f.txt")), named);
+        EXPECT_EQ(x.boxes.shown.size(), named ? 0 : 1);
+    }
+}
+
+TEST(InstallerHardening, EachFailedMemberIsNamedWithWhatHappened) {
+    struct Case {
+        const char* what;
+        OutputFiles::Status failure;
+        int failWrite;
+        int code;
+        QString line;
+    } cases[] = {
+        {"full disk", OutputFiles::Status::DiskFull, 1, result::DiskFull,
+         "big.bin: the disk is full"},
+        {"refused write", OutputFiles::Status::Failed, 1, result::Warning,
+         "big.bin: it cannot be written there"},
+    };
+    for (const Case& c : cases) {
+        ExtractionRun x;
+        x.fromTree({{"big.bin", QByteArray(300000, 'b')}, {"small.txt", "s"}});
+        ASSERT_TRUE(x.list());
+        x.output.failWrite = c.failWrite;
+        x.output.failure = c.failure;
+        EXPECT_EQ(x.extract(), c.code) << c.what;
+        EXPECT_EQ(x.run.extraction.problems.value(0), c.line) << c.what;
+        EXPECT_EQ(ExtractionResultText(x.run, c.code), c.line + "\r\n" + x.run.texts[41]) << c.what;
+    }
+
+    // A name the file system cannot hold, with the real error.
+    ExtractionRun x;
+    const QString longName = QString(300, u'n');
+    ZipMaker zip;
+    zip.members = {stored(longName.toUtf8(), "l"), stored("ok.txt", "o")};
+    x.fromZip(zip);
+    ASSERT_TRUE(x.list());
+    EXPECT_EQ(x.extract(), result::Warning);
+    EXPECT_EQ(x.run.extraction.problems,
+              QStringList{longName + ": its name is too long for the file system"});
+    EXPECT_EQ(x.out("ok.txt"), "o");
+}
+
+TEST(InstallerHardening, ExecLinesAreReadByTheDesktopEntryRules) {
+    const QString pkg = "/tmp/my pkg.bin";
+    struct Case {
+        QString exec;
+        QStringList expected;
+    } cases[] = {
+        {"file-roller %U", {"file-roller", pkg}},
+        {"env X=1 app %U", {"env", "X=1", "app", pkg}},
+        {"\"/opt/My Tools/arc\" --open %f", {"/opt/My Tools/arc", "--open", pkg}},
+        {"arc %i %c %k --name=%c", {"arc", "--name=", pkg}},
+        {"arc", {"arc", pkg}},
+        {"arc %F %u", {"arc", pkg}},
+        {"arc 100%% \"say \\\"hi\\\"\"", {"arc", "100%", "say \"hi\"", pkg}},
+        {"\"unclosed %f", {}},
+        {"  ", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExecArguments(c.exec, pkg), c.expected) << (c.exec).toStdString();
+
+    TempFolder temp;
+    const QString path = temp.write("arc.desktop", "[Desktop Entry]\nName=Arc\n"
+                                                   "Exec=\"/opt/a\\\\\\\\b/arc\" %U\n"
+                                                   "[Desktop Action x]\nExec=other\n");
+    DesktopEntry entry;
+    ASSERT_TRUE(ReadDesktopEntry(path, entry));
+    EXPECT_EQ(entry.name, "Arc");
+    EXPECT_EQ(ExecArguments(entry.exec, pkg), (QStringList{"/opt/a\\b/arc", pkg}));
+}
+
+TEST(InstallerHardening, BuilderRefusesBadArgumentsAndLeavesNoOutput) {
+    TempFolder temp;
+    writeTree(temp, "src", {{"a.txt", "a"}});
+    const QStringList base = {"--image", INSTALLER_BINARY, "--out", "pkg.bin"};
+    struct Case {
+        QStringList arguments;
+        QByteArray message; // empty: the build succeeds
+    } cases[] = {
+        {{"--folder", "src"}, {}},
+        {{"--folder", "missing"}, "missing is not a folder"},
+        {{"--folder", "src", "--flags-a", "0x1ff"}, "--flags-a 0x1ff: not a number from 0 to 255"},
+        {{"--folder", "src", "--flags-b", "256"}, "--flags-b 256: not a number from 0 to 255"},
+        {{"--folder", "src", "--style", "banana"}, "--style banana: not a number from 0 to 65535"},
+        {{"--folder", "src", "--comment", QString(70000, u'c')},
+         "the archive comment is longer than 65535 bytes"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(temp.file("pkg.bin"));
+        const QString script =
+            QStringLiteral("cd '%1' && exec '%2' \"$@\"").arg(temp.path(), INSTALLER_PACK_BINARY);
+        const int code = ChildProcess::run(
+            "sh", QStringList{"-c", script, "sh"} + base + c.arguments, temp.file("log"));
+        const QByteArray log = temp.read("log");
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(code, 0) << log.constData();
+            // The relative folder is packed once, its members at the archive's top.
+            const QString out = temp.file("out");
+            EXPECT_EQ(ChildProcess::run("unzip", {"-q", temp.file("pkg.bin"), "-d", out},
+                                        temp.file("unzip.log")),
+                      0);
+            EXPECT_EQ(filesIn(out), QStringList{"a.txt"});
+            continue;
+        }
+        EXPECT_NE(code, 0) << (c.arguments.join(' ')).toStdString();
+        EXPECT_TRUE(log.contains(c.message)) << log.constData();
+        EXPECT_FALSE(QFileInfo::exists(temp.file("pkg.bin")))
+            << (c.arguments.join(' ')).toStdString();
+    }
+}
