@@ -73,7 +73,9 @@ QString stamp() {
 struct CurlTransfer {
     CurlSmtpComponent* component = nullptr;
     const QByteArray* message = nullptr;
-    SmtpDialogue dialogue;
+    SmtpDialogue* dialogue = nullptr; // the connection's, kept by the component
+    QStringList lines;                // this message's log lines of connections it left
+    bool heard = false;               // the server said something during this transfer
     bool logonWanted = false;
     bool stoppedForLogon = false;
     qint64 sent = 0;
@@ -86,13 +88,25 @@ struct CurlTransfer {
         emit component->Progress(sent, message->size());
     }
 
+    // A new connection starts a new dialogue: what the client knew of the old one (logon,
+    // the server's offers) no longer holds.
+    static int newSocket(void* user, curl_socket_t, curlsocktype) {
+        auto* t = static_cast<CurlTransfer*>(user);
+        try {
+            t->lines += t->dialogue->takeLogLines();
+            *t->dialogue = SmtpDialogue();
+        } catch (...) {
+        }
+        return CURL_SOCKOPT_OK;
+    }
+
     static size_t read(char* buffer, size_t size, size_t count, void* user) {
         auto* t = static_cast<CurlTransfer*>(user);
         try {
             if (t->cancelled()) return CURL_READFUNC_ABORT;
             // libcurl goes on without a logon when the server offers none; the message must
             // not go out then.
-            if (t->logonWanted && !t->dialogue.authSent()) {
+            if (t->logonWanted && !t->dialogue->authSent()) {
                 t->stoppedForLogon = true;
                 return CURL_READFUNC_ABORT;
             }
@@ -122,12 +136,14 @@ struct CurlTransfer {
         auto* t = static_cast<CurlTransfer*>(user);
         try {
             const QByteArray bytes(data, qsizetype(size));
-            if (type == CURLINFO_HEADER_OUT)
-                t->dialogue.clientData(bytes);
-            else if (type == CURLINFO_HEADER_IN)
-                t->dialogue.serverData(bytes);
-            else if (type == CURLINFO_TEXT)
-                t->dialogue.note(QString::fromUtf8(bytes));
+            if (type == CURLINFO_HEADER_OUT) {
+                t->dialogue->clientData(bytes);
+            } else if (type == CURLINFO_HEADER_IN) {
+                t->heard = true;
+                t->dialogue->serverData(bytes);
+            } else if (type == CURLINFO_TEXT) {
+                t->dialogue->note(QString::fromUtf8(bytes));
+            }
         } catch (...) {
         }
         return 0;
@@ -186,10 +202,64 @@ int CurlSmtpComponent::sendMessage(QStringList& log) {
     return transfer(message, log);
 }
 
+CurlSmtpComponent::~CurlSmtpComponent() {
+    closeConnection();
+}
+
+void* CurlSmtpComponent::handle() {
+    if (!curl_) {
+        curl_ = newEasyHandle();
+        dialogue_ = SmtpDialogue();
+    }
+    return curl_;
+}
+
+void CurlSmtpComponent::closeConnection() {
+    if (curl_) curl_easy_cleanup(curl_);
+    curl_ = nullptr;
+    dialogue_ = SmtpDialogue();
+}
+
+// A kept connection the server has closed meanwhile shows when the next message finds it
+// gone: the server never answered for that message, so it is sent again over a new one.
 int CurlSmtpComponent::transfer(const QByteArray& message, QStringList& log) {
+    bool unanswered = false;
+    int code = transferOnce(message, log, unanswered);
+    if (code != smtp_code::Ok) closeConnection();
+    if (!unanswered) return code;
+    log.append(QStringLiteral("* the kept connection was closed by the server: connecting again"));
+    code = transferOnce(message, log, unanswered);
+    if (code != smtp_code::Ok) closeConnection();
+    return code;
+}
+
+namespace {
+
+// Options that point into one transfer's data, taken back so the kept handle never holds them
+// beyond it.
+void detachTransfer(CURL* curl) {
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, nullptr);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, nullptr);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, nullptr);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, nullptr);
+    curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, nullptr);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, nullptr);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
+    curl_easy_setopt(curl, CURLOPT_CONNECT_TO, nullptr);
+}
+
+} // namespace
+
+int CurlSmtpComponent::transferOnce(const QByteArray& message, QStringList& log, bool& unanswered) {
+    unanswered = false;
     CurlTransfer t;
     t.component = this;
     t.message = &message;
+    t.dialogue = &dialogue_;
     t.logonWanted = AuthMode() != AuthNone;
     t.sinceEvent.start();
     Slist recipientList, routes;
@@ -203,7 +273,7 @@ int CurlSmtpComponent::transfer(const QByteArray& message, QStringList& log) {
     const QByteArray trusted = trustedCertificates_.toUtf8();
     char error[CURL_ERROR_SIZE] = {};
 
-    CURL* curl = newEasyHandle();
+    CURL* curl = handle();
     if (!curl) return smtp_code::NoSocket;
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
@@ -211,9 +281,6 @@ int CurlSmtpComponent::transfer(const QByteArray& message, QStringList& log) {
     // A Cancel or a timeout during the name lookup would otherwise wait for the lookup to end (a
     // dead name server holds it for many seconds); the lookup is left to finish on its own.
     curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
-    // One connection per Send, closed (with QUIT) before perform returns, through this
-    // handle's callbacks so the log has the whole dialogue.
-    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipientList.get());
@@ -223,13 +290,14 @@ int CurlSmtpComponent::transfer(const QByteArray& message, QStringList& log) {
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, &CurlTransfer::read);
     curl_easy_setopt(curl, CURLOPT_READDATA, &t);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
-    if (t.logonWanted) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-    }
+    curl_easy_setopt(curl, CURLOPT_USERNAME, t.logonWanted ? user.constData() : nullptr);
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, t.logonWanted ? password.constData() : nullptr);
+    // Through this handle's callbacks, so the log has the whole dialogue.
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &CurlTransfer::debug);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, &CurlTransfer::newSocket);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &t);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::tick);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
@@ -247,24 +315,29 @@ int CurlSmtpComponent::transfer(const QByteArray& message, QStringList& log) {
 
     TransferOutcome outcome;
     outcome.curl = curl_easy_perform(curl);
+    detachTransfer(curl);
     curl_off_t resolveTime = 0, connectTime = 0;
+    long connections = 0;
     curl_easy_getinfo(curl, CURLINFO_NAMELOOKUP_TIME_T, &resolveTime);
     curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
-    outcome.resolved = resolveTime > 0 || isAddressLiteral(MailServer());
-    outcome.connected = connectTime > 0;
+    curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connections);
+    const bool reused = connections == 0 && dialogue_.helloAccepted();
+    outcome.resolved = reused || resolveTime > 0 || isAddressLiteral(MailServer());
+    outcome.connected = reused || connectTime > 0;
     outcome.cancelled = outcome.curl == CURLE_ABORTED_BY_CALLBACK && cancelRequested_;
-    curl_easy_cleanup(curl);
-    outcome.logonNotOffered = t.logonWanted && t.dialogue.helloAccepted() &&
-                              !t.dialogue.authOffered() && !t.dialogue.authSent();
+    outcome.logonNotOffered = t.logonWanted && dialogue_.helloAccepted() &&
+                              !dialogue_.authOffered() && !dialogue_.authSent();
     if (t.stoppedForLogon && !outcome.cancelled) outcome.logonNotOffered = true;
 
-    log += t.dialogue.lines();
+    log += t.lines + dialogue_.takeLogLines();
     log.append(QStringLiteral("* ") + QString::number(t.sent) + QStringLiteral(" of ") +
                QString::number(message.size()) + QStringLiteral(" message bytes sent"));
     if (outcome.curl != CURLE_OK)
         log.append(QStringLiteral("* ") +
                    QString::fromUtf8(*error ? error : curl_easy_strerror(outcome.curl)));
-    const int code = smtpResultFor(outcome, t.dialogue);
+    const int code = smtpResultFor(outcome, dialogue_);
+    unanswered = reused && code != smtp_code::Ok && !outcome.cancelled && t.sent == 0 &&
+                 (!t.heard || dialogue_.failedReply() == 421);
     if (code == smtp_code::Ok) emit Progress(message.size(), message.size());
     return code;
 }
