@@ -1,5 +1,5 @@
-// What forwarding a message costs the disk: each file of the forward written once and synced
-// once, before the record that names it.
+// What forwarding a message costs the disk: each file of the forward written once, synced at
+// most once, and on the disk before the record that names it is written.
 #include "tests/engine/ScreeningProfile.h"
 #include "tests/support/CountingFileSystem.h"
 #include "tests/support/FakePop3Session.h"
@@ -30,7 +30,7 @@ QByteArray plainMail() {
 
 } // namespace
 
-TEST(SmtpConnectionReuse, ForwardingSyncsEachFileOnceBeforeItsRecordAndWritesItsPageOnce) {
+TEST(SmtpConnectionReuse, ForwardingSyncsEachFileAtMostOnceBeforeItsRecordAndWritesItsPageOnce) {
     const struct {
         const char* what;
         int copyFormat; // PMime: 0 HTML, 1 text, 2 the message's own
@@ -79,8 +79,10 @@ TEST(SmtpConnectionReuse, ForwardingSyncsEachFileOnceBeforeItsRecordAndWritesIts
         for (const QString& name : expected) {
             const QString path = p.folder() + name;
             EXPECT_EQ(fs.count(CountingFileSystem::Write, path), 1) << name.toStdString();
-            EXPECT_EQ(fs.count(CountingFileSystem::Sync, path), 1) << name.toStdString();
-            EXPECT_LT(fs.first(CountingFileSystem::Sync, path), record) << name.toStdString();
+            EXPECT_LE(fs.count(CountingFileSystem::Sync, path), 1) << name.toStdString();
+            const qsizetype synced = fs.syncOf(path, fs.first(CountingFileSystem::Write, path));
+            EXPECT_GE(synced, 0) << name.toStdString();
+            EXPECT_LT(synced, record) << name.toStdString();
         }
         if (!c.text) continue;
         EXPECT_TRUE(readBytes(p.folder() + "0fwm1.txt").startsWith(c.text));

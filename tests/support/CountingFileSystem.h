@@ -12,7 +12,7 @@ namespace testing_support {
 
 class CountingFileSystem : public platform::RealFileSystem {
 public:
-    enum Kind { Write, Sync, Append };
+    enum Kind { Write, Sync, SyncAll, Append };
     struct Event {
         Kind kind;
         QString path;
@@ -36,6 +36,10 @@ public:
         record(Sync, path);
         return RealFileSystem::sync(path);
     }
+    bool syncFileSystem(const QString& path) override {
+        record(SyncAll, path);
+        return RealFileSystem::syncFileSystem(path);
+    }
 
     int count(Kind kind, const QString& path) const {
         int n = 0;
@@ -43,10 +47,18 @@ public:
             n += e.kind == kind && e.path == path;
         return n;
     }
-    // The position of the first event of `kind` on `path`; -1 when none.
-    qsizetype first(Kind kind, const QString& path) const {
-        for (qsizetype i = 0; i < events.size(); ++i)
+    // The position of the first event of `kind` on `path` after position `from`; -1 when none.
+    qsizetype first(Kind kind, const QString& path, qsizetype from = -1) const {
+        for (qsizetype i = from + 1; i < events.size(); ++i)
             if (events[i].kind == kind && events[i].path == path) return i;
+        return -1;
+    }
+    // The first sync after position `from` that puts `path` on the disk: its own, or one of
+    // the whole file system; -1 when none.
+    qsizetype syncOf(const QString& path, qsizetype from) const {
+        for (qsizetype i = from + 1; i < events.size(); ++i)
+            if (events[i].kind == SyncAll || (events[i].kind == Sync && events[i].path == path))
+                return i;
         return -1;
     }
 
