@@ -86,9 +86,9 @@ bool RealFileSystem::copy(const QString& from, const QString& to) {
         }
         ok = target.write(block.constData(), got) == got;
     }
-    ok = ok && target.flush() && ::fdatasync(target.handle()) == 0;
+    ok = ok && target.flush();
     target.close();
-    if (ok && rename(scratch, to)) return true;
+    if (ok && sync(scratch) && rename(scratch, to)) return true;
     QFile::remove(scratch);
     return false;
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <poll.h>
 
 namespace platform {
 
@@ -87,6 +88,9 @@ struct CurlTransfer {
         sinceEvent.restart();
         emit component->Progress(sent, message->size());
     }
+
+    // Replies to a command of our own are in the log already.
+    static size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
     // A new connection starts a new dialogue: what the client knew of the old one (logon,
     // the server's offers) no longer holds.
@@ -202,37 +206,6 @@ int CurlSmtpComponent::sendMessage(QStringList& log) {
     return transfer(message, log);
 }
 
-CurlSmtpComponent::~CurlSmtpComponent() {
-    closeConnection();
-}
-
-void* CurlSmtpComponent::handle() {
-    if (!curl_) {
-        curl_ = newEasyHandle();
-        dialogue_ = SmtpDialogue();
-    }
-    return curl_;
-}
-
-void CurlSmtpComponent::closeConnection() {
-    if (curl_) curl_easy_cleanup(curl_);
-    curl_ = nullptr;
-    dialogue_ = SmtpDialogue();
-}
-
-// A kept connection the server has closed meanwhile shows when the next message finds it
-// gone: the server never answered for that message, so it is sent again over a new one.
-int CurlSmtpComponent::transfer(const QByteArray& message, QStringList& log) {
-    bool unanswered = false;
-    int code = transferOnce(message, log, unanswered);
-    if (code != smtp_code::Ok) closeConnection();
-    if (!unanswered) return code;
-    log.append(QStringLiteral("* the kept connection was closed by the server: connecting again"));
-    code = transferOnce(message, log, unanswered);
-    if (code != smtp_code::Ok) closeConnection();
-    return code;
-}
-
 namespace {
 
 // Options that point into one transfer's data, taken back so the kept handle never holds them
@@ -253,6 +226,73 @@ void detachTransfer(CURL* curl) {
 }
 
 } // namespace
+
+CurlSmtpComponent::~CurlSmtpComponent() {
+    try {
+        quitConnection();
+    } catch (...) {
+    }
+    closeConnection();
+}
+
+void* CurlSmtpComponent::handle() {
+    if (!curl_) {
+        curl_ = newEasyHandle();
+        dialogue_ = SmtpDialogue();
+    }
+    return curl_;
+}
+
+void CurlSmtpComponent::closeConnection() {
+    if (curl_) curl_easy_cleanup(curl_);
+    curl_ = nullptr;
+    dialogue_ = SmtpDialogue();
+}
+
+// The end of a run: QUIT through this handle, so the log has it and a server that does not
+// answer holds the end for kQuitSeconds at most (closing the handle alone would wait for the
+// whole reply timeout). libcurl sends a command, then QUIT, on a connection it may not keep.
+void CurlSmtpComponent::quitConnection() {
+    constexpr long kQuitSeconds = 2;
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (!curl_ || curl_easy_getinfo(curl_, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK ||
+        socket == CURL_SOCKET_BAD)
+        return;
+    // Readable while idle: the server has closed it (or says it will), and it is not opened
+    // again just to be closed.
+    pollfd idle{socket, POLLIN, 0};
+    if (::poll(&idle, 1, 0) != 0) return;
+    CurlTransfer t;
+    t.component = this;
+    t.dialogue = &dialogue_;
+    curl_easy_setopt(curl_, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(curl_, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, "NOOP");
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &CurlTransfer::discard);
+    curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, kQuitSeconds);
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, kQuitSeconds);
+    curl_easy_setopt(curl_, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl_, CURLOPT_DEBUGFUNCTION, &CurlTransfer::debug);
+    curl_easy_setopt(curl_, CURLOPT_DEBUGDATA, &t);
+    curl_easy_setopt(curl_, CURLOPT_SOCKOPTFUNCTION, &CurlTransfer::newSocket);
+    curl_easy_setopt(curl_, CURLOPT_SOCKOPTDATA, &t);
+    curl_easy_perform(curl_);
+    detachTransfer(curl_);
+    writeLog(QStringList{stamp() + QStringLiteral(" Close")} + t.lines + dialogue_.takeLogLines());
+}
+
+// A kept connection the server has closed meanwhile shows when the next message finds it
+// gone: the server never answered for that message, so it is sent again over a new one.
+int CurlSmtpComponent::transfer(const QByteArray& message, QStringList& log) {
+    bool unanswered = false;
+    int code = transferOnce(message, log, unanswered);
+    if (code != smtp_code::Ok) closeConnection();
+    if (!unanswered) return code;
+    log.append(QStringLiteral("* the kept connection was closed by the server: connecting again"));
+    code = transferOnce(message, log, unanswered);
+    if (code != smtp_code::Ok) closeConnection();
+    return code;
+}
 
 int CurlSmtpComponent::transferOnce(const QByteArray& message, QStringList& log, bool& unanswered) {
     unanswered = false;

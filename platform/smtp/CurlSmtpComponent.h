@@ -53,6 +53,8 @@ private:
     void* handle();
     // Ends the kept connection (QUIT when it still stands) and forgets the handle.
     void closeConnection();
+    // Ends the kept connection at the end of the run, with its QUIT in the log.
+    void quitConnection();
     void writeLog(const QStringList& lines) const;
 
     QString trustedCertificates_;

@@ -26,10 +26,9 @@ public:
         record(Append, path);
         return RealFileSystem::appendFile(path, data);
     }
-    // A copy writes its target and syncs it once.
+    // A copy writes its target; its sync is counted as it is made.
     bool copy(const QString& from, const QString& to) override {
         record(Write, to);
-        record(Sync, to);
         return RealFileSystem::copy(from, to);
     }
     bool sync(const QString& path) override {

@@ -5,6 +5,7 @@
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TempFolder.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -40,8 +41,14 @@ QList<ScriptStep> message(int n) {
             send("250 queued\r\n")};
 }
 
+// The close after a failed message.
 QList<ScriptStep> quit() {
     return {expect("QUIT\r\n"), send("221 bye\r\n")};
+}
+
+// The close at the end of the run.
+QList<ScriptStep> endOfRun() {
+    return QList<ScriptStep>{expect("NOOP\r\n"), send("250 ok\r\n")} + quit();
 }
 
 struct Sender {
@@ -80,7 +87,7 @@ QStringList results(const QString& log) {
 } // namespace
 
 TEST(SmtpConnectionReuse, SeveralMessagesGoOverOneConnectionWithTheCommandsInOrder) {
-    ScriptedServer server(greeting() + message(1) + message(2) + message(3) + quit());
+    ScriptedServer server(greeting() + message(1) + message(2) + message(3) + endOfRun());
     {
         Sender s(server);
         for (int n = 1; n <= 3; ++n)
@@ -121,7 +128,7 @@ TEST(SmtpConnectionReuse, AMessageRefusedMidRunEndsItsConnectionAndTheNextGoOnAN
         SCOPED_TRACE(c.what);
         ScriptedServer server(greeting() + message(1) + c.refusal + quit() +
                               QList<ScriptStep>{nextConnection()} + greeting() + message(3) +
-                              message(4) + quit());
+                              message(4) + endOfRun());
         {
             Sender s(server);
             EXPECT_EQ(s.send(1), 0);
@@ -153,7 +160,7 @@ TEST(SmtpConnectionReuse, AServerClosingBetweenMessagesMakesTheRunReconnectAndGo
         SCOPED_TRACE(c.what);
         const QList<ScriptStep> hello = c.logon ? greetingWithLogon() : greeting();
         ScriptedServer server(hello + message(1) + c.closing + QList<ScriptStep>{nextConnection()} +
-                              hello + message(2) + message(3) + quit());
+                              hello + message(2) + message(3) + endOfRun());
         {
             Sender s(server, c.logon);
             for (int n = 1; n <= 3; ++n)
@@ -165,4 +172,21 @@ TEST(SmtpConnectionReuse, AServerClosingBetweenMessagesMakesTheRunReconnectAndGo
         EXPECT_EQ(server.failure().toStdString(), "");
         EXPECT_EQ(server.connections(), 2);
     }
+}
+
+// The message went out; a server that then never answers the closing QUIT must not hold the end
+// of the run for the whole reply timeout.
+TEST(SmtpConnectionReuse, AServerSilentAtTheClosingQuitDoesNotHoldTheEndOfTheRun) {
+    ScriptedServer server(
+        greeting() + message(1) +
+        QList<ScriptStep>{expect("NOOP\r\n"), send("250 ok\r\n"), expect("QUIT\r\n"), stall()});
+    const auto start = std::chrono::steady_clock::now();
+    {
+        Sender s(server);
+        s.smtp.setTimeouts(5, 30);
+        EXPECT_EQ(s.send(1), 0);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(server.waitUntilClosed());
+    EXPECT_EQ(server.failure().toStdString(), "");
 }
