@@ -8,9 +8,12 @@
 #include "engine/QueuedMessage.h"
 #include "engine/ReceivedMessage.h"
 #include "engine/StoreReceivedMessage.h"
+#include "platform/HtmlText.h"
 #include "platform/TextFile.h"
 #include "store/HtmlToText.h"
 #include "store/MessagePaths.h"
+
+#include <optional>
 
 using platform::mime::MailHeader;
 using store::RecordField;
@@ -83,6 +86,21 @@ store::MessageRecord forwardRecord(const PickupRun& run, const MailHeader& heade
     return record;
 }
 
+bool isTextFormat(const QString& format) {
+    return format == u"text" || format.isEmpty();
+}
+
+// A text-format copy is made converted: its text file and Courier page are written once, where
+// a copy of the page would be written again by the conversion. A page that cannot be read goes
+// as it is, as the conversion leaves it; one without text keeps its page and gets an empty text.
+void writeConverted(OutgoingMessage& copy, const ReceivedMessage& message) {
+    const std::optional<QString> text = platform::htmlTextConverter().pageText(message.bodyFile);
+    if (!text) return;
+    const QString page = copy.files.first().path;
+    copy.files.append({store::TextFileOfPage(page), {}, platform::encodeLine(*text)});
+    if (!text->isEmpty()) copy.files.first() = {page, {}, store::CourierPage(*text)};
+}
+
 bool forward(PickupRun& run, EngineHost& host, ReceivedMessage& message,
              const LoadedFilter& filter) {
     message.bForwardedByFilter = true;
@@ -106,10 +124,8 @@ bool forward(PickupRun& run, EngineHost& host, ReceivedMessage& message,
             {store::StoredAttachmentFile(profile, run.sSendMailbox, id, kInformationFileName),
              {},
              informationFile(message, filter)});
-    const QueueResult result = QueueOutgoingMessage(run, host, copy, true);
-    if (result == QueueResult::Queued && (format == u"text" || format.isEmpty()))
-        store::pageToText().QueueHtmlToText(copy.files.first().path);
-    return result != QueueResult::Failed;
+    if (isTextFormat(format)) writeConverted(copy, message);
+    return QueueOutgoingMessage(run, host, copy, true) != QueueResult::Failed;
 }
 
 bool reply(PickupRun& run, EngineHost& host, ReceivedMessage& message, const LoadedFilter& filter) {

@@ -35,9 +35,11 @@ void removeAll(const QStringList& paths) {
         if (platform::fileSystem().fileExists(path)) platform::fileSystem().remove(path);
 }
 
+// Each file is synced once, before the record that names it is written: an abrupt end never
+// leaves a record whose files are not on the disk.
 bool writeFile(const OutgoingFile& file) {
     platform::FileSystem& fs = platform::fileSystem();
-    return file.copyOf.isEmpty() ? fs.writeFile(file.path, file.content)
+    return file.copyOf.isEmpty() ? fs.writeFile(file.path, file.content) && fs.sync(file.path)
                                  : fs.copy(file.copyOf, file.path);
 }
 

@@ -3,6 +3,8 @@
 // filter's forward): its files in the sending mailbox's folder, then its record appended to the
 // run's Mail Out index and its row shown.
 //
+// Each file is on the disk (synced once) before the record that names it is written.
+//
 // A queued message never replaces a file. When one of its files exists already — the same copy
 // made by an earlier pickup of the same message, or another message's file of that name —
 // nothing is written and nothing is queued. A message is queued whole or not at all: when a file

@@ -70,12 +70,25 @@ bool RealFileSystem::rename(const QString& from, const QString& to) {
 }
 
 bool RealFileSystem::copy(const QString& from, const QString& to) {
-    if (!QFileInfo(from).isFile()) return false;
-    // Copied beside the target, flushed and renamed over it, as a whole-file write is: a copy
+    QFile source(from);
+    if (!QFileInfo(from).isFile() || !source.open(QIODevice::ReadOnly)) return false;
+    // Copied beside the target, synced once and renamed over it, as a whole-file write is: a copy
     // cut short (a full disk, an abrupt end) leaves the old target, never a part of the new.
     const QString scratch = atomicScratchPath(to);
-    QFile::remove(scratch);
-    if (QFile::copy(from, scratch) && sync(scratch) && rename(scratch, to)) return true;
+    QFile target(scratch);
+    bool ok = target.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QByteArray block(256 * 1024, Qt::Uninitialized);
+    while (ok) {
+        const qint64 got = source.read(block.data(), block.size());
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = target.write(block.constData(), got) == got;
+    }
+    ok = ok && target.flush();
+    target.close();
+    if (ok && sync(scratch) && rename(scratch, to)) return true;
     QFile::remove(scratch);
     return false;
 }

@@ -36,7 +36,8 @@ public:
     virtual bool appendFile(const QString& path, const QByteArray& data) = 0;
     // Atomically replaces `to` with `from` (same folder). On failure both stay as they were.
     virtual bool rename(const QString& from, const QString& to) = 0;
-    // Copies `from` over `to` (replacing it). On failure `to` stays as it was.
+    // Copies `from` over `to` (replacing it), the copy's data synced to the disk once. On
+    // failure `to` stays as it was.
     virtual bool copy(const QString& from, const QString& to) = 0;
     // Deletes a file. False when it did not exist or could not be deleted.
     virtual bool remove(const QString& path) = 0;

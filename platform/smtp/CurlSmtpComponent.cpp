@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <poll.h>
 
 namespace platform {
 
@@ -73,7 +74,9 @@ QString stamp() {
 struct CurlTransfer {
     CurlSmtpComponent* component = nullptr;
     const QByteArray* message = nullptr;
-    SmtpDialogue dialogue;
+    SmtpDialogue* dialogue = nullptr; // the connection's, kept by the component
+    QStringList lines;                // this message's log lines of connections it left
+    bool heard = false;               // the server said something during this transfer
     bool logonWanted = false;
     bool stoppedForLogon = false;
     qint64 sent = 0;
@@ -86,13 +89,28 @@ struct CurlTransfer {
         emit component->Progress(sent, message->size());
     }
 
+    // Replies to a command of our own are in the log already.
+    static size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+    // A new connection starts a new dialogue: what the client knew of the old one (logon,
+    // the server's offers) no longer holds.
+    static int newSocket(void* user, curl_socket_t, curlsocktype) {
+        auto* t = static_cast<CurlTransfer*>(user);
+        try {
+            t->lines += t->dialogue->takeLogLines();
+            *t->dialogue = SmtpDialogue();
+        } catch (...) {
+        }
+        return CURL_SOCKOPT_OK;
+    }
+
     static size_t read(char* buffer, size_t size, size_t count, void* user) {
         auto* t = static_cast<CurlTransfer*>(user);
         try {
             if (t->cancelled()) return CURL_READFUNC_ABORT;
             // libcurl goes on without a logon when the server offers none; the message must
             // not go out then.
-            if (t->logonWanted && !t->dialogue.authSent()) {
+            if (t->logonWanted && !t->dialogue->authSent()) {
                 t->stoppedForLogon = true;
                 return CURL_READFUNC_ABORT;
             }
@@ -122,12 +140,14 @@ struct CurlTransfer {
         auto* t = static_cast<CurlTransfer*>(user);
         try {
             const QByteArray bytes(data, qsizetype(size));
-            if (type == CURLINFO_HEADER_OUT)
-                t->dialogue.clientData(bytes);
-            else if (type == CURLINFO_HEADER_IN)
-                t->dialogue.serverData(bytes);
-            else if (type == CURLINFO_TEXT)
-                t->dialogue.note(QString::fromUtf8(bytes));
+            if (type == CURLINFO_HEADER_OUT) {
+                t->dialogue->clientData(bytes);
+            } else if (type == CURLINFO_HEADER_IN) {
+                t->heard = true;
+                t->dialogue->serverData(bytes);
+            } else if (type == CURLINFO_TEXT) {
+                t->dialogue->note(QString::fromUtf8(bytes));
+            }
         } catch (...) {
         }
         return 0;
@@ -186,10 +206,100 @@ int CurlSmtpComponent::sendMessage(QStringList& log) {
     return transfer(message, log);
 }
 
+namespace {
+
+// Options that point into one transfer's data, taken back so the kept handle never holds them
+// beyond it.
+void detachTransfer(CURL* curl) {
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, nullptr);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, nullptr);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, nullptr);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, nullptr);
+    curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, nullptr);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, nullptr);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
+    curl_easy_setopt(curl, CURLOPT_CONNECT_TO, nullptr);
+}
+
+} // namespace
+
+CurlSmtpComponent::~CurlSmtpComponent() {
+    try {
+        quitConnection();
+    } catch (...) {
+    }
+    closeConnection();
+}
+
+void* CurlSmtpComponent::handle() {
+    if (!curl_) {
+        curl_ = newEasyHandle();
+        dialogue_ = SmtpDialogue();
+    }
+    return curl_;
+}
+
+void CurlSmtpComponent::closeConnection() {
+    if (curl_) curl_easy_cleanup(curl_);
+    curl_ = nullptr;
+    dialogue_ = SmtpDialogue();
+}
+
+// The end of a run: QUIT through this handle, so the log has it and a server that does not
+// answer holds the end for kQuitSeconds at most (closing the handle alone would wait for the
+// whole reply timeout). libcurl sends a command, then QUIT, on a connection it may not keep.
+void CurlSmtpComponent::quitConnection() {
+    constexpr long kQuitSeconds = 2;
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (!curl_ || curl_easy_getinfo(curl_, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK ||
+        socket == CURL_SOCKET_BAD)
+        return;
+    // Readable while idle: the server has closed it (or says it will), and it is not opened
+    // again just to be closed.
+    pollfd idle{socket, POLLIN, 0};
+    if (::poll(&idle, 1, 0) != 0) return;
+    CurlTransfer t;
+    t.component = this;
+    t.dialogue = &dialogue_;
+    curl_easy_setopt(curl_, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(curl_, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, "NOOP");
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &CurlTransfer::discard);
+    curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, kQuitSeconds);
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, kQuitSeconds);
+    curl_easy_setopt(curl_, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl_, CURLOPT_DEBUGFUNCTION, &CurlTransfer::debug);
+    curl_easy_setopt(curl_, CURLOPT_DEBUGDATA, &t);
+    curl_easy_setopt(curl_, CURLOPT_SOCKOPTFUNCTION, &CurlTransfer::newSocket);
+    curl_easy_setopt(curl_, CURLOPT_SOCKOPTDATA, &t);
+    curl_easy_perform(curl_);
+    detachTransfer(curl_);
+    writeLog(QStringList{stamp() + QStringLiteral(" Close")} + t.lines + dialogue_.takeLogLines());
+}
+
+// A kept connection the server has closed meanwhile shows when the next message finds it
+// gone: the server never answered for that message, so it is sent again over a new one.
 int CurlSmtpComponent::transfer(const QByteArray& message, QStringList& log) {
+    bool unanswered = false;
+    int code = transferOnce(message, log, unanswered);
+    if (code != smtp_code::Ok) closeConnection();
+    if (!unanswered) return code;
+    log.append(QStringLiteral("* the kept connection was closed by the server: connecting again"));
+    code = transferOnce(message, log, unanswered);
+    if (code != smtp_code::Ok) closeConnection();
+    return code;
+}
+
+int CurlSmtpComponent::transferOnce(const QByteArray& message, QStringList& log, bool& unanswered) {
+    unanswered = false;
     CurlTransfer t;
     t.component = this;
     t.message = &message;
+    t.dialogue = &dialogue_;
     t.logonWanted = AuthMode() != AuthNone;
     t.sinceEvent.start();
     Slist recipientList, routes;
@@ -203,7 +313,7 @@ int CurlSmtpComponent::transfer(const QByteArray& message, QStringList& log) {
     const QByteArray trusted = trustedCertificates_.toUtf8();
     char error[CURL_ERROR_SIZE] = {};
 
-    CURL* curl = newEasyHandle();
+    CURL* curl = handle();
     if (!curl) return smtp_code::NoSocket;
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
@@ -211,9 +321,6 @@ int CurlSmtpComponent::transfer(const QByteArray& message, QStringList& log) {
     // A Cancel or a timeout during the name lookup would otherwise wait for the lookup to end (a
     // dead name server holds it for many seconds); the lookup is left to finish on its own.
     curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
-    // One connection per Send, closed (with QUIT) before perform returns, through this
-    // handle's callbacks so the log has the whole dialogue.
-    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipientList.get());
@@ -223,13 +330,14 @@ int CurlSmtpComponent::transfer(const QByteArray& message, QStringList& log) {
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, &CurlTransfer::read);
     curl_easy_setopt(curl, CURLOPT_READDATA, &t);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
-    if (t.logonWanted) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-    }
+    curl_easy_setopt(curl, CURLOPT_USERNAME, t.logonWanted ? user.constData() : nullptr);
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, t.logonWanted ? password.constData() : nullptr);
+    // Through this handle's callbacks, so the log has the whole dialogue.
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &CurlTransfer::debug);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, &CurlTransfer::newSocket);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &t);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::tick);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
@@ -247,24 +355,29 @@ int CurlSmtpComponent::transfer(const QByteArray& message, QStringList& log) {
 
     TransferOutcome outcome;
     outcome.curl = curl_easy_perform(curl);
+    detachTransfer(curl);
     curl_off_t resolveTime = 0, connectTime = 0;
+    long connections = 0;
     curl_easy_getinfo(curl, CURLINFO_NAMELOOKUP_TIME_T, &resolveTime);
     curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
-    outcome.resolved = resolveTime > 0 || isAddressLiteral(MailServer());
-    outcome.connected = connectTime > 0;
+    curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connections);
+    const bool reused = connections == 0 && dialogue_.helloAccepted();
+    outcome.resolved = reused || resolveTime > 0 || isAddressLiteral(MailServer());
+    outcome.connected = reused || connectTime > 0;
     outcome.cancelled = outcome.curl == CURLE_ABORTED_BY_CALLBACK && cancelRequested_;
-    curl_easy_cleanup(curl);
-    outcome.logonNotOffered = t.logonWanted && t.dialogue.helloAccepted() &&
-                              !t.dialogue.authOffered() && !t.dialogue.authSent();
+    outcome.logonNotOffered = t.logonWanted && dialogue_.helloAccepted() &&
+                              !dialogue_.authOffered() && !dialogue_.authSent();
     if (t.stoppedForLogon && !outcome.cancelled) outcome.logonNotOffered = true;
 
-    log += t.dialogue.lines();
+    log += t.lines + dialogue_.takeLogLines();
     log.append(QStringLiteral("* ") + QString::number(t.sent) + QStringLiteral(" of ") +
                QString::number(message.size()) + QStringLiteral(" message bytes sent"));
     if (outcome.curl != CURLE_OK)
         log.append(QStringLiteral("* ") +
                    QString::fromUtf8(*error ? error : curl_easy_strerror(outcome.curl)));
-    const int code = smtpResultFor(outcome, t.dialogue);
+    const int code = smtpResultFor(outcome, dialogue_);
+    unanswered = reused && code != smtp_code::Ok && !outcome.cancelled && t.sent == 0 &&
+                 (!t.heard || dialogue_.failedReply() == 421);
     if (code == smtp_code::Ok) emit Progress(message.size(), message.size());
     return code;
 }

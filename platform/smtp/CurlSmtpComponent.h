@@ -1,8 +1,11 @@
 #pragma once
 // The SMTP component that sends for real: the message is built with GMime and handed to
-// libcurl, one connection per Send (EHLO, AUTH when a logon is set, MAIL FROM, RCPT TO for
-// every recipient, DATA, QUIT). All recipients or none: the first refused RCPT ends the
-// transfer before DATA (code 8), so a retry never reaches anyone twice.
+// libcurl. One connection serves the Sends of a run: the first opens it (EHLO, AUTH when a logon
+// is set), each message then takes MAIL FROM, RCPT TO for every recipient and DATA, and the
+// component's end closes it with QUIT. All recipients or none: the first refused RCPT ends the
+// transfer before DATA (code 8), so a retry never reaches anyone twice. A Send that fails ends
+// its connection, so the next Send starts afresh; a connection the server closed between two
+// Sends is opened again, and a message it never got to answer is sent over the new one.
 //
 // Port 465 is SMTP over TLS from the first byte, with the server's certificate verified
 // against the system's authorities (or the ones handed in). Other ports speak plain SMTP.
@@ -14,6 +17,7 @@
 // sent then), 26 logon dialogue broken, 27 no answer in time, 3 out of memory, 1 anything else.
 
 #include "platform/smtp/SmtpComponent.h"
+#include "platform/smtp/SmtpDialogue.h"
 
 #include <QStringList>
 #include <atomic>
@@ -24,6 +28,7 @@ class CurlSmtpComponent : public SmtpComponent {
     Q_OBJECT
 public:
     using SmtpComponent::SmtpComponent;
+    ~CurlSmtpComponent() override;
 
     int Send() override;
     void Cancel() override;
@@ -43,6 +48,13 @@ private:
 
     int sendMessage(QStringList& log);
     int transfer(const QByteArray& message, QStringList& log);
+    int transferOnce(const QByteArray& message, QStringList& log, bool& unanswered);
+    // The kept handle, made when there is none.
+    void* handle();
+    // Ends the kept connection (QUIT when it still stands) and forgets the handle.
+    void closeConnection();
+    // Ends the kept connection at the end of the run, with its QUIT in the log.
+    void quitConnection();
     void writeLog(const QStringList& lines) const;
 
     QString trustedCertificates_;
@@ -51,6 +63,8 @@ private:
     int replyTimeout_ = 300;
     std::atomic<bool> sending_{false};
     std::atomic<bool> cancelRequested_{false};
+    void* curl_ = nullptr;  // the easy handle whose cache keeps the connection between Sends
+    SmtpDialogue dialogue_; // the kept connection's dialogue
 };
 
 } // namespace platform

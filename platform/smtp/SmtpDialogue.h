@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 namespace platform {
 
@@ -24,6 +25,8 @@ public:
 
     // The log lines so far ("> " client, "< " server, "* " remarks).
     const QStringList& lines() const { return lines_; }
+    // The log lines so far, forgotten here: a kept connection logs each message on its own.
+    QStringList takeLogLines() { return std::exchange(lines_, {}); }
 
     // The step of the last failure reply (4xx/5xx; QUIT's aside): "" for the greeting, else
     // the command's verb ("EHLO", "AUTH", "MAIL", "RCPT", "DATA"), or "." for the message

@@ -250,6 +250,7 @@ TEST(FilterActions, ACopyThatCannotBeQueuedLeavesTheMessageOnTheServer) {
 
 TEST(FilterActions, ACopyWhosePickupEndedBeforeItsRecordIsMadeAgain) {
     FakePickup f;
+    f.p.host.setOption("PMime", 0, "True"); // an HTML copy: its page is the received page
     f.p.addFilter("F", {kAllRule}, ",,one@q.org,,,,,,,,");
     f.server.addMessage(mail(), "m-1");
     ASSERT_EQ(f.pickup(), QList<StoreResult>{StoreResult::Stored});

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -53,10 +54,10 @@ bool ChildProcess::signal(int signalNumber) {
     return pid_ > 0 && ::kill(pid_, signalNumber) == 0;
 }
 
-int ChildProcess::wait() {
+int ChildProcess::wait(rusage* usage) {
     if (pid_ > 0) {
         int status = 0;
-        if (::waitpid(pid_, &status, 0) == pid_)
+        if (::wait4(pid_, &status, 0, usage) == pid_)
             status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         pid_ = -1;
     }

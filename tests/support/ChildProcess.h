@@ -3,6 +3,7 @@
 // with SIGTERM and a wait. For servers and tools the fixtures start.
 
 #include <QStringList>
+#include <sys/resource.h>
 #include <sys/types.h>
 
 namespace testing_support {
@@ -23,8 +24,9 @@ public:
     void stop();
     // Sends `signalNumber`; false when the child is not running.
     bool signal(int signalNumber);
-    // Waits for the end; the exit status (-1 when killed or never started).
-    int wait();
+    // Waits for the end; the exit status (-1 when killed or never started). With `usage`, the
+    // processor time and peak memory of the child and of what it waited for go there.
+    int wait(rusage* usage = nullptr);
     // The child's process id; -1 before a start.
     pid_t pid() const { return pid_; }
 

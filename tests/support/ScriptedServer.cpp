@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedServer.h"
 
+#include "tests/support/LoopbackListener.h"
+
 #include <chrono>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -27,32 +29,29 @@ ScriptStep stall() {
 ScriptStep drop() {
     return {ScriptStep::Drop, {}};
 }
+ScriptStep nextConnection() {
+    return {ScriptStep::NextConnection, {}};
+}
 
 ScriptedServer::ScriptedServer(QList<ScriptStep> script) : script_(std::move(script)) {
     if (::pipe2(wake_, O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::listen(listener_, 1) == 0 &&
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port_ = ntohs(address.sin_port);
-    }
+    listener_ = listenOnLoopback(port_, SOCK_NONBLOCK, 1);
     thread_ = std::thread([this] {
         pollfd fds[2] = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
         if (::poll(fds, 2, -1) <= 0 || !(fds[0].revents & POLLIN)) return;
-        const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0) return;
+        ++connections_;
         play(connection);
         {
             std::lock_guard lock(mutex_);
             playEnded_ = true;
             closedChanged_.notify_all();
         }
-        readToEnd(connection);
-        ::close(connection);
+        if (connection >= 0) {
+            readToEnd(connection);
+            ::close(connection);
+        }
         {
             std::lock_guard lock(mutex_);
             closed_ = true;
@@ -118,7 +117,26 @@ bool ScriptedServer::readLine(int connection, QByteArray& line) {
     }
 }
 
-void ScriptedServer::play(int connection) {
+int ScriptedServer::takeNextConnection(int connection) {
+    char buffer[4096];
+    for (;;) {
+        pollfd fds[2] = {{connection, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        if (::poll(fds, 2, -1) <= 0 || (fds[1].revents & POLLIN)) break;
+        const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        std::lock_guard lock(mutex_);
+        received_.append(buffer, n);
+    }
+    ::close(connection);
+    unread_.clear();
+    pollfd fds[2] = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    if (::poll(fds, 2, -1) <= 0 || !(fds[0].revents & POLLIN)) return -1;
+    const int next = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (next >= 0) ++connections_;
+    return next;
+}
+
+void ScriptedServer::play(int& connection) {
     for (const ScriptStep& step : script_) {
         switch (step.kind) {
         case ScriptStep::Send:
@@ -134,9 +152,12 @@ void ScriptedServer::play(int connection) {
         case ScriptStep::Stall:
             return; // readToEnd waits for the client's close
         case ScriptStep::Drop:
-            completed_ = true;
             ::shutdown(connection, SHUT_RDWR);
-            return;
+            break;
+        case ScriptStep::NextConnection:
+            connection = takeNextConnection(connection);
+            if (connection < 0) return fail(QStringLiteral("no next connection came"));
+            break;
         }
     }
     completed_ = true;

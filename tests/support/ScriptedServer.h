@@ -6,8 +6,9 @@
 //     ScriptedServer server({send("+OK ready\r\n"), expect("CAPA\r\n"), send("-ERR\r\n"), ...});
 //
 // The server accepts one connection and plays the steps in order; a second connection is
-// closed at once and reported in failure(). After the last step it keeps reading until the
-// client closes, so everything the client sent, to its last byte, is in received().
+// closed at once and reported in failure(), unless the script takes it with nextConnection().
+// After the last step it keeps reading until the client closes, so everything the client sent,
+// to its last byte, is in received().
 
 #include <QByteArray>
 #include <QList>
@@ -20,7 +21,7 @@
 namespace testing_support {
 
 struct ScriptStep {
-    enum Kind { Send, Expect, ExpectStart, SkipThrough, Stall, Drop } kind;
+    enum Kind { Send, Expect, ExpectStart, SkipThrough, Stall, Drop, NextConnection } kind;
     QByteArray bytes;
 };
 
@@ -37,6 +38,9 @@ ScriptStep skipThrough(const QByteArray& line);
 ScriptStep stall();
 // The server closes the connection at once.
 ScriptStep drop();
+// The server reads the connection until the client closes it (at once after drop()), then
+// accepts the client's next connection and plays the steps that follow on it.
+ScriptStep nextConnection();
 
 class ScriptedServer {
 public:
@@ -53,12 +57,17 @@ public:
     QByteArray received() const;
     // The first expectation that was not met, or empty.
     QString failure() const;
+    // The connections accepted so far.
+    int connections() const { return connections_; }
     // True when every step was played; waits (at most 5 s) for the server to finish its script
     // or to stop it.
     bool completed() const;
 
 private:
-    void play(int connection);
+    void play(int& connection);
+    // Reads `connection` to its end and closes it, then accepts the next one: -1 when the
+    // server is destroyed first.
+    int takeNextConnection(int connection);
     bool readLine(int connection, QByteArray& line);
     // Plays one Expect, ExpectStart or SkipThrough step; false (and a failure) when unmet.
     bool readExpected(int connection, const ScriptStep& step);
@@ -76,6 +85,7 @@ private:
     QByteArray unread_;
     QString failure_;
     std::atomic<bool> completed_{false};
+    std::atomic<int> connections_{0};
     bool closed_ = false;
     bool playEnded_ = false; // the script was played to its end or stopped
     mutable std::condition_variable closedChanged_;

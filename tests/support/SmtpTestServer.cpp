@@ -85,6 +85,10 @@ QList<ReceivedMail> SmtpTestServer::received(const QString& listener) const {
     return mails;
 }
 
+int SmtpTestServer::connections(const QString& listener) const {
+    return int(QDir(mailFolder() + '/' + listener).entryList({"*.conn"}, QDir::Files).size());
+}
+
 void SmtpTestServer::clear() {
     for (const QString& listener : ports_.keys()) {
         QDir dir(mailFolder() + '/' + listener);

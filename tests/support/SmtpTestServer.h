@@ -50,7 +50,9 @@ public:
 
     // The messages a listener has taken, in the order they arrived.
     QList<ReceivedMail> received(const QString& listener) const;
-    // Forgets every message taken so far.
+    // The connections a listener has accepted since the start or the last clear.
+    int connections(const QString& listener) const;
+    // Forgets every message and connection taken so far.
     void clear();
 
 private:

@@ -8,7 +8,9 @@ Run with /usr/bin/python3 (Debian's aiosmtpd). Listeners, each on a free port:
 Every message a listener takes is written to FOLDER/<listener>/: N.env (the envelope: the
 MAIL FROM address on the first line, one RCPT TO address per further line) and then N.eml
 (the exact bytes of DATA), each under a temporary name renamed into place, so a reader that
-sees N.eml sees both complete. Recipients given with --refuse are refused with 550.
+sees N.eml sees both complete. Each connection a listener accepts leaves an empty file
+FOLDER/<listener>/N.conn before the greeting goes out. Recipients given with --refuse are refused
+with 550.
 
 When all listeners are up it prints one line "READY name=port ..." and runs until it gets
 SIGTERM or SIGINT; it also ends when the process that started it ends.
@@ -28,6 +30,12 @@ from aiosmtpd.smtp import SMTP, AuthResult
 
 
 class QuickAckSMTP(SMTP):
+    def connection_made(self, transport):
+        n = next(Handler.counter)
+        with open(os.path.join(self.event_handler.folder, "%d.conn" % n), "wb"):
+            pass
+        super().connection_made(transport)
+
     # A client waiting for the reply to its final "." would otherwise sit out the delayed ACK.
     def data_received(self, data):
         sock = self.transport.get_extra_info("socket") if self.transport else None
