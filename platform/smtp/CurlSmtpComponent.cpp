@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <sys/socket.h>
 
 namespace platform {
 
@@ -63,6 +64,20 @@ CURL* newEasyHandle() {
     return curl_easy_init();
 }
 
+// Why a message was refused before the server was asked, naming the address at fault.
+QString notSentLine(int code, const QString& fault) {
+    QString line = QStringLiteral("* not sent");
+    if (code == smtp_code::BadRecipient && fault.isEmpty())
+        line += QStringLiteral(": no recipient");
+    else if (code == smtp_code::BadSender)
+        line += QStringLiteral(": the sender \"") + oneHeaderLine(fault) +
+                QStringLiteral("\" is not a usable address");
+    else if (code == smtp_code::BadRecipient)
+        line += QStringLiteral(": the recipient \"") + oneHeaderLine(fault) +
+                QStringLiteral("\" is not a usable address");
+    return line + QStringLiteral("; the server was not asked");
+}
+
 QString stamp() {
     return clock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
@@ -72,6 +87,7 @@ QString stamp() {
 // The state libcurl's callbacks share during one transfer (all on the calling thread).
 struct CurlTransfer {
     CurlSmtpComponent* component = nullptr;
+    curl_socket_t socket = CURL_SOCKET_BAD;
     const QByteArray* message = nullptr;
     SmtpDialogue dialogue;
     bool logonWanted = false;
@@ -80,6 +96,20 @@ struct CurlTransfer {
     QElapsedTimer sinceEvent;
 
     bool cancelled() const { return component->cancelRequested_; }
+
+    // A cancelled transfer closes its connection at once: libcurl would otherwise say QUIT and
+    // wait for a server that may never answer.
+    int abandon() const {
+        if (socket != CURL_SOCKET_BAD) ::shutdown(socket, SHUT_RDWR);
+        return 1;
+    }
+
+    // Keeps the connection's socket for abandon(); libcurl's own lookup of it only answers
+    // once the transfer is over.
+    static int opened(void* user, curl_socket_t socket, curlsocktype) {
+        static_cast<CurlTransfer*>(user)->socket = socket;
+        return CURL_SOCKOPT_OK;
+    }
 
     void progress() {
         sinceEvent.restart();
@@ -115,7 +145,7 @@ struct CurlTransfer {
         } catch (...) {
             return 1;
         }
-        return t->cancelled() ? 1 : 0;
+        return t->cancelled() ? t->abandon() : 0;
     }
 
     static int debug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
@@ -165,8 +195,9 @@ int CurlSmtpComponent::Send() {
 }
 
 int CurlSmtpComponent::sendMessage(QStringList& log) {
-    if (const int code = checkBeforeSend()) {
-        log.append(QStringLiteral("* not sent"));
+    QString fault;
+    if (const int code = checkBeforeSend(&fault)) {
+        log.append(notSentLine(code, fault));
         return code;
     }
     OutgoingMessage m{isHtml(), From(), Subject(), BodyText(), recipients(), {}, clock().now()};
@@ -198,7 +229,7 @@ int CurlSmtpComponent::transfer(const QByteArray& message, QStringList& log) {
     for (const QString& route : connectTo_)
         append(routes, route.toUtf8());
     const QByteArray url = serverUrl(MailServer(), effectivePort());
-    const QByteArray from = '<' + From().toUtf8() + '>';
+    const QByteArray from = '<' + fromAddress().toUtf8() + '>';
     const QByteArray user = AuthUser().toUtf8(), password = AuthPassword().toUtf8();
     const QByteArray trusted = trustedCertificates_.toUtf8();
     char error[CURL_ERROR_SIZE] = {};
@@ -233,6 +264,8 @@ int CurlSmtpComponent::transfer(const QByteArray& message, QStringList& log) {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::tick);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, &CurlTransfer::opened);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &t);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(connectTimeout_));
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(replyTimeout_));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
