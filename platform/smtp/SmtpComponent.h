@@ -26,8 +26,8 @@
 namespace platform {
 
 struct SmtpRecipient {
-    QString name;    // display name, usually empty
-    QString address; // as given; checked at Send
+    QString name;    // display name ("" for none): the header only, never the envelope
+    QString address; // the bare address; checked at Send
     int type = 1;    // SmtpComponent::To, Cc or Bcc
 };
 
@@ -108,7 +108,8 @@ public:
     bool BodyFromFile(const QString& path);
 
     virtual int Send() = 0;
-    // Stops a Send under way (it then returns 20). Outside a Send it does nothing.
+    // Stops a Send under way (it then returns 20), at once: a server that never answers does
+    // not hold it. Outside a Send it does nothing.
     virtual void Cancel() = 0;
 
     const QList<SmtpRecipient>& recipients() const { return recipients_; }
