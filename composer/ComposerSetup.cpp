@@ -43,4 +43,11 @@ TakenAttachments ExistingAttachments(const QString& folder, const QString& id,
     return taken;
 }
 
+QString PicturesOfPage(const QByteArray& page, const QList<store::AttachmentContentId>& ids) {
+    QStringList names;
+    for (const store::AttachmentContentId& id : ids)
+        if (page.contains("cid:" + id.contentId.toUtf8())) names.append(id.name);
+    return names.join(QStringLiteral("; "));
+}
+
 } // namespace composer

@@ -2,6 +2,9 @@
 // What the composer starts with when it opens a stored message: the working copy's name, the
 // recipients of an edit or a reply, and the attachments taken over. No window here.
 
+#include "store/MessageData.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -41,5 +44,8 @@ struct TakenAttachments {
 // exist, in the order of the "; "-joined `names`.
 TakenAttachments ExistingAttachments(const QString& folder, const QString& id,
                                      const QString& names);
+
+// The attachments of `ids` that the page shows as pictures ("cid:<id>" in it), "; "-joined.
+QString PicturesOfPage(const QByteArray& page, const QList<store::AttachmentContentId>& ids);
 
 } // namespace composer

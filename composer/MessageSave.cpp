@@ -1,6 +1,7 @@
 #include "composer/MessageSave.h"
 
 #include "composer/ComposerSetup.h"
+#include "core/Module1.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -69,30 +70,47 @@ QString sourceOf(const QString& title, const QStringList& paths, const QString& 
     return {};
 }
 
-// Copies the attachments beside the message and gives the titles they are stored under.
-QString copyAttachments(const QString& folder, const QString& id, const QString& messageId,
-                        const ComposedMessage& message) {
+// Copies the attachments beside the message; each title with the name it is stored under.
+QList<std::pair<QString, QString>> copyAttachments(const QString& folder, const QString& id,
+                                                   const QString& messageId,
+                                                   const ComposedMessage& message) {
     const QStringList paths = message.attachPaths.split(kJoin);
     QSet<QString> taken;
-    QStringList stored;
+    QList<std::pair<QString, QString>> stored;
     for (const QString& title : message.attachTitles.split(kJoin, Qt::SkipEmptyParts)) {
         const QString name = store::StoredAttachmentName(title, taken);
         if (name.isEmpty()) continue;
-        stored.append(name);
+        stored.append({title, name});
         const QString source = sourceOf(title, paths, messageId);
         const QString target = folder + id + name;
         auto& fs = platform::fileSystem();
         if (!source.isEmpty() && fs.fileExists(source) && !fs.fileExists(target))
             fs.copy(source, target);
     }
-    return stored.join(kJoin);
+    return stored;
 }
 
-void writeDataFile(const QString& path, const ComposedMessage& message) {
-    QStringList lines{QStringLiteral("--- ATTACHMENT HEADERS ---")};
+// The Content-ID lines: those the side file has (an edit keeps its pictures), then the pictures
+// of the message under their stored names.
+QStringList contentIdLines(const QString& path, const ComposedMessage& message,
+                           const QList<std::pair<QString, QString>>& stored) {
+    QStringList lines;
     for (const QString& line :
          store::ExtractMessageData(path, QStringLiteral("ATTACHMENT HEADERS")))
         if (!line.isEmpty()) lines.append(line);
+    const QList<store::AttachmentContentId> known = store::AttachmentContentIds(lines);
+    for (const auto& [title, name] : stored) {
+        const QString id = store::ContentIdOf(message.contentIds, title);
+        if (id.isEmpty() || !store::ContentIdOf(known, name).isEmpty()) continue;
+        lines.append(core::EscapeField(id) + u',' + core::EscapeField(name));
+    }
+    return lines;
+}
+
+void writeDataFile(const QString& path, const ComposedMessage& message,
+                   const QList<std::pair<QString, QString>>& stored) {
+    QStringList lines{QStringLiteral("--- ATTACHMENT HEADERS ---")};
+    lines += contentIdLines(path, message, stored);
     lines << QStringLiteral("--- END ATTACHMENT HEADERS ---")
           << QStringLiteral("--- MESSAGE RECIPRIENTS ---") << OneLine(message.to)
           << OneLine(message.cc) << OneLine(message.bcc)
@@ -168,10 +186,14 @@ SaveOutcome SaveComposedMessage(const SaveRequest& request, const ComposedMessag
     const QString index = store::OutboxIndex(request.profileFolder, request.profileName);
     const QString id = chooseId(request, folder, index);
     writeBody(folder, id, message);
-    const QString attachments = copyAttachments(folder, id, request.messageId, message);
-    writeDataFile(folder + id + QStringLiteral(".hre"), message);
+    const QList<std::pair<QString, QString>> stored =
+        copyAttachments(folder, id, request.messageId, message);
+    QStringList attachments;
+    for (const auto& pair : stored)
+        attachments.append(pair.second);
+    writeDataFile(folder + id + QStringLiteral(".hre"), message, stored);
     outcome.id = id;
-    outcome.record = buildRecord(id, request, message, attachments);
+    outcome.record = buildRecord(id, request, message, attachments.join(kJoin));
     const store::IndexChange change =
         request.messageIdSaved.isEmpty() ? appendRecord(index, outcome) : storeEdit(index, outcome);
     outcome.result =

@@ -3,6 +3,7 @@
 // profile's Mail Out index. No window here: the composer hands over what its boxes and editor
 // hold and shows the outcome.
 
+#include "store/MessageData.h"
 #include "store/MessageRecord.h"
 
 #include <QString>
@@ -18,6 +19,9 @@ struct ComposedMessage {
     bool html = true;
     QString htmlSource; // the editor's document (HTML mode)
     QString bodyText;   // the plain text of the document's body (text mode)
+    // The Content-IDs of the attachments the page shows as pictures, by their titles: they go
+    // into the side file under the names the attachments are stored as.
+    QList<store::AttachmentContentId> contentIds;
 };
 
 struct SaveRequest {

@@ -93,6 +93,31 @@ void fill(frmMessage& w, mainwindow::frmPrefsForwards& main, const QString& mode
     w.MessageId = source.id;
 }
 
+// The attachments taken over, or only the pictures the page shows when the others stay behind:
+// without them the page would lose its pictures.
+void takeAttachments(frmMessage& w, const ComposerSource& source, bool all) {
+    const QString folder = store::MailboxFolder(core::ProfileFolder(), source.account);
+    const QList<store::AttachmentContentId> ids =
+        store::AttachmentContentIds(store::ExtractMessageData(
+            store::MessageDataFile(core::ProfileFolder(), source.account, source.id),
+            QStringLiteral("ATTACHMENT HEADERS")));
+    const QString pictures =
+        all ? QString()
+            : PicturesOfPage(platform::fileSystem()
+                                 .readFile(store::MessageBodyFile(core::ProfileFolder(),
+                                                                  source.account, source.id))
+                                 .value_or(QByteArray()),
+                             ids);
+    const TakenAttachments taken =
+        ExistingAttachments(folder, source.id, all ? source.attachments : pictures);
+    w.txtAttach.setText(taken.titles.join(QStringLiteral("; ")));
+    w.txtAttachTag = taken.paths.join(QStringLiteral("; "));
+    w.AttachContentIds.clear();
+    for (const store::AttachmentContentId& id : ids)
+        if (taken.titles.contains(id.name)) w.AttachContentIds.append(id);
+    w.SizeForm();
+}
+
 } // namespace
 
 void FillAccountCombo(mainwindow::frmPrefsForwards& main, frmMessage& composer,
@@ -112,7 +137,6 @@ void FillAccountCombo(mainwindow::frmPrefsForwards& main, frmMessage& composer,
 void OpenComposer(mainwindow::frmPrefsForwards& main, const QString& mode) {
     const std::optional<ComposerSource> source = selectedSource(main);
     if (!source) return;
-    const QString folder = store::MailboxFolder(core::ProfileFolder(), source->account);
     const QString body = store::MessageBodyFile(core::ProfileFolder(), source->account, source->id);
     if (body.isEmpty() || !platform::fileSystem().fileExists(body)) return;
     if (theWindow() && !theWindow()->OfferToSave()) return;
@@ -128,14 +152,10 @@ void OpenComposer(mainwindow::frmPrefsForwards& main, const QString& mode) {
 
     w.show();
     w.raise();
+    // The attachments first: the page finds its pictures among them as it loads.
+    takeAttachments(w, *source, take);
     w.UseWorkingCopy(copy);
     fill(w, main, mode, *source, recipients);
-    if (take) {
-        const TakenAttachments taken = ExistingAttachments(folder, source->id, source->attachments);
-        w.txtAttach.setText(taken.titles.join(QStringLiteral("; ")));
-        w.txtAttachTag = taken.paths.join(QStringLiteral("; "));
-        w.SizeForm();
-    }
     w.bChanged = false;
 }
 

@@ -33,6 +33,7 @@ frmMessage::frmMessage(platform::HtmlEditor* editor, QWidget* parent)
            platform::twipsToPixels(kClientHeight) + menuBarHeight());
     // Handlers are connected last: the design state is where the window starts, not a change.
     ConnectHandlers();
+    DHTMLEdit1.setCidResolver([this](const QString& id) { return PicturePath(id); });
     Form_Load();
 }
 
@@ -201,6 +202,8 @@ void frmMessage::ConnectHandlers() {
         {&mnuFileSendMessage, &frmMessage::mnuFileSendMessage_Click},
         {&mnuFileSave, &frmMessage::mnuFileSave_Click},
         {&mnuSaveDrafts, &frmMessage::mnuSaveDrafts_Click},
+        {&mnuFilePrint, &frmMessage::mnuFilePrint_Click},
+        {&mnuFileClose, &frmMessage::mnuFileClose_Click},
         {&mnuEditCut, &frmMessage::mnuEditCut_Click},
         {&mnuEditCopy, &frmMessage::mnuEditCopy_Click},
         {&mnuEditPaste, &frmMessage::mnuEditPaste_Click},

@@ -16,6 +16,7 @@
 #include "composer/ComposerLayout.h"
 #include "platform/HtmlEditor.h"
 #include "platform/controls/Controls.h"
+#include "store/MessageData.h"
 
 #include <QList>
 #include <QStringList>
@@ -102,6 +103,10 @@ public:
     platform::HtmlEditor& DHTMLEdit1;
     // Full source paths of the attachments, joined "; ", beside txtAttach's titles.
     QString txtAttachTag;
+    // The Content-IDs of the attachments the page shows as pictures, by their titles.
+    QList<store::AttachmentContentId> AttachContentIds;
+    // The file behind the picture "cid:<contentId>" of the page; "" when none.
+    QString PicturePath(const QString& contentId) const;
 
     // ---- Menus
 
@@ -157,12 +162,16 @@ public:
     void mnuSaveDrafts_Click();
     void mnuInsertAttach_Click();
     void mnuInsertImage_Click();
+    void mnuFilePrint_Click();
+    void mnuFileClose_Click();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Adds a file to the attachment box and its path beside it.
+    void AddAttachment(const QString& path);
     void FillToolbars();
     void SetDesignState();
     void ConnectHandlers();

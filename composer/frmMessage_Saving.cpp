@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QUuid>
 
 namespace composer {
 
@@ -34,7 +35,8 @@ std::optional<QString> frmMessage::SaveMessage(int folderCode) {
                             Services.text(),
                             IsHtmlMode(),
                             {},
-                            {}};
+                            {},
+                            AttachContentIds};
     if (message.html)
         message.htmlSource = DHTMLEdit1.documentHtml();
     else
@@ -118,19 +120,64 @@ void frmMessage::UseWorkingCopy(const QString& path) {
     }
 }
 
+void frmMessage::AddAttachment(const QString& path) {
+    const QString title = QFileInfo(path).fileName();
+    const bool first = txtAttach.text().isEmpty();
+    txtAttachTag = first ? path : txtAttachTag + QStringLiteral("; ") + path;
+    txtAttach.setText(first ? title : txtAttach.text() + QStringLiteral("; ") + title);
+}
+
+QString frmMessage::PicturePath(const QString& contentId) const {
+    const QStringList titles = txtAttach.text().split(QStringLiteral("; "));
+    const QStringList paths = txtAttachTag.split(QStringLiteral("; "));
+    for (const store::AttachmentContentId& picture : AttachContentIds) {
+        if (picture.contentId != contentId) continue;
+        const qsizetype at = titles.indexOf(picture.name);
+        return at >= 0 && at < paths.size() ? paths[at] : QString();
+    }
+    return {};
+}
+
 void frmMessage::mnuInsertAttach_Click() {
     const QString path = platform::dialogs().openFileName(QStringLiteral("Attach"), QString(),
                                                           QStringLiteral("All Files (*.*)"));
-    if (!path.isEmpty()) {
-        const QString title = QFileInfo(path).fileName();
-        const bool first = txtAttach.text().isEmpty();
-        txtAttachTag = first ? path : txtAttachTag + QStringLiteral("; ") + path;
-        txtAttach.setText(first ? title : txtAttach.text() + QStringLiteral("; ") + title);
-    }
+    if (!path.isEmpty()) AddAttachment(path);
     SizeForm();
 }
 
-// The item stays, and does nothing.
-void frmMessage::mnuInsertImage_Click() {}
+// The picture travels beside the page as an attachment the page shows by its Content-ID.
+void frmMessage::mnuInsertImage_Click() {
+    if (!IsHtmlMode()) {
+        tellUser(QStringLiteral("A picture can only be put into an HTML message. Choose HTML "
+                                "in the Format list first."));
+        return;
+    }
+    const QString path = platform::dialogs().openFileName(
+        QStringLiteral("Insert Image"), QString(),
+        QStringLiteral("Pictures (*.png *.jpg *.jpeg *.gif *.bmp);;All Files (*.*)"));
+    if (path.isEmpty()) return;
+    const QString title = QFileInfo(path).fileName();
+    if (txtAttach.text().split(QStringLiteral("; ")).contains(title)) {
+        tellUser(QStringLiteral("The message already has an attachment named ") + title +
+                 QStringLiteral(". Rename the picture and insert it again."));
+        return;
+    }
+    const QString id =
+        QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@vantro");
+    AddAttachment(path);
+    AttachContentIds.append({id, title});
+    DHTMLEdit1.insertImage(QStringLiteral("cid:") + id);
+    bChanged = true;
+    SizeForm();
+}
+
+void frmMessage::mnuFilePrint_Click() {
+    DHTMLEdit1.print(txtSubject.text());
+}
+
+// As closing the window: unsaved changes are offered for saving first.
+void frmMessage::mnuFileClose_Click() {
+    close();
+}
 
 } // namespace composer

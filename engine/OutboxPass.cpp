@@ -41,9 +41,10 @@ void markSent(SendRun& run, store::MessageRecord& record) {
 
 // A failed send: reported, retried by later runs until it is older than the keep-trying days,
 // then kept as delivery failed or deleted.
-void markFailed(SendRun& run, store::MessageRecord& record, int age, int code) {
+void markFailed(SendRun& run, store::MessageRecord& record, int age, int code,
+                const QString& detail = QString()) {
     ReportFailedSend(run.host, run.state, run.errorText, code, record.text(RecordField::Subject),
-                     run.sAcct);
+                     run.sAcct, detail);
     if (age <= daysOption(run.host, QStringLiteral("PCboKeepTrying"))) return;
     record.setStatus(isSelected(run.host, QStringLiteral("PUndelivered"), 1)
                          ? MessageStatus::StatusDeliveryFailed
@@ -64,7 +65,12 @@ void SettleRecord(SendRun& run, store::MessageRecord& record, int age,
         return;
     }
     case OutgoingResult::InvalidSender:
-        markFailed(run, record, age, platform::smtp_code::BadSender);
+        markFailed(run, record, age, platform::smtp_code::BadSender,
+                   UnusableAddressDetail(outcome.badAddress));
+        return;
+    case OutgoingResult::BadRecipient:
+        markFailed(run, record, age, platform::smtp_code::BadRecipient,
+                   UnusableAddressDetail(outcome.badAddress));
         return;
     case OutgoingResult::NoRecipient:
         // Nothing can go out, and a retry cannot change that.
@@ -75,6 +81,11 @@ void SettleRecord(SendRun& run, store::MessageRecord& record, int age,
     case OutgoingResult::Codes:
         break;
     }
+    // A transfer stopped by the user is no failure: the server may or may not have the
+    // message, and with no answer it goes again with the next send.
+    if (run.state.StopMail && (outcome.firstCode == platform::smtp_code::Cancelled ||
+                               outcome.squashCode == platform::smtp_code::Cancelled))
+        return;
     if (outcome.firstCode == 0 && outcome.squashCode == 0)
         markSent(run, record);
     else

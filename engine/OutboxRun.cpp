@@ -81,12 +81,14 @@ void finish(SendRun& run, bool dialled) {
     if (dialled) platform::online().hangUp();
 }
 
-void send(SendRun& run) {
+void send(SendRun& run, bool offerStop) {
     run.pendingCount = CountPendingRecords(run);
     if (run.pendingCount == 0) return;
     run.SMTP->setLogFile(store::GetLogFileName(run.profileFolder, QStringLiteral("smtp.log")));
     run.state.bBusy = true;
+    if (offerStop) run.host.setStopEnabled(true);
     if (SetUpSmtpServer(run)) SendAndRewriteIndex(run);
+    if (offerStop) run.host.setStopEnabled(false);
 }
 
 } // namespace
@@ -119,7 +121,8 @@ void ClearOutbox(EngineHost& host, EngineState& state, const QString& sAcct,
     run.squash = ReadSendSquashSettings(host, run.files);
     run.today = store::DayNumberToday();
     createComponent(run);
-    send(run);
+    // A run of its own offers Stop while it sends; a pickup's send has it from its pickup.
+    send(run, bool(claim));
     finish(run, dialled);
     if (state.bEndAfterSend) platform::programEnd().end(0);
 }

@@ -19,7 +19,8 @@ struct EngineState;
 // it runs under the guard its pickup holds. Any other call is a Send Now: refused while another
 // run holds the guard (its record stays in the outbox for the next send), and a stop request
 // left over from an earlier run is forgotten when it starts. A stop asked for during the run
-// halts it after the send under way.
+// cancels the transfer under way (its record stays pending: with no answer from the server it
+// goes again with the next send) and halts the run.
 void ClearOutbox(EngineHost& host, EngineState& state, const QString& sAcct,
                  const QString& FolderId, bool ForceOutboxConnection);
 

@@ -5,6 +5,9 @@
 #include "engine/EngineState.h"
 #include "engine/Squasher.h"
 #include "platform/EventPump.h"
+#include "platform/FileSystem.h"
+#include "platform/HtmlText.h"
+#include "platform/mime/MailAddress.h"
 #include "platform/smtp/SmtpComponent.h"
 #include "store/MessageData.h"
 #include "store/MessagePaths.h"
@@ -15,6 +18,7 @@
 namespace engine {
 
 using platform::SmtpComponent;
+using platform::mime::MailAddress;
 using store::RecordField;
 
 namespace {
@@ -40,14 +44,16 @@ QString chooseBody(const OutgoingRun& run, const store::MessageRecord& record) {
     return core::FileExists(text) ? text : page;
 }
 
-// "Content-ID: <id>" CR LF for the attachment `name` from the record's inline lines, or "".
-QString contentIdHeader(const QStringList& lines, const QString& name) {
-    for (const QString& line : lines) {
-        const QStringList fields = line.split(u',');
-        if (fields.size() == 2 && !fields[1].isEmpty() && fields[1] == name)
-            return QStringLiteral("Content-ID: <") + fields[0] + QStringLiteral(">\r\n");
-    }
-    return QString();
+// A page sent as plain text goes as its visible text: the recipient must not read markup.
+void loadBody(const OutgoingRun& run, const QString& path) {
+    const std::optional<QByteArray> page =
+        run.SMTP.isHtml() || !path.endsWith(QStringLiteral(".htm"))
+            ? std::nullopt
+            : platform::fileSystem().readFile(path);
+    if (page)
+        run.SMTP.setBodyText(platform::htmlVisibleText(*page));
+    else
+        run.SMTP.BodyFromFile(path);
 }
 
 int attachmentFlag(const QString& name) {
@@ -56,41 +62,71 @@ int attachmentFlag(const QString& name) {
                : 0;
 }
 
+// A part the page shows by its Content-ID travels beside the page, whatever its file ending.
+int inlineFlag(const OutgoingRun& run, const QString& name, const QString& contentId) {
+    if (contentId.isEmpty()) return attachmentFlag(name);
+    const bool shown =
+        run.SMTP.isHtml() &&
+        run.SMTP.BodyText().contains(QStringLiteral("cid:") + contentId, Qt::CaseInsensitive);
+    return shown ? SmtpComponent::InlineImage : attachmentFlag(name);
+}
+
 void addAttachments(const OutgoingRun& run, const store::MessageRecord& record) {
     const QStringList names = record.attachmentNames();
     if (names.isEmpty()) return;
-    const QStringList contentIds =
+    const QList<store::AttachmentContentId> contentIds = store::AttachmentContentIds(
         store::ExtractMessageData(store::MessageDataFile(run.profileFolder, run.sAcct, record.Id),
-                                  QStringLiteral("ATTACHMENT HEADERS"));
+                                  QStringLiteral("ATTACHMENT HEADERS")));
     for (const QString& name : names) {
         const QString stored =
             store::StoredAttachmentFile(run.profileFolder, run.sAcct, record.Id, name);
         if (!core::FileExists(stored)) continue;
-        run.SMTP.AddAttachment(stored, contentIdHeader(contentIds, name), attachmentFlag(name),
-                               name);
+        const QString id = store::ContentIdOf(contentIds, name);
+        const QString header = id.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral("Content-ID: <") + id + QStringLiteral(">\r\n");
+        run.SMTP.AddAttachment(stored, header, inlineFlag(run, name, id), name);
     }
 }
 
-// Adds the ordinary recipients to the component and gathers the squash addresses. True when
-// at least one ordinary recipient was added.
-bool addRecipients(const OutgoingRun& run, const store::MessageRecord& record,
-                   QStringList& squashAddresses) {
-    bool own = false;
+bool isUsableAddress(const QString& address) {
+    return core::IsValidEmail(address) && platform::isPlainAddress(address);
+}
+
+struct RecordRecipient {
+    MailAddress address;
+    int type = SmtpComponent::To;
+};
+
+// The record's recipients: the ordinary ones and those that get a squashed copy (by their bare
+// address); `bad` gets the first piece that is not a usable address.
+struct RecordRecipients {
+    QList<RecordRecipient> own;
+    QList<MailAddress> squashed;
+    QString bad;
+};
+
+RecordRecipients readRecipients(const OutgoingRun& run, const store::MessageRecord& record) {
+    RecordRecipients out;
     const std::pair<RecordField, int> lists[] = {{RecordField::To, SmtpComponent::To},
                                                  {RecordField::Cc, SmtpComponent::Cc},
                                                  {RecordField::Bcc, SmtpComponent::Bcc}};
     for (const auto& [field, type] : lists) {
-        for (const QString& address : core::SplitAddressList(record.stored(field))) {
-            if (address.isEmpty()) continue;
-            if (run.squash.squashAll || run.squash.squashList.contains(address)) {
-                squashAddresses.append(address);
-            } else {
-                run.SMTP.AddRecipient(QString(), address, type);
-                own = true;
-            }
+        const platform::mime::AddressList list =
+            platform::mime::parseAddressList(record.text(field));
+        if (out.bad.isEmpty()) out.bad = list.bad;
+        for (const MailAddress& address : list.addresses) {
+            if (!isUsableAddress(address.address) && out.bad.isEmpty())
+                out.bad = address.name.isEmpty()
+                              ? address.address
+                              : address.name + QStringLiteral(" <") + address.address + u'>';
+            if (run.squash.squashAll || run.squash.squashList.contains(address.address))
+                out.squashed.append(address);
+            else
+                out.own.append({address, type});
         }
     }
-    return own;
+    return out;
 }
 
 int sendWithEvents(SmtpComponent& smtp) {
@@ -122,13 +158,12 @@ int sendOwn(const OutgoingRun& run, const QString& subject, long j) {
     return code;
 }
 
-// Sends the squashed copy to every valid squash address; the first failing copy's code.
+// Sends the squashed copy to every squash address; the first failing copy's code.
 int sendSquashed(const OutgoingRun& run, const store::MessageRecord& record,
-                 const QStringList& addresses, long j) {
+                 const QList<MailAddress>& addresses, long j) {
     int firstFailure = 0;
     bool squashed = false;
-    for (const QString& address : addresses) {
-        if (!core::IsValidEmail(address)) continue;
+    for (const MailAddress& address : addresses) {
         if (!squashed) {
             QString body = run.SMTP.BodyText();
             const QStringList squash =
@@ -141,21 +176,16 @@ int sendSquashed(const OutgoingRun& run, const store::MessageRecord& record,
             squashed = true;
         }
         run.SMTP.Clear(SmtpComponent::ClearRecipients | SmtpComponent::ClearAttachments);
-        run.SMTP.AddRecipient(QString(), address, SmtpComponent::To);
-        run.state.sSendStatus = QStringLiteral("Sending Squash of Message ") + number(j) +
-                                QStringLiteral(" of ") + number(run.pendingCount) +
-                                QStringLiteral(" to ") + address + QStringLiteral(" (Subject: ") +
-                                record.text(RecordField::Subject) + QStringLiteral(")");
+        run.SMTP.AddRecipient(address.name, address.address, SmtpComponent::To);
+        run.state.sSendStatus =
+            QStringLiteral("Sending Squash of Message ") + number(j) + QStringLiteral(" of ") +
+            number(run.pendingCount) + QStringLiteral(" to ") + address.address +
+            QStringLiteral(" (Subject: ") + record.text(RecordField::Subject) + QStringLiteral(")");
         run.host.UpdateStatus(run.state.sSendStatus);
         const int code = sendWithEvents(run.SMTP);
         if (firstFailure == 0) firstFailure = code;
     }
     return firstFailure;
-}
-
-bool anyValid(const QStringList& addresses) {
-    return std::any_of(addresses.cbegin(), addresses.cend(),
-                       [](const QString& a) { return core::IsValidEmail(a); });
 }
 
 } // namespace
@@ -179,28 +209,36 @@ OutgoingOutcome SendOutgoingMessage(const OutgoingRun& run, const store::Message
         return outcome;
     }
     run.SMTP.Clear(SmtpComponent::ClearRecipients | SmtpComponent::ClearAttachments);
-    addAttachments(run, record);
-    QStringList squashAddresses;
-    const bool own = addRecipients(run, record, squashAddresses);
-
+    const RecordRecipients recipients = readRecipients(run, record);
     const QString from = record.text(RecordField::From);
-    if (!core::IsValidEmail(from)) {
+    bool oneSender = false;
+    const MailAddress sender = platform::mime::parseMailbox(from, &oneSender);
+    if (!oneSender || !isUsableAddress(sender.address)) {
         outcome.result = OutgoingResult::InvalidSender;
+        outcome.badAddress = from;
         return outcome;
     }
-    if (!own && !anyValid(squashAddresses)) {
+    if (!recipients.bad.isEmpty()) {
+        outcome.result = OutgoingResult::BadRecipient;
+        outcome.badAddress = recipients.bad;
+        return outcome;
+    }
+    if (recipients.own.isEmpty() && recipients.squashed.isEmpty()) {
         outcome.result = OutgoingResult::NoRecipient;
         return outcome;
     }
     const QString subject = record.text(RecordField::Subject);
     run.SMTP.setFrom(from);
     run.SMTP.setSubject(subject);
-    run.SMTP.BodyFromFile(outcome.bodyPath);
+    loadBody(run, outcome.bodyPath);
+    addAttachments(run, record);
+    for (const RecordRecipient& r : recipients.own)
+        run.SMTP.AddRecipient(r.address.name, r.address.address, r.type);
 
-    if (own) outcome.firstCode = sendOwn(run, subject, number);
+    if (!recipients.own.isEmpty()) outcome.firstCode = sendOwn(run, subject, number);
     run.state.sSendStatus.clear();
     run.state.sSendStatusShort.clear();
-    outcome.squashCode = sendSquashed(run, record, squashAddresses, number);
+    outcome.squashCode = sendSquashed(run, record, recipients.squashed, number);
     run.state.sSendStatus.clear();
     return outcome;
 }

@@ -20,10 +20,10 @@ QString MailErrorsFile() {
 }
 
 void ReportFailedSend(EngineHost& host, EngineState& state, QString& errorText, int code,
-                      const QString& subject, const QString& sAcct) {
+                      const QString& subject, const QString& sAcct, const QString& detail) {
     const QStringList& table = platform::SmtpResultCode();
     if (code < 0 || code >= table.size()) return;
-    const QString& text = table[code];
+    const QString text = table[code] + detail;
     errorText += QStringLiteral("Error: ") + text + QStringLiteral("(message subject: ") + subject +
                  QStringLiteral(")") + kCrLf;
     host.UpdateStatus(QStringLiteral("Error: ") + text);
@@ -31,6 +31,11 @@ void ReportFailedSend(EngineHost& host, EngineState& state, QString& errorText, 
         state.sWelcomeError =
             QStringLiteral("Error Sending Mail on account ") + sAcct + QStringLiteral(": ") + text;
     }
+}
+
+QString UnusableAddressDetail(const QString& address) {
+    return QStringLiteral(" The address \"") + address +
+           QStringLiteral("\" is not usable, so the server was not asked.");
 }
 
 void ReportSendError(EngineHost& host, QString& errorText, const QString& text) {

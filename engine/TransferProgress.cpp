@@ -52,6 +52,12 @@ void POP3_StatusMessage(EngineHost& host, EngineState& state, const QString& bst
 
 void SMTP_Progress(EngineHost& host, EngineState& state, long nVal, long nMax) {
     platform::eventPump().pump();
+    // Stop and Abort end the transfer under way: a server that never answers would otherwise
+    // hold the run for the whole reply time-out.
+    if (state.StopMail && state.SMTP) {
+        state.SMTP->Cancel();
+        return;
+    }
     if (nVal > 999) {
         host.UpdateStatus(state.sSendStatusShort + QStringLiteral(" (") + number(nVal) +
                           QStringLiteral(" bytes of ") + number(nMax) + QStringLiteral(" sent)"));

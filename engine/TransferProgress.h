@@ -17,6 +17,7 @@ void POP3_StatusMessage(EngineHost& host, EngineState& state, const QString& bst
                         int nParam2, int nParam3);
 
 // The SMTP component's progress: nVal bytes of nMax sent of the message in state.sSendStatus.
+// Once StopMail is set it cancels the transfer under way instead (Send then returns 20).
 void SMTP_Progress(EngineHost& host, EngineState& state, long nVal, long nMax);
 
 } // namespace engine

@@ -498,6 +498,8 @@ public:
     // Previews the row (of either list; nullptr for none) in the preview on screen, and sets
     // the message buttons and the attachment menu for it.
     void ShowMessagePreview(ListItem* Item);
+    // The message buttons for `Item`, the selected row of the list on screen (null: none).
+    void ShowMessageButtons(const ListItem* Item);
     void ListView1_ItemClick(ListItem* Item);
     void ListView2_ItemClick(ListItem* Item);
     void Viewer1_DocumentComplete(const QString& url);

@@ -22,7 +22,10 @@ void frmPrefsForwards::TabStrip1_Click() {
 
     const QString caption = TabStrip1.selectedCaption();
     if (caption == kMailIn || caption == kMailOut) {
-        // The message buttons keep what the list or the preview last gave them.
+        // The message buttons follow the selection of the list now on screen: the other list's
+        // selection must not leave Reply and Forward enabled with nothing to act on.
+        const ListView& list = caption == kMailIn ? ListView2 : ListView1;
+        ShowMessageButtons(list.selectedItem());
         PViewMessage[0].setVisible(true);
         PViewDetails[0].setVisible(true);
         return;

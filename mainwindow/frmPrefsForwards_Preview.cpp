@@ -97,6 +97,17 @@ void frmPrefsForwards::ShowMessagePreview(ListItem* Item) {
         previewNavigations_[target] = {address, Item ? message : PreviewMessage{}};
         target->navigate(address);
     }
+    ShowMessageButtons(Item);
+    const QString attachments = Item ? Item->subItem(kAttachmentsItem) : QString();
+    if (!Item || attachments.isEmpty()) return;
+    AttachmentEntries = AttachmentMenu(folder, message, attachments);
+    for (int index : mnuAttachmentsTop.indexes())
+        if (index > 0) mnuAttachmentsTop.unload(index);
+    for (int i = 0; i < AttachmentEntries.size(); ++i)
+        mnuAttachmentsTop.load(i, AttachmentEntries[i].caption);
+}
+
+void frmPrefsForwards::ShowMessageButtons(const ListItem* Item) {
     const QString attachments = Item ? Item->subItem(kAttachmentsItem) : QString();
     for (const PreviewButton& state :
          PreviewToolbar(Item, Item ? Item->text() : QString(), attachments)) {
@@ -105,12 +116,6 @@ void frmPrefsForwards::ShowMessagePreview(ListItem* Item) {
             if (ToolbarButton* button = Toolbar1.button(state.number))
                 button->setVisible(*state.visible);
     }
-    if (!Item || attachments.isEmpty()) return;
-    AttachmentEntries = AttachmentMenu(folder, message, attachments);
-    for (int index : mnuAttachmentsTop.indexes())
-        if (index > 0) mnuAttachmentsTop.unload(index);
-    for (int i = 0; i < AttachmentEntries.size(); ++i)
-        mnuAttachmentsTop.load(i, AttachmentEntries[i].caption);
 }
 
 void frmPrefsForwards::Viewer1_DocumentComplete(const QString& url) {

@@ -37,6 +37,7 @@
 #include <QPoint>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QWidget;
 
@@ -118,6 +119,17 @@ public:
 
     // The widget, for the window's layout (see the implementation for who owns it).
     virtual QWidget* widget() const = 0;
+
+    // Turns the content id of a "cid:" picture into the path of a local file that shows it ("":
+    // none). Pictures are looked up again at the next load and the next insertImage().
+    using CidResolver = std::function<QString(const QString& contentId)>;
+    virtual void setCidResolver(CidResolver resolver) = 0;
+    // Puts a picture with the source `source` ("cid:<id>" or a local path) at the caret, in
+    // place of the selection, as one step that Undo takes back.
+    virtual void insertImage(const QString& source) = 0;
+    // Prints the document through the print service, after its print dialog, under `jobName`.
+    // A cancelled dialog or a failed print ends it silently.
+    virtual void print(const QString& jobName) = 0;
 
 signals:
     void documentComplete();

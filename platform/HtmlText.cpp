@@ -99,10 +99,12 @@ bool isCollapsible(QChar c) {
 class TextBuilder {
 public:
     void block(int lineBreaks) {
+        keepSignatureBlank();
         breaks_ = std::max(breaks_, lineBreaks);
         space_ = false;
     }
     void hardBreak() {
+        keepSignatureBlank();
         flushBreaks();
         out_ += kLineEnd;
         space_ = false;
@@ -164,6 +166,12 @@ public:
     }
 
 private:
+    // A line of "--" and a blank marks a signature; mail readers look for the blank.
+    void keepSignatureBlank() {
+        if (!space_ || !out_.endsWith(u"--")) return;
+        const qsizetype start = out_.size() - 2;
+        if (start == 0 || out_[start - 1] == u'\n') out_ += u' ';
+    }
     void put(QChar c) {
         flushBreaks();
         if (space_ && !atBlank()) out_ += u' ';

@@ -4,11 +4,13 @@
 #include "platform/HtmlCharFormats.h"
 #include "platform/HtmlEditCommands.h"
 #include "platform/LocalPage.h"
+#include "platform/PrintService.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileInfo>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextOption>
@@ -29,11 +31,12 @@ public:
     }
 
     QString pageFolder;
+    CidResolver cidResolver;
 
     // Every resource goes through the local files only. An empty answer (never a null one)
     // keeps the document from looking for the name anywhere else.
     QVariant loadResource(int, const QUrl& name) override {
-        return localResourceBytes(name, pageFolder);
+        return localResourceBytes(name, pageFolder, cidResolver);
     }
 
 protected:
@@ -88,6 +91,21 @@ void TextEditHtmlEditor::loadDocument(const QString& path) {
             if (load == load_) emit documentComplete();
         },
         Qt::QueuedConnection);
+}
+
+void TextEditHtmlEditor::setCidResolver(CidResolver resolver) {
+    if (edit_) edit_->cidResolver = std::move(resolver);
+}
+
+void TextEditHtmlEditor::insertImage(const QString& source) {
+    if (!edit_) return;
+    QTextImageFormat image;
+    image.setName(source);
+    edit_->textCursor().insertImage(image);
+}
+
+void TextEditHtmlEditor::print(const QString& jobName) {
+    if (edit_) printService().print(*edit_->document(), jobName, true);
 }
 
 QString TextEditHtmlEditor::documentHtml() const {

@@ -33,6 +33,9 @@ public:
     void setShowDetails(bool on) override;
     QVariant execCommand(int id, int option, const QVariant& value = {}) override;
     int queryStatus(int id) const override;
+    void setCidResolver(CidResolver resolver) override;
+    void insertImage(const QString& source) override;
+    void print(const QString& jobName) override;
 
 private:
     class Edit;

@@ -13,4 +13,15 @@ namespace store {
 // the same name inside the section is content.
 QStringList ExtractMessageData(const QString& strIn, const QString& strData);
 
+// The Content-IDs of the "ATTACHMENT HEADERS" lines ("<id>,<name>", both escaped): each name
+// with the id of its first line. A line without an id or a name, or of more than two fields,
+// gives nothing.
+struct AttachmentContentId {
+    QString contentId; // without angle brackets
+    QString name;      // the attachment's name
+};
+QList<AttachmentContentId> AttachmentContentIds(const QStringList& lines);
+// The id of `name` in `ids`; "" when it has none.
+QString ContentIdOf(const QList<AttachmentContentId>& ids, const QString& name);
+
 } // namespace store

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <new>
 #include <poll.h>
+#include <sys/socket.h>
 
 namespace platform {
 
@@ -64,6 +65,20 @@ CURL* newEasyHandle() {
     return curl_easy_init();
 }
 
+// Why a message was refused before the server was asked, naming the address at fault.
+QString notSentLine(int code, const QString& fault) {
+    QString line = QStringLiteral("* not sent");
+    if (code == smtp_code::BadRecipient && fault.isEmpty())
+        line += QStringLiteral(": no recipient");
+    else if (code == smtp_code::BadSender)
+        line += QStringLiteral(": the sender \"") + oneHeaderLine(fault) +
+                QStringLiteral("\" is not a usable address");
+    else if (code == smtp_code::BadRecipient)
+        line += QStringLiteral(": the recipient \"") + oneHeaderLine(fault) +
+                QStringLiteral("\" is not a usable address");
+    return line + QStringLiteral("; the server was not asked");
+}
+
 QString stamp() {
     return clock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
@@ -84,6 +99,13 @@ struct CurlTransfer {
 
     bool cancelled() const { return component->cancelRequested_; }
 
+    // A cancelled transfer closes its connection at once: libcurl would otherwise say QUIT and
+    // wait for a server that may never answer.
+    int abandon() const {
+        if (component->socket_ >= 0) ::shutdown(component->socket_, SHUT_RDWR);
+        return 1;
+    }
+
     void progress() {
         sinceEvent.restart();
         emit component->Progress(sent, message->size());
@@ -93,9 +115,11 @@ struct CurlTransfer {
     static size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
     // A new connection starts a new dialogue: what the client knew of the old one (logon,
-    // the server's offers) no longer holds.
-    static int newSocket(void* user, curl_socket_t, curlsocktype) {
+    // the server's offers) no longer holds. Its socket is kept for abandon(), for this message
+    // and the next ones over it: libcurl's own lookup of it only answers once a transfer is over.
+    static int newSocket(void* user, curl_socket_t socket, curlsocktype) {
         auto* t = static_cast<CurlTransfer*>(user);
+        t->component->socket_ = int(socket);
         try {
             t->lines += t->dialogue->takeLogLines();
             *t->dialogue = SmtpDialogue();
@@ -133,7 +157,7 @@ struct CurlTransfer {
         } catch (...) {
             return 1;
         }
-        return t->cancelled() ? 1 : 0;
+        return t->cancelled() ? t->abandon() : 0;
     }
 
     static int debug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
@@ -185,8 +209,9 @@ int CurlSmtpComponent::Send() {
 }
 
 int CurlSmtpComponent::sendMessage(QStringList& log) {
-    if (const int code = checkBeforeSend()) {
-        log.append(QStringLiteral("* not sent"));
+    QString fault;
+    if (const int code = checkBeforeSend(&fault)) {
+        log.append(notSentLine(code, fault));
         return code;
     }
     OutgoingMessage m{isHtml(), From(), Subject(), BodyText(), recipients(), {}, clock().now()};
@@ -246,6 +271,7 @@ void* CurlSmtpComponent::handle() {
 void CurlSmtpComponent::closeConnection() {
     if (curl_) curl_easy_cleanup(curl_);
     curl_ = nullptr;
+    socket_ = -1;
     dialogue_ = SmtpDialogue();
 }
 
@@ -308,7 +334,7 @@ int CurlSmtpComponent::transferOnce(const QByteArray& message, QStringList& log,
     for (const QString& route : connectTo_)
         append(routes, route.toUtf8());
     const QByteArray url = serverUrl(MailServer(), effectivePort());
-    const QByteArray from = '<' + From().toUtf8() + '>';
+    const QByteArray from = '<' + fromAddress().toUtf8() + '>';
     const QByteArray user = AuthUser().toUtf8(), password = AuthPassword().toUtf8();
     const QByteArray trusted = trustedCertificates_.toUtf8();
     char error[CURL_ERROR_SIZE] = {};

@@ -65,6 +65,7 @@ private:
     std::atomic<bool> cancelRequested_{false};
     void* curl_ = nullptr;  // the easy handle whose cache keeps the connection between Sends
     SmtpDialogue dialogue_; // the kept connection's dialogue
+    int socket_ = -1;       // the kept connection's socket, for a Cancel to shut down
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
+#include "platform/mime/MailAddress.h"
 #include "platform/smtp/SmtpResultCode.h"
 
 namespace platform {
@@ -63,16 +64,24 @@ bool SmtpComponent::BodyFromFile(const QString& path) {
     return bytes.has_value();
 }
 
-int SmtpComponent::checkBeforeSend() const {
+QString SmtpComponent::fromAddress() const {
+    return mime::parseMailbox(from_).address;
+}
+
+int SmtpComponent::checkBeforeSend(QString* fault) const {
     const QString server = mailServer_.trimmed();
     if (server.isEmpty()) return smtp_code::NoServer;
     if (!isHostName(server)) return smtp_code::UnresolvedHost;
     if (effectivePort() > 65535) return smtp_code::ConnectError;
-    if (!isPlainAddress(from_)) return smtp_code::BadSender;
-    if (recipients_.isEmpty()) return smtp_code::BadRecipient;
+    const auto refuse = [fault](int code, const QString& address) {
+        if (fault) *fault = address;
+        return code;
+    };
+    if (!isPlainAddress(fromAddress())) return refuse(smtp_code::BadSender, from_);
+    if (recipients_.isEmpty()) return refuse(smtp_code::BadRecipient, QString());
     for (const SmtpRecipient& r : recipients_) {
         if (!isPlainAddress(r.address) || r.type < To || r.type > Bcc)
-            return smtp_code::BadRecipient;
+            return refuse(smtp_code::BadRecipient, r.address);
     }
     if (bodyLoadFailed_) return smtp_code::FileOpenError;
     return smtp_code::Ok;

@@ -10,10 +10,12 @@
 // comes back this way; the other operations never fail loudly (their results are informative).
 // Codes Send gives without connecting:
 //   15  no server set;             17  the server name cannot be a host name;
-//    9  the port is out of range;   7  the sender is empty or not a plain address;
+//    9  the port is out of range;   7  the sender is not one address with a plain address;
 //    8  no recipient, or one that is not a plain address or has an unknown type;
 //   10  the body file or an attachment could not be read.
-// A plain address has no CR, LF or other control character, no blank, no "<" and no ">".
+// A plain address has no CR, LF or other control character, no blank, no "<" and no ">". The
+// sender may carry a display name ("Name <addr>"): the envelope gets the bare address, the
+// header the name as well; a recipient's name comes with AddRecipient.
 // Progress(sent, total) is raised during Send on the calling thread: first (0, total) before
 // the connection, then as the message goes out, last (total, total) when the server took it.
 
@@ -24,8 +26,8 @@
 namespace platform {
 
 struct SmtpRecipient {
-    QString name;    // display name, usually empty
-    QString address; // as given; checked at Send
+    QString name;    // display name ("" for none): the header only, never the envelope
+    QString address; // the bare address; checked at Send
     int type = 1;    // SmtpComponent::To, Cc or Bcc
 };
 
@@ -91,8 +93,11 @@ public:
     // an unusable one is kept and makes Send return 8, so no recipient is silently dropped.
     bool AddRecipient(const QString& name, const QString& address, int type);
 
+    // The sender as written: a bare address or "Name <addr>".
     QString From() const { return from_; }
     void setFrom(const QString& address) { from_ = address; }
+    // The bare address of From; "" when From is not one address.
+    QString fromAddress() const;
     QString Subject() const { return subject_; }
     void setSubject(const QString& subject) { subject_ = subject; }
     // Reads back exactly what was set or loaded. Setting it makes a failed load forgotten.
@@ -103,7 +108,8 @@ public:
     bool BodyFromFile(const QString& path);
 
     virtual int Send() = 0;
-    // Stops a Send under way (it then returns 20). Outside a Send it does nothing.
+    // Stops a Send under way (it then returns 20), at once: a server that never answers does
+    // not hold it. Outside a Send it does nothing.
     virtual void Cancel() = 0;
 
     const QList<SmtpRecipient>& recipients() const { return recipients_; }
@@ -111,8 +117,9 @@ public:
     bool bodyLoadFailed() const { return bodyLoadFailed_; }
     // The port Send connects to.
     int effectivePort() const { return port_ > 0 ? port_ : DefaultPort; }
-    // The code Send returns without connecting (see the contract above), or 0.
-    int checkBeforeSend() const;
+    // The code Send returns without connecting (see the contract above), or 0. For 7 and 8,
+    // `fault` (when given) gets the address at fault ("" when there is no recipient at all).
+    int checkBeforeSend(QString* fault = nullptr) const;
 
 signals:
     void Progress(qint64 nVal, qint64 nMax);

@@ -2,6 +2,7 @@
 
 #include "platform/GObjectPtr.h"
 #include "platform/Names.h"
+#include "platform/mime/MailAddress.h"
 
 #include <QMimeDatabase>
 #include <QTimeZone>
@@ -141,6 +142,14 @@ GMimeObject* newRootPart(const OutgoingMessage& m) {
     return GMIME_OBJECT(mixed);
 }
 
+// GMime quotes a name that needs it and encodes one that is not ASCII (RFC 2047).
+void addMailbox(GMimeMessage* message, GMimeAddressType type, const QString& name,
+                const QString& address) {
+    const QByteArray shown = oneHeaderLine(name).trimmed().toUtf8();
+    g_mime_message_add_mailbox(message, type, shown.isEmpty() ? nullptr : shown.constData(),
+                               oneHeaderLine(address).toUtf8().constData());
+}
+
 void setDate(GMimeMessage* message, const QDateTime& date) {
     const QDateTime when = date.isValid() ? date : QDateTime::currentDateTime();
     GTimeZone* zone = g_time_zone_new_offset(when.offsetFromUtc());
@@ -183,20 +192,19 @@ QByteArray buildSmtpMessage(const OutgoingMessage& m) {
     GObjectPtr<GMimeMessage> message(g_mime_message_new(FALSE));
     GMimeMessage* msg = message.get();
     setDate(msg, m.date);
-    g_mime_message_add_mailbox(msg, GMIME_ADDRESS_TYPE_FROM, nullptr,
-                               oneHeaderLine(m.from).toUtf8().constData());
+    bool oneSender = false;
+    const mime::MailAddress sender = mime::parseMailbox(m.from, &oneSender);
+    addMailbox(msg, GMIME_ADDRESS_TYPE_FROM, sender.name, oneSender ? sender.address : m.from);
     g_mime_message_set_subject(msg, oneHeaderLine(m.subject).toUtf8().constData(), "utf-8");
     for (int type : {SmtpComponent::To, SmtpComponent::Cc}) {
         for (const SmtpRecipient& r : m.recipients) {
             if (r.type != type) continue;
-            const QByteArray name = oneHeaderLine(r.name).trimmed().toUtf8();
-            g_mime_message_add_mailbox(
-                msg, type == SmtpComponent::To ? GMIME_ADDRESS_TYPE_TO : GMIME_ADDRESS_TYPE_CC,
-                name.isEmpty() ? nullptr : name.constData(),
-                oneHeaderLine(r.address).toUtf8().constData());
+            addMailbox(msg,
+                       type == SmtpComponent::To ? GMIME_ADDRESS_TYPE_TO : GMIME_ADDRESS_TYPE_CC,
+                       r.name, r.address);
         }
     }
-    setMessageId(msg, m.from);
+    setMessageId(msg, oneSender ? sender.address : m.from);
     g_mime_object_set_header(GMIME_OBJECT(msg), "MIME-Version", "1.0", nullptr);
     GMimeObject* root = newRootPart(m);
     g_mime_message_set_mime_part(msg, root);

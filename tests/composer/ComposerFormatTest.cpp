@@ -147,11 +147,35 @@ TEST_F(ComposerFormat, DocumentDetailsSwitchesTheEditorsMarks) {
     EXPECT_FALSE(w.mnuEditViewDetails.checked());
 }
 
-TEST_F(ComposerFormat, PrintAndCloseDoNothing) {
+TEST_F(ComposerFormat, PrintPrintsTheMessageUnderItsSubject) {
+    w.txtSubject.setText("Plans");
     w.mnuFilePrint.click();
-    w.mnuFileClose.click();
+    EXPECT_EQ(editor.printed, QStringList{"Plans"});
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(dialogs.shown.isEmpty());
     EXPECT_TRUE(editor.executed.isEmpty());
-    EXPECT_FALSE(w.bChanged);
+}
+
+TEST_F(ComposerFormat, CloseAsksWhatClosingTheWindowAsks) {
+    const struct {
+        bool changed;
+        int answer;
+        bool staysOpen;
+        int questions;
+    } cases[] = {
+        {false, vbYes, false, 0}, // nothing to save: closes at once
+        {true, vbCancel, true, 1},
+        {true, vbNo, false, 1},
+    };
+    for (const auto& c : cases) {
+        w.show();
+        w.bChanged = c.changed;
+        dialogs.shown.clear();
+        dialogs.messageAnswers = {c.answer};
+        w.mnuFileClose.click();
+        EXPECT_EQ(w.isVisible(), c.staysOpen) << c.answer;
+        ASSERT_EQ(dialogs.shown.size(), c.questions);
+        if (c.questions) {
+            EXPECT_EQ(dialogs.shown[0].text, "Save changes to this message?");
+        }
+    }
 }

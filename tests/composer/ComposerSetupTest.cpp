@@ -157,6 +157,33 @@ TEST_F(ComposerSetupTest, AttachmentsAskedExceptForDraftsAndOnlyExistingFilesTak
     EXPECT_EQ(composer.txtAttach.text(), "");
 }
 
+// Declining the attachments leaves the others behind, never the pictures the page shows.
+TEST_F(ComposerSetupTest, ThePicturesOfThePageComeAlongWhateverTheAnswer) {
+    QString received = kReceived;
+    received.replace(",,8500", ",logo.png; a.pdf; gone.gif,8500");
+    for (const char* name : {"m1logo.png", "m1a.pdf"})
+        write(profile() + "home/" + name, "bytes");
+    write(store::MessageDataFile(profile(), "home", "m1"),
+          "--- ATTACHMENT HEADERS ---\r\nlogo@x,logo.png\r\npdf@x,a.pdf\r\ngone@x,gone.gif\r\n"
+          "--- END ATTACHMENT HEADERS ---\r\n");
+    addMessage(store::kMailIn, received, false);
+    write(profile() + "home/m1.htm", "<p><img src=\"cid:logo@x\"><img src=\"cid:gone@x\"></p>");
+    const struct {
+        int answer;
+        const char* taken;
+        int pictures;
+    } cases[] = {{platform::vbNo, "logo.png", 1}, {platform::vbYes, "logo.png; a.pdf", 2}};
+    for (const auto& c : cases) {
+        composer.bChanged = false;
+        dialogs.messageAnswers = {c.answer};
+        w.ForwardMessage();
+        EXPECT_EQ(composer.txtAttach.text(), c.taken);
+        EXPECT_EQ(composer.AttachContentIds.size(), c.pictures);
+        EXPECT_EQ(composer.PicturePath("logo@x"), profile() + "home/m1logo.png");
+        EXPECT_EQ(composer.PicturePath("gone@x"), "");
+    }
+}
+
 TEST_F(ComposerSetupTest, AccountListSelectsTheMessageAccountOrTheFirst) {
     QString other = kReceived;
     other.replace(",home", ",work");

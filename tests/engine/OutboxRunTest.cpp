@@ -58,7 +58,8 @@ TEST(OutboxRun, SendsThePendingRecordsOfTheMailboxAndSetsTheirStates) {
     // Shown by the run, then by the progress of the transfer at its start and end.
     EXPECT_EQ(box.host.statuses.count("Sending Message 2 of 3 (Subject: Subject, auto)"), 3);
     EXPECT_EQ(box.host.lastStatus(), "Finished sending mail (3 messages sent, 0 errors)");
-    EXPECT_EQ(box.host.events, QStringList{"purge Mail Out"});
+    // A run of its own offers Stop while it sends.
+    EXPECT_EQ(box.host.events, QStringList({"stop on", "stop off", "purge Mail Out"}));
     EXPECT_FALSE(box.state.bBusy);
     EXPECT_FALSE(box.state.runGuard.isHeld());
     EXPECT_EQ(box.state.SMTP, nullptr);
@@ -189,7 +190,8 @@ TEST(OutboxRun, ErrorLogIsWrittenAndOfferedOnlyAfterASendNow) {
 
 TEST(OutboxRun, OutcomesWhereNothingWentOut) {
     FakeOutbox box;
-    box.outbox({box.record("nobody", "9", 0, kAcct, "me@example.com", "bob@example"),
+    box.outbox({box.record("nobody", "9", 0, kAcct, "me@example.com", ""),
+                box.record("badto", "9", 0, kAcct, "me@example.com", "Bob <bob@example>"),
                 box.record("badfrom", "9", 0, kAcct, "not-an-address"),
                 box.record("oldbadfrom", "1", 5, kAcct, "not-an-address"),
                 box.record("nopage", "6", 0)});
@@ -199,26 +201,31 @@ TEST(OutboxRun, OutcomesWhereNothingWentOut) {
 
     EXPECT_TRUE(box.smtp.sends.isEmpty());
     EXPECT_EQ(box.status("nobody"), "12") << "a retry cannot help";
+    EXPECT_EQ(box.status("badto"), "9") << "retried, as a refused recipient is";
     EXPECT_EQ(box.status("badfrom"), "9") << "retried";
     EXPECT_EQ(box.status("oldbadfrom"), "12") << "given up by age";
     EXPECT_EQ(box.status("nopage"), "12");
     const QString codes8 = platform::SmtpResultCode()[8];
     const QString codes7 = platform::SmtpResultCode()[7];
+    const QString notAsked = " is not usable, so the server was not asked.";
     EXPECT_EQ(readBytes(box.errorsFile()),
               ("Errors sending mail on Account - ann - date: 2026-03-14 09:30:00\r\n\r\n"
                "Error: " +
                codes8 +
                "(message subject: Subject, nobody)\r\n"
                "Error: " +
-               codes7 +
+               codes8 + " The address \"Bob <bob@example>\"" + notAsked +
+               "(message subject: Subject, badto)\r\n"
+               "Error: " +
+               codes7 + " The address \"not-an-address\"" + notAsked +
                "(message subject: Subject, badfrom)\r\n"
                "Error: " +
-               codes7 +
+               codes7 + " The address \"not-an-address\"" + notAsked +
                "(message subject: Subject, oldbadfrom)\r\n"
                "Error: Missing message file - " +
                box.folder() + "nopage.htm(message subject: Subject, nopage)\r\n\r\n")
                   .toUtf8());
-    EXPECT_EQ(box.host.lastStatus(), "Finished sending mail (4 messages sent, 4 errors)");
+    EXPECT_EQ(box.host.lastStatus(), "Finished sending mail (5 messages sent, 5 errors)");
 }
 
 TEST(OutboxRun, SendNowWhileAPickupHoldsTheGuardSendsNothing) {

@@ -79,7 +79,7 @@ TEST(OutgoingMessage, SendsStoredAttachmentsWithContentIdAndEveryRecipientType) 
 
     const OutgoingOutcome out =
         box.send(Outbox::record("to@example.com", "html", "pic.gif; doc.pdf; gone.txt",
-                                "cc@example.com", "bcc@example.com; bob@example"),
+                                "cc@example.com", "bcc@example.com"),
                  1, 2);
 
     EXPECT_EQ(out.result, OutgoingResult::Codes);
@@ -145,7 +145,7 @@ TEST(OutgoingMessage, BodyFileByFormat) {
     const QList<Case> cases = {
         {"text sends its .txt", "text", true, "the text", false},
         {"empty format is text", "", true, "the text", false},
-        {"text without .txt sends the page as plain text", "text", false, "<p>page</p>", false},
+        {"text without .txt sends the page's text, not its markup", "text", false, "page", false},
         {"html sends the page", "html", true, "<p>page</p>", true},
     };
     for (const Case& c : cases) {
@@ -178,10 +178,84 @@ TEST(OutgoingMessage, OutcomesWhereNothingIsSent) {
     {
         Outbox box;
         box.file("m1.htm", "page");
-        const OutgoingOutcome out = box.send(Outbox::record("bob@example"));
+        const OutgoingOutcome out = box.send(Outbox::record(" ; "));
         EXPECT_EQ(out.result, OutgoingResult::NoRecipient);
         EXPECT_TRUE(box.smtp.sends.isEmpty());
         EXPECT_TRUE(box.host.statuses.isEmpty());
+    }
+    // One piece that is not an address refuses the whole record, naming the piece.
+    const struct {
+        QString to, cc, bcc, from;
+        OutgoingResult result;
+        QString bad;
+    } refused[] = {
+        {"ok@example.com%2C bob@example", "", "", "me@example.com", OutgoingResult::BadRecipient,
+         "bob@example"},
+        {"ok@example.com", "Zoe <zoe@example.com", "", "me@example.com",
+         OutgoingResult::BadRecipient, "Zoe <zoe@example.com"},
+        {"ok@example.com", "", "a b@example.com", "me@example.com", OutgoingResult::BadRecipient,
+         "a b@example.com"},
+        {"ok@example.com", "", "", "Me <me@example.com>%2C you@example.com",
+         OutgoingResult::InvalidSender, "Me <me@example.com>, you@example.com"},
+        {"ok@example.com", "", "", "Me <me@example>", OutgoingResult::InvalidSender,
+         "Me <me@example>"},
+    };
+    for (const auto& c : refused) {
+        Outbox box;
+        box.file("m1.htm", "page");
+        const OutgoingOutcome out = box.send(Outbox::record(c.to, "html", {}, c.cc, c.bcc, c.from));
+        EXPECT_EQ(out.result, c.result) << c.bad.toStdString();
+        EXPECT_EQ(out.badAddress, c.bad);
+        EXPECT_TRUE(box.smtp.sends.isEmpty());
+    }
+}
+
+TEST(OutgoingMessage, AddressesKeepTheirNamesAndSquashByTheBareAddress) {
+    Outbox box;
+    box.host.setOption("PSquash", 0, "1");
+    box.profile.write("sqDefault.prf", "sq@example.com\r\n");
+    box.file("m1.htm", "<p>page</p>");
+    box.send(Outbox::record(
+        "Zoe Angstrom <zoe@example.com>%2C \"Last%2C First\" <lf@example.com>; <b@example.com>",
+        "html", {}, "Squash Me <sq@example.com>", {}, "Reader Name <me@example.com>"));
+
+    ASSERT_EQ(box.smtp.sends.size(), 2);
+    const FakeSmtpSend& own = box.smtp.sends[0];
+    EXPECT_EQ(own.from, "Reader Name <me@example.com>");
+    EXPECT_EQ(own.addresses(1),
+              QStringList({"zoe@example.com", "lf@example.com", "b@example.com"}));
+    QStringList names;
+    for (const platform::SmtpRecipient& r : own.recipients)
+        names.append(r.name);
+    EXPECT_EQ(names, QStringList({"Zoe Angstrom", "Last, First", ""}));
+    EXPECT_EQ(box.smtp.sends[1].addresses(1), QStringList{"sq@example.com"});
+    EXPECT_EQ(box.smtp.sends[1].recipients.value(0).name, "Squash Me");
+}
+
+TEST(OutgoingMessage, PartsThePageShowsTravelBesideItWithTheirContentId) {
+    Outbox box;
+    box.file("m1.htm", "<img src=\"cid:logo@x\"><img src=\"cid:photo@x\">");
+    for (const char* name : {"m1logo.png", "m1photo.jpeg", "m1notes.txt", "m1old.gif"})
+        box.file(name, "bytes");
+    box.file("m1.hre", "--- ATTACHMENT HEADERS ---\r\nlogo@x,logo.png\r\nphoto@x,photo.jpeg\r\n"
+                       ",notes.txt\r\nold@x,old.gif\r\n--- END ATTACHMENT HEADERS ---\r\n");
+    box.send(Outbox::record("to@example.com", "html", "logo.png; photo.jpeg; notes.txt; old.gif"));
+
+    ASSERT_EQ(box.smtp.sends.size(), 1);
+    const QList<SmtpAttachment>& a = box.smtp.sends[0].attachments;
+    ASSERT_EQ(a.size(), 4);
+    const struct {
+        const char* header;
+        int flags;
+    } expected[] = {
+        {"Content-ID: <logo@x>\r\n", 256},
+        {"Content-ID: <photo@x>\r\n", 256},
+        {"", 0},                          // no id, no Content-ID header at all
+        {"Content-ID: <old@x>\r\n", 256}, // not on the page: its ending still decides
+    };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(a[i].headerText, expected[i].header) << a[i].name.toStdString();
+        EXPECT_EQ(a[i].flags, expected[i].flags) << a[i].name.toStdString();
     }
 }
 

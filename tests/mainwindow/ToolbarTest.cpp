@@ -1,3 +1,6 @@
+#include "mainwindow/MessageListAdapter.h"
+#include "store/MessageListRow.h"
+#include "store/MessageRecord.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <QTest>
@@ -75,11 +78,6 @@ TEST_F(MainToolbar, LeavingTheMessageTabsBlanksButtonsThreeToSeven) {
     w.Toolbar1.button("tbStop")->setEnabled(true);
     w.TabStrip1.select(6);
     offerMessageButtons();
-    w.TabStrip1.select(7);
-    EXPECT_EQ(captions(),
-              QStringList({"Send / Rcv", "Stop", "Delete", "Reply", "Forward", "Edit", "Att'mts"}))
-        << "the message tabs leave the buttons as the list left them";
-
     w.TabStrip1.select(5);
     EXPECT_EQ(captions(), QStringList({"Send / Rcv", "Stop", "", "", "", "", ""}));
     EXPECT_EQ(enabled(), QList<bool>({true, true, false, false, false, false, false}));
@@ -87,6 +85,40 @@ TEST_F(MainToolbar, LeavingTheMessageTabsBlanksButtonsThreeToSeven) {
     w.TabStrip1.select(6);
     EXPECT_EQ(captions(), QStringList({"Send / Rcv", "Stop", "", "", "", "", ""}));
     EXPECT_EQ(enabled(), QList<bool>({true, true, false, false, false, false, false}));
+}
+
+// Each message tab offers the buttons for its own selected message: the other list's selection
+// must not leave Reply and Forward enabled on a list with nothing selected.
+TEST_F(MainToolbar, AMessageTabOffersTheButtonsOfItsOwnSelection) {
+    const auto select = [&](const QString& line) {
+        const auto record = store::MessageRecord::parse(line);
+        mainwindow::MessageListAdapter(w.ListView1).addRow(store::MessageListRow::of(*record));
+        w.ListView1.setSelectedItem(w.ListView1.item(w.ListView1.count()));
+    };
+    const struct {
+        const char* mailOutRow; // "" for none selected
+        QList<bool> deleteToEdit;
+    } cases[] = {
+        {"", {false, false, false, false}},
+        {"s1,0,a@x.org,b@x.org,,,,html,Sent,01/03/2026,,8500,home", {true, true, true, false}},
+        {"d1,5,a@x.org,b@x.org,,,,html,Draft,01/03/2026,,8500,home", {true, false, false, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mailOutRow);
+        w.ListView1.setSelectedItem(nullptr);
+        if (*c.mailOutRow) select(c.mailOutRow);
+        w.TabStrip1.select(6); // Mail In, as the list left it
+        offerMessageButtons();
+        w.TabStrip1.select(7); // Mail Out
+        EXPECT_EQ(enabled().mid(2, 4), c.deleteToEdit);
+    }
+    // With nothing selected, the disabled Reply does nothing.
+    w.ListView1.setSelectedItem(nullptr);
+    w.TabStrip1.select(6);
+    offerMessageButtons();
+    w.TabStrip1.select(7);
+    w.Toolbar1.click(*w.Toolbar1.button("tbReply"));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
 TEST_F(MainToolbar, EachKeyRunsItsAction) {

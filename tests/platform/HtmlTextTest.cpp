@@ -80,6 +80,8 @@ TEST(HtmlToText, VisibleTextOfPages) {
          "<a title=\"<!x>\">link</a><!DOCTYPE html><title>a<!b></title>",
          "shown link"},
         {"declaration to the end of the page", "a <!unclosed", "a"},
+        {"signature separator keeps its blank", "Zoe<BR>\r\n-- <BR>\r\nZoe A<p>-- </p>x -- <br>y",
+         "Zoe\r\n-- \r\nZoe A\r\n\r\n-- \r\n\r\nx --\r\ny"},
         {"conditional comments revealing text", "<!--[if !mso]><!-->shown<!--<![endif]-->",
          "shown"},
         {"empty", "", ""},

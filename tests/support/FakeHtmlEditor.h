@@ -31,6 +31,8 @@ public:
     int otherStatus = platform::DECMDF_ENABLED; // for ids not in statuses
     QMap<int, QVariant> values;                 // what execCommand() returns, by command id
     QList<Command> executed;                    // every execCommand(), in order
+    CidResolver cidResolver;                    // setCidResolver()
+    QStringList printed;                        // every print()'s job name
 
     void complete() { emit documentComplete(); }
     void changeDisplay() { emit displayChanged(); }
@@ -58,6 +60,12 @@ public:
         return values.value(id);
     }
     int queryStatus(int id) const override { return statuses.value(id, otherStatus); }
+    void setCidResolver(CidResolver resolver) override { cidResolver = std::move(resolver); }
+    // The picture joins the end of html, as the real editor would write it.
+    void insertImage(const QString& source) override {
+        html += QStringLiteral("<img src=\"") + source + QStringLiteral("\" />");
+    }
+    void print(const QString& jobName) override { printed.append(jobName); }
     // A plain widget in the editor's place; a window that takes it as its child may delete it.
     QWidget* widget() const override { return widget_.data(); }
 

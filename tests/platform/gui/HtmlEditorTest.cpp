@@ -1,6 +1,7 @@
 #include "platform/TextEditHtmlEditor.h"
 #include "tests/support/ConnectionListener.h"
 #include "tests/support/FakeDialogs.h"
+#include "tests/support/FakePrintService.h"
 #include "tests/support/ShowsRed.h"
 #include "tests/support/TempFolder.h"
 
@@ -346,6 +347,39 @@ TEST_F(HtmlEditorTest, LoadsNothingFromTheNetwork) {
     // A local image next to the page is shown.
     load("<p><img src='red.png'></p>");
     EXPECT_TRUE(showsRed(editor.widget()));
+}
+
+TEST_F(HtmlEditorTest, ShowsAndInsertsPicturesByContentId) {
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    image.save(folder.file("elsewhere.png"), "PNG");
+    editor.setCidResolver([&](const QString& id) {
+        return id == "logo@x" ? folder.file("elsewhere.png") : QString();
+    });
+    load("<p><img src='cid:unknown@x' width=20 height=20></p>");
+    EXPECT_FALSE(showsRed(editor.widget()));
+    load("<p><img src='cid:logo@x'></p>");
+    EXPECT_TRUE(showsRed(editor.widget()));
+
+    load("<p>Text</p>");
+    caretAt(2);
+    editor.insertImage("cid:logo@x");
+    EXPECT_TRUE(editor.documentHtml().contains("<img src=\"cid:logo@x\""))
+        << editor.documentHtml().toStdString();
+    EXPECT_TRUE(showsRed(editor.widget()));
+    editor.execCommand(DECMD_UNDO, OLECMDEXECOPT_DODEFAULT);
+    EXPECT_FALSE(editor.documentHtml().contains("cid:logo@x"));
+}
+
+TEST_F(HtmlEditorTest, PrintsItsDocumentAfterThePrintDialog) {
+    testing_support::FakePrintService printer;
+    ScopedService<PrintService> usePrinter{printer};
+    load("<p>Dear Zoe,</p><p>see you</p>");
+    editor.print("Plans");
+    ASSERT_EQ(printer.jobs.size(), 1);
+    EXPECT_EQ(printer.jobs[0].jobName, "Plans");
+    EXPECT_EQ(printer.jobs[0].text, "Dear Zoe,\nsee you");
+    EXPECT_TRUE(printer.jobs[0].askUser);
 }
 
 TEST_F(HtmlEditorTest, ShowsDetailsOnRequest) {

@@ -26,6 +26,14 @@ QStringList addresses(InternetAddressList* list) {
     return out;
 }
 
+QStringList names(InternetAddressList* list) {
+    QStringList out;
+    for (int i = 0; list && i < internet_address_list_length(list); ++i)
+        out.append(
+            constString(internet_address_get_name(internet_address_list_get_address(list, i))));
+    return out;
+}
+
 QByteArray decodedContent(GMimePart* part) {
     GMimeDataWrapper* content = g_mime_part_get_content(part);
     if (!content) return {};
@@ -98,6 +106,9 @@ ParsedMail parseMail(const QByteArray& bytes) {
     mail.from = from.value(0);
     mail.to = addresses(g_mime_message_get_to(message.get()));
     mail.cc = addresses(g_mime_message_get_cc(message.get()));
+    mail.fromName = names(g_mime_message_get_from(message.get())).value(0);
+    mail.toNames = names(g_mime_message_get_to(message.get()));
+    mail.ccNames = names(g_mime_message_get_cc(message.get()));
     GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(message.get()));
     for (int i = 0; i < g_mime_header_list_get_count(headers); ++i)
         mail.headerNames.append(

@@ -19,7 +19,9 @@ struct ParsedMail {
     bool ok = false;
     QString subject; // decoded
     QString from;
-    QStringList to, cc;      // addresses
+    QStringList to, cc; // addresses
+    QString fromName;   // display names beside them, decoded ("" where none)
+    QStringList toNames, ccNames;
     QStringList headerNames; // top-level header names, in order
     QString structure;       // "multipart/mixed[multipart/related[text/html,image/gif],...]"
     QList<ParsedPart> parts; // the leaf parts, depth first

@@ -86,21 +86,25 @@ TEST(SmtpComponent, AnUnreadableBodyLeavesNoOldBodyAndBlocksSendsUntilReplaced) 
 }
 
 TEST(SmtpComponent, AddressesThatCouldBreakACommandOrHeaderAreRefused) {
+    // A sender may also be written "Name <addr>" or "<addr>"; a recipient's address is bare.
     const struct {
         QString address;
         bool plain;
+        bool sender;
     } cases[] = {
-        {"a@example.com", true},
-        {QString::fromUtf8("jö@exämple.de"), true},
-        {"", false},
-        {"a@example.com\r\nRCPT TO:<x@y.z>", false},
-        {"a@example.com\n", false},
-        {"a@example.com\r", false},
-        {"<a@example.com>", false},
-        {"a@example.com>", false},
-        {"a b@example.com", false},
-        {"a\t@example.com", false},
-        {QString::fromLatin1("a\0@x.y", 6), false},
+        {"a@example.com", true, true},
+        {QString::fromUtf8("jö@exämple.de"), true, true},
+        {"", false, false},
+        {"a@example.com\r\nRCPT TO:<x@y.z>", false, false},
+        {"a@example.com\n", false, false},
+        {"a@example.com\r", false, false},
+        {"<a@example.com>", false, true},
+        {"Name <a@example.com>", false, true},
+        {"Name\r\nBcc: x@y.z <a@example.com>", false, false},
+        {"a@example.com>", false, false},
+        {"a b@example.com", false, false},
+        {"a\t@example.com", false, false},
+        {QString::fromLatin1("a\0@x.y", 6), false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isPlainAddress(c.address), c.plain) << c.address.toStdString();
@@ -108,7 +112,9 @@ TEST(SmtpComponent, AddressesThatCouldBreakACommandOrHeaderAreRefused) {
         FakeSmtp fake;
         auto asSender = ready(fake);
         asSender->setFrom(c.address);
-        EXPECT_EQ(asSender->checkBeforeSend(), c.plain ? 0 : 7) << c.address.toStdString();
+        QString fault;
+        EXPECT_EQ(asSender->checkBeforeSend(&fault), c.sender ? 0 : 7) << c.address.toStdString();
+        EXPECT_EQ(fault, c.sender ? QString() : c.address);
 
         auto asRecipient = ready(fake);
         EXPECT_EQ(asRecipient->AddRecipient("", c.address, SmtpComponent::Bcc), c.plain);
