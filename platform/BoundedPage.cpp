@@ -5,6 +5,7 @@
 #include <libxml/HTMLtree.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlIO.h>
 
 #include <climits>
 #include <cstring>
@@ -189,13 +190,16 @@ void addNote(xmlDoc* doc) {
     xmlAddChild(emphasis, xmlNewDocText(doc, reinterpret_cast<const xmlChar*>(note.constData())));
 }
 
+// The document as markup in UTF-8, the parser's own encoding, so no conversion is asked for
+// (the writer would otherwise spell out every character beyond ASCII as a reference).
 QString written(xmlDoc* doc) {
-    xmlChar* bytes = nullptr;
-    int size = 0;
-    htmlDocDumpMemoryFormat(doc, &bytes, &size, 0);
-    const QString html =
-        bytes ? QString::fromUtf8(reinterpret_cast<const char*>(bytes), size) : QString();
-    xmlFree(bytes);
+    xmlOutputBufferPtr out = xmlAllocOutputBuffer(nullptr);
+    if (!out) return {};
+    htmlDocContentDumpFormatOutput(out, doc, "UTF-8", 0);
+    xmlOutputBufferFlush(out);
+    const QString html = QString::fromUtf8(
+        reinterpret_cast<const char*>(xmlOutputBufferGetContent(out)), xmlOutputBufferGetSize(out));
+    xmlOutputBufferClose(out);
     return html;
 }
 
