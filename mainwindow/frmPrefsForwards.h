@@ -335,6 +335,10 @@ public:
     // ---- Single-instance check (frmPrefsForwards_Running.cpp)
 
     void Timer3_Timer();
+    // At the very start of Form_Load: when another live copy runs under this program folder
+    // and profile, says so and ends this copy before it shows or starts anything. True when it
+    // did (a test's program end returns).
+    bool EndedAsSecondCopy();
 
     // ---- Option controls (frmPrefsForwards_Options.cpp)
 
@@ -623,6 +627,9 @@ private:
     // Hides the window to the tray at its design size, with the tray icon (minimised where the
     // desktop has no tray).
     void HideToTray();
+    // Ends a copy refused because another runs under its profile: what start-up began stops
+    // and every window of the copy goes, so the message about it is the only window left.
+    void EndAsSecondCopy(const QString& profile);
     // The "Account" column of Mailboxes widened to the list's width.
     void FillMailboxesWidth();
     // Restore and save of the stored layout: window size, columns, tab and splitters.

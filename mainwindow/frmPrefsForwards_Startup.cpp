@@ -50,6 +50,7 @@ void frmPrefsForwards::Form_Load() {
     engineState.bWelcome2 = false;
     FilterListSaved = false;
     lProfile.setCaption(StoredProfileName());
+    if (EndedAsSecondCopy()) return;
     bViewHighlighted = false;
     bView1Highlighted = false;
     const QString welcome = core::programFolder() + QStringLiteral("/welcome.htm");

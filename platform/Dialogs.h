@@ -26,6 +26,9 @@ enum MsgBoxStyle : int {
     vbDefaultButton1 = 0,
     vbDefaultButton2 = 256,
     vbDefaultButton3 = 512,
+    // Above every other window, those that stay on top included: for a box that must not be
+    // missed when the program has no window of its own under it.
+    vbSystemModal = 4096,
 };
 enum MsgBoxResult : int {
     vbOK = 1,

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -48,6 +49,30 @@ bool RealFileSystem::readBlocks(const QString& path,
         if (got == 0) return true;
         take(QByteArrayView(block.constData(), got));
     }
+}
+
+std::optional<QByteArray> RealFileSystem::readRegularFile(const QString& path, qint64 maxBytes) {
+    // Non-blocking, so a FIFO cannot hold the open; the type is judged on what was opened, so a
+    // file swapped for something else between a look and the open is judged as what it is.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    std::optional<QByteArray> bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxBytes) {
+        // One byte more than allowed is asked for: a file that grew since fstat is refused too.
+        QByteArray data(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+        qsizetype got = 0;
+        ssize_t n = 0;
+        while (got < data.size() && (n = ::read(fd, data.data() + got, data.size() - got)) > 0)
+            got += n;
+        if (n >= 0 && got <= maxBytes) {
+            data.truncate(got);
+            bytes = std::move(data);
+        }
+    }
+    ::close(fd);
+    return bytes;
 }
 
 bool RealFileSystem::writeFile(const QString& path, const QByteArray& data) {

@@ -30,6 +30,10 @@ public:
     // then have had the blocks before the failure. A block is valid during its call only.
     virtual bool readBlocks(const QString& path,
                             const std::function<void(QByteArrayView block)>& take) = 0;
+    // Reads a file that a received message names, so its path is untrusted: only a regular
+    // file of at most `maxBytes` bytes. nullopt for anything else (a device, a FIFO, a socket,
+    // a folder, a longer file, a missing or unreadable one); opening never waits for a writer.
+    virtual std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) = 0;
     // Creates or truncates `path` and writes `data`, flushed to the operating system.
     virtual bool writeFile(const QString& path, const QByteArray& data) = 0;
     // Opens `path` for appending (creating it), writes `data`, flushes and closes.
@@ -76,6 +80,7 @@ public:
     std::optional<QByteArray> readFile(const QString& path) override;
     bool readBlocks(const QString& path,
                     const std::function<void(QByteArrayView block)>& take) override;
+    std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) override;
     bool writeFile(const QString& path, const QByteArray& data) override;
     bool appendFile(const QString& path, const QByteArray& data) override;
     bool rename(const QString& from, const QString& to) override;

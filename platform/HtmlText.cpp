@@ -204,7 +204,9 @@ private:
 // Walks the parsed tree without recursion (broken pages can nest thousands deep).
 class TextWalker {
 public:
-    QString textOf(xmlNode* first) {
+    // The text of `first`, its following siblings and, climbing, what follows its ancestors,
+    // up to `top` (an ancestor, not itself walked) or the end of the document.
+    QString textOf(xmlNode* first, const xmlNode* top = nullptr) {
         xmlNode* node = first;
         while (node) {
             const bool entered = visit(node);
@@ -215,7 +217,7 @@ public:
             if (entered) leave(node);
             while (node && !node->next) {
                 node = node->parent;
-                if (!node || node->type != XML_ELEMENT_NODE) return out_.finish();
+                if (!node || node == top || node->type != XML_ELEMENT_NODE) return out_.finish();
                 leave(node);
             }
             if (node) node = node->next;
@@ -377,6 +379,11 @@ QString htmlVisibleText(const QByteArray& html) {
     QString text = TextWalker().textOf(doc->children);
     xmlFreeDoc(doc);
     return text;
+}
+
+QString htmlVisibleText(const _xmlNode* element) {
+    xmlNode* first = element ? element->children : nullptr;
+    return first ? TextWalker().textOf(first, element) : QString();
 }
 
 std::optional<QString> LibXmlHtmlTextConverter::pageText(const QString& path) {

@@ -15,11 +15,15 @@
 #include <QString>
 #include <optional>
 
+struct _xmlNode;
+
 namespace platform {
 
 // The visible text of a page given as bytes (UTF-8, with Windows-1252 for invalid sequences;
 // charset declarations inside the page are not followed). No leading or trailing line breaks.
 QString htmlVisibleText(const QByteArray& html);
+// The same for what a parsed element holds, the element's own tag left out.
+QString htmlVisibleText(const _xmlNode* element);
 
 class HtmlTextConverter {
 public:

@@ -75,6 +75,7 @@ public:
     int messageBox(const QString& text, int style, const QString& title) override {
         QMessageBox box(iconFor(style), titleOr(title), text, QMessageBox::NoButton);
         box.setTextFormat(Qt::PlainText); // a text with "<" is shown as it stands
+        if (style & vbSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint);
         const QList<int> answers = msgBoxAnswers(style);
         QMessageBox::StandardButtons all;
         for (const int answer : answers)

@@ -3,8 +3,15 @@
 // event loop. The signal handler only writes the signal's number to a pipe; the loop reads it
 // and emits stopRequested, so whatever the program does about it runs between two events,
 // never in the middle of a file write or of any other code.
+//
+// A stop must end the program even when the window's thread is held up and never gets back to
+// its loop. So a request the loop has not taken within kGraceMilliseconds, and a second request
+// while the first still waits, end the process at once with 128 plus the signal's number:
+// nothing is saved from a state that stopped answering, and what the last save wrote stays
+// (every rewrite goes through a scratch file and a rename).
 
 #include <QObject>
+#include <thread>
 
 class QSocketNotifier;
 
@@ -13,6 +20,8 @@ namespace platform {
 class StopSignals : public QObject {
     Q_OBJECT
 public:
+    static constexpr int kGraceMilliseconds = 3000;
+
     // Installs the handlers for SIGTERM and SIGINT. One instance per process, made on the thread
     // of the event loop; its end puts the default handling back.
     explicit StopSignals(QObject* parent = nullptr);
@@ -20,7 +29,7 @@ public:
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
-    // False when the pipe or a handler could not be set up (signals then keep their default
+    // False when the pipes or a handler could not be set up (signals then keep their default
     // handling, which ends the process).
     bool installed() const { return installed_; }
 
@@ -30,10 +39,13 @@ signals:
 
 private:
     void readPipe();
+    void watch();
 
     int pipe_[2] = {-1, -1};
+    int watchPipe_[2] = {-1, -1};
     bool installed_ = false;
     QSocketNotifier* notifier_ = nullptr;
+    std::thread watchdog_;
 };
 
 } // namespace platform

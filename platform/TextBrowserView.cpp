@@ -1,4 +1,5 @@
 #include "platform/TextBrowserView.h"
+#include "platform/BoundedPage.h"
 #include "platform/FileSystem.h"
 #include "platform/LocalPage.h"
 #include "platform/PrintService.h"
@@ -12,6 +13,7 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QTextList>
+#include <utility>
 
 namespace platform {
 
@@ -70,10 +72,10 @@ public:
         setOpenExternalLinks(false);
     }
 
-    // Every resource goes through the view. An empty answer (never a null one) keeps the
-    // document from looking for the name anywhere else.
-    QVariant loadResource(int, const QUrl& name) override {
-        return view_ ? view_->resourceBytes(name) : QByteArray();
+    // Every resource goes through the view; the answer is never a null one, which would send
+    // the document looking for the name itself.
+    QVariant loadResource(int type, const QUrl& name) override {
+        return view_ ? view_->resource(type, name) : QVariant(QByteArray());
     }
 
 private:
@@ -96,8 +98,11 @@ void TextBrowserView::navigate(const QString& address) {
     location_ = address;
     const QString file = filePartOf(address);
     pageFolder_ = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+    resources_.startPage(pageFolder_);
     const QString html =
-        file.isEmpty() ? QString() : decodePage(fileSystem().readFile(file).value_or(QByteArray()));
+        file.isEmpty()
+            ? QString()
+            : boundedPage(decodePage(fileSystem().readFile(file).value_or(QByteArray())));
     if (browser_) browser_->setHtml(html);
     reportLater(address);
 }
@@ -175,8 +180,16 @@ void TextBrowserView::setImageSource(int index, const QString& source) {
     cursor.setCharFormat(format);
 }
 
-QByteArray TextBrowserView::resourceBytes(const QUrl& name) const {
-    return localResourceBytes(name, pageFolder_, resolver_);
+QByteArray TextBrowserView::resourceBytes(const QUrl& name) {
+    return resources_.bytesFor(name);
+}
+
+QVariant TextBrowserView::resource(int type, const QUrl& name) {
+    return resources_.resourceFor(type, name);
+}
+
+void TextBrowserView::setCidResolver(CidResolver resolver) {
+    resources_.setCidResolver(std::move(resolver));
 }
 
 void TextBrowserView::print() {

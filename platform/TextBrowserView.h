@@ -5,11 +5,11 @@
 // reach out. Links are not followed.
 
 #include "platform/BrowserView.h"
+#include "platform/PageResources.h"
 
 #include <QByteArray>
 #include <QPointer>
 #include <QUrl>
-#include <utility>
 
 class QTextBrowser;
 class QWidget;
@@ -36,14 +36,16 @@ public:
     int imageCount() const override;
     QString imageSource(int index) const override;
     void setImageSource(int index, const QString& source) override;
-    void setCidResolver(CidResolver resolver) override { resolver_ = std::move(resolver); }
+    void setCidResolver(CidResolver resolver) override;
     void print() override;
     bool isVisible() const override;
     void setVisible(bool visible) override;
 
-    // The bytes the page may have for `name`: a local file or a resolved "cid:" part; empty
-    // for anything else. The widget asks this for every image and style sheet.
-    QByteArray resourceBytes(const QUrl& name) const;
+    // The bytes the page may have for `name` (PageResources.h): one of its own stored files,
+    // or empty. The widget asks this for every image and style sheet.
+    QByteArray resourceBytes(const QUrl& name);
+    // The same as the widget takes it (PageResources::resourceFor).
+    QVariant resource(int type, const QUrl& name);
 
 private:
     class Browser;
@@ -53,7 +55,7 @@ private:
     QString location_;
     QString pageFolder_;
     bool silent_ = false;
-    CidResolver resolver_;
+    PageResources resources_;
     quint64 navigation_ = 0;
 };
 

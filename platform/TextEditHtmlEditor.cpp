@@ -1,9 +1,11 @@
 #include "platform/TextEditHtmlEditor.h"
+#include "platform/BoundedPage.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/HtmlCharFormats.h"
 #include "platform/HtmlEditCommands.h"
 #include "platform/LocalPage.h"
+#include "platform/PageResources.h"
 #include "platform/PrintService.h"
 
 #include <QApplication>
@@ -30,13 +32,12 @@ public:
         document()->setDefaultFont(QFont(QStringLiteral("Times New Roman"), 12));
     }
 
-    QString pageFolder;
-    CidResolver cidResolver;
+    PageResources resources;
 
-    // Every resource goes through the local files only. An empty answer (never a null one)
-    // keeps the document from looking for the name anywhere else.
-    QVariant loadResource(int, const QUrl& name) override {
-        return localResourceBytes(name, pageFolder, cidResolver);
+    // Every resource goes through the page's own files only; the answer is never a null one,
+    // which would send the document looking for the name itself.
+    QVariant loadResource(int type, const QUrl& name) override {
+        return resources.resourceFor(type, name);
     }
 
 protected:
@@ -77,8 +78,8 @@ void TextEditHtmlEditor::loadDocument(const QString& path) {
     path_ = path;
     if (!edit_) return;
     const std::optional<QByteArray> bytes = fileSystem().readFile(path);
-    edit_->pageFolder = bytes ? QFileInfo(path).absolutePath() : QString();
-    edit_->setHtml(bytes ? decodePage(*bytes) : QString());
+    edit_->resources.startPage(bytes ? QFileInfo(path).absolutePath() : QString());
+    edit_->setHtml(bytes ? boundedPage(decodePage(*bytes)) : QString());
     // Outside the undo history: a loaded page has nothing to undo.
     QTextDocument* document = edit_->document();
     document->setUndoRedoEnabled(false);
@@ -94,7 +95,7 @@ void TextEditHtmlEditor::loadDocument(const QString& path) {
 }
 
 void TextEditHtmlEditor::setCidResolver(CidResolver resolver) {
-    if (edit_) edit_->cidResolver = std::move(resolver);
+    if (edit_) edit_->resources.setCidResolver(std::move(resolver));
 }
 
 void TextEditHtmlEditor::insertImage(const QString& source) {

@@ -50,9 +50,17 @@ private:
         icon_->setToolTip(tip_);
         connect(icon_, &QSystemTrayIcon::activated, this,
                 [this](QSystemTrayIcon::ActivationReason reason) {
-                    if (reason == QSystemTrayIcon::DoubleClick ||
-                        reason == QSystemTrayIcon::Context)
-                        emit menuRequested(QCursor::pos());
+                    if (reason != QSystemTrayIcon::DoubleClick &&
+                        reason != QSystemTrayIcon::Context)
+                        return;
+                    // This runs inside the mouse event of the icon's own window, and the
+                    // menu the request opens runs a loop of its own until it closes. Its Show
+                    // item hides the icon, which deletes that window: the mouse event would
+                    // then return into a deleted window. The request goes out from the event
+                    // loop instead, once the icon's event is over.
+                    const QPoint at = QCursor::pos();
+                    QMetaObject::invokeMethod(
+                        this, [this, at] { emit menuRequested(at); }, Qt::QueuedConnection);
                 });
         return icon_;
     }

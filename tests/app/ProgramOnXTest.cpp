@@ -30,29 +30,6 @@ protected:
         return QString::fromLocal8Bit(readAll(out));
     }
 
-    QString xdotool(const QStringList& arguments) const {
-        const QString out = log.file("xdotool.log");
-        QFile::remove(out);
-        ChildProcess::run("xdotool", arguments, out);
-        return QString::fromLocal8Bit(readAll(out));
-    }
-
-    // The ids of the shown windows of the child with exactly this title.
-    QStringList shownWindows(const ChildProcess& child, const QString& title) const {
-        QStringList found;
-        const QString pid = QString::number(child.pid());
-        for (const QString& id :
-             xdotool({"search", "--all", "--onlyvisible", "--pid", pid, "--name", "."})
-                 .split('\n', Qt::SkipEmptyParts)) {
-            // xdotool matches titles without regard to case: "Vantro" is not "vantro", and the
-            // main window's "  Vantro" keeps its leading blanks.
-            QString name = xdotool({"getwindowname", id});
-            if (name.endsWith('\n')) name.chop(1);
-            if (name == title) found.append(id);
-        }
-        return found;
-    }
-
     XvfbServer xserver;
 };
 
@@ -88,13 +65,8 @@ TEST_F(StartupOnX, ASecondCopysMessageOutlivesItsSplashAndTheCopyEndsWithNought)
     ChildProcess first;
     start(first);
     ChildProcess second;
-    ASSERT_TRUE(second.start(program.file("vantro"), {}, log.file("second.log")));
-    QStringList box;
-    ASSERT_TRUE(waitFor([&] {
-        box = shownWindows(second, "Vantro");
-        return !box.isEmpty() || !second.running();
-    }));
-    ASSERT_EQ(box.size(), 1) << readAll(log.file("second.log")).toStdString();
+    const QStringList box = startSecondCopy(second);
+    ASSERT_EQ(box.size(), 1);
 
     // The user leaves the message open for 6 s: the splash under it closes itself meanwhile.
     const QDeadlineTimer leftOpen(6000);
@@ -103,9 +75,5 @@ TEST_F(StartupOnX, ASecondCopysMessageOutlivesItsSplashAndTheCopyEndsWithNought)
     EXPECT_TRUE(shownWindows(second, "vantro").isEmpty()) << "the splash is still up";
     EXPECT_EQ(shownWindows(second, "Vantro"), box);
 
-    ChildProcess::run("xdotool", {"key", "--window", box.first(), "Return"});
-    EXPECT_EQ(second.wait(), 0) << readAll(log.file("second.log")).toStdString();
-    EXPECT_TRUE(first.running());
-    EXPECT_EQ(setting("Running/Runpath"), program.path() + "Default");
-    EXPECT_TRUE(stop(first));
+    answerSecondCopy(second, box.first(), first);
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <csignal>
 #include <functional>
@@ -68,6 +69,56 @@ protected:
         const int status = child.wait();
         EXPECT_EQ(status, 0) << readAll(log.file("run.log")).toStdString();
         return status == 0;
+    }
+
+    // ---- On an X display ($DISPLAY), through xdotool
+
+    QString xdotool(const QStringList& arguments) const {
+        const QString out = log.file("xdotool.log");
+        QFile::remove(out);
+        ChildProcess::run("xdotool", arguments, out);
+        // Only the line end goes: the main window's title "  Vantro" keeps its leading blanks,
+        // so it is not taken for a box titled "Vantro".
+        QString text = QString::fromLocal8Bit(readAll(out));
+        while (text.endsWith('\n') || text.endsWith('\r'))
+            text.chop(1);
+        return text;
+    }
+
+    // The ids of the shown windows of `child` whose whole title matches `title` (a regular
+    // expression; xdotool's own matching ignores case, and "Vantro" is not "vantro").
+    QStringList shownWindows(const ChildProcess& child, const QString& title) const {
+        const QRegularExpression whole(QRegularExpression::anchoredPattern(title));
+        QStringList found;
+        for (const QString& id : xdotool({"search", "--all", "--onlyvisible", "--pid",
+                                          QString::number(child.pid()), "--name", ".*"})
+                                     .split('\n', Qt::SkipEmptyParts)) {
+            if (whole.match(xdotool({"getwindowname", id})).hasMatch()) found.append(id);
+        }
+        return found;
+    }
+
+    // Starts a second copy of the program beside a running one and waits for the message that
+    // refuses it; the ids of the copy's windows with that message's title.
+    QStringList startSecondCopy(ChildProcess& second) {
+        EXPECT_TRUE(second.start(program.file("vantro"), {}, log.file("second.log")));
+        QStringList box;
+        EXPECT_TRUE(waitFor([&] {
+            box = shownWindows(second, "Vantro");
+            return !box.isEmpty() || !second.running();
+        }));
+        EXPECT_EQ(box.size(), 1) << readAll(log.file("second.log")).toStdString();
+        return box;
+    }
+
+    // Answers the second copy's message: the copy ends with 0 and leaves the first copy
+    // running, with its marker.
+    void answerSecondCopy(ChildProcess& second, const QString& box, ChildProcess& first) {
+        ChildProcess::run("xdotool", {"key", "--window", box, "Return"});
+        EXPECT_EQ(second.wait(), 0) << readAll(log.file("second.log")).toStdString();
+        EXPECT_TRUE(first.running());
+        EXPECT_EQ(setting("Running/Runpath"), program.path() + "Default");
+        EXPECT_TRUE(stop(first));
     }
 
     void runOnce() {

@@ -1,3 +1,4 @@
+#include "mainwindow/frmSplash.h"
 #include "platform/Dialogs.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
@@ -71,7 +72,8 @@ TEST_F(SingleInstanceCheck, ASecondCopyIsToldAndEndsLeavingTheFirstCopyAlone) {
               "copies simultaneously, please use the 'Misc > Change Profile' option on the "
               "running copy.");
     EXPECT_EQ(dialogs.shown[0].title, "Vantro");
-    EXPECT_EQ(dialogs.shown[0].style, platform::vbCritical | platform::vbOKOnly);
+    EXPECT_EQ(dialogs.shown[0].style,
+              platform::vbCritical | platform::vbOKOnly | platform::vbSystemModal);
     expectFirstCopyUntouched();
     EXPECT_FALSE(second->RunningCopy.locked());
 }
@@ -139,4 +141,38 @@ TEST_F(SingleInstanceCheck, AloneACopyClosedBeforeItsCheckShutsDownInFull) {
     EXPECT_FALSE(QFile::exists(program.file("temp0.htm")));
     EXPECT_EQ(store.value("Settings", "lProfile"), "Default");
     EXPECT_NE(program.read("profiles/Default/Default.prf"), "PAct,0,1\r\n");
+}
+
+TEST_F(SingleInstanceCheck, ACopyStartedWhileAnotherRunsSaysSoBeforeItShowsOrStartsAnything) {
+    start(w);
+    timers.advance(1000);
+    firstCopysSettings = store.values;
+    auto second = makeWindow();
+    second->Form_Load();
+
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith("Vantro is already running!"));
+    expectFirstCopyUntouched();
+    // The message is its only window: no main window, no splash, and nothing left to start a
+    // guide or a pickup under it.
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_EQ(mainwindow::frmSplash::current(), nullptr);
+    for (const auto* timer : {&second->Timer1, &second->Timer3, &second->Timer4})
+        EXPECT_FALSE(timer->enabled()) << timer->name().toStdString();
+}
+
+TEST_F(SingleInstanceCheck, ACopyRefusedAtItsClaimStopsWhatItsStartUpBegan) {
+    // Two copies started together: both came up; the first claims the profile first.
+    start(w);
+    auto second = makeWindow();
+    second->show();
+    start(*second);
+    second->Timer4.setEnabled(true); // the first-run guide, due a second after the check
+    timers.advance(1000);
+
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_FALSE(second->isVisible());
+    timers.advance(5000);
+    EXPECT_TRUE(second->welcomeWindow.isNull()) << "the guide came up over the message";
+    EXPECT_TRUE(w.RunningCopy.locked());
 }

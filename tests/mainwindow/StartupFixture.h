@@ -8,12 +8,18 @@
 #include "platform/Twips.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace testing_support {
 
 class StartupFixture : public MainWindowFixture {
 protected:
     ~StartupFixture() override {
         mainwindow::CloseSplash();
+        // The splash deletes itself later, and its timer belongs to this fixture's timer
+        // double: it must go while the double is still there, not in a later test.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         core::setProfileName(QStringLiteral("Default"));
     }
 

@@ -1,0 +1,58 @@
+#include "platform/PageResources.h"
+#include "platform/FileSystem.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QTextDocument>
+
+namespace platform {
+
+void PageResources::startPage(const QString& pageFolder) {
+    folder_ = pageFolder;
+    const QString real =
+        pageFolder.isEmpty() ? QString() : QFileInfo(pageFolder).canonicalFilePath();
+    realRoot_ = real.isEmpty() ? QString() : real + u'/';
+    served_ = 0;
+}
+
+QString PageResources::pathOf(const QUrl& name) const {
+    const QString scheme = name.scheme().toLower();
+    if (scheme == u"cid") return resolver_ ? resolver_(name.path(QUrl::FullyDecoded)) : QString();
+    if (scheme == u"file") return name.host().isEmpty() ? name.toLocalFile() : QString();
+    if (!scheme.isEmpty() || !name.host().isEmpty()) return {};
+    const QString path = name.path(QUrl::FullyDecoded);
+    if (path.isEmpty() || QDir::isAbsolutePath(path)) return path;
+    return folder_.isEmpty() ? QString() : QDir(folder_).filePath(path);
+}
+
+QByteArray PageResources::bytesFor(const QUrl& name) {
+    // A "cid:" name leads where the program's own resolver says: to a part of this message or
+    // a file the user attached, wherever it is kept. Every other name is the page's own say.
+    const bool resolved = name.scheme().compare(u"cid", Qt::CaseInsensitive) == 0;
+    if (realRoot_.isEmpty() && !resolved) return {};
+    const QString path = pathOf(name);
+    if (path.isEmpty()) return {};
+    // Judged where the name really leads, with "..", "." and links resolved.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (real.isEmpty() || (!resolved && !real.startsWith(realRoot_))) return {};
+    const qint64 left = std::min(kMaxFileBytes, kMaxPageBytes - served_);
+    if (left <= 0) return {};
+    const std::optional<QByteArray> bytes = fileSystem().readRegularFile(real, left);
+    if (!bytes) return {};
+    served_ += bytes->size();
+    return *bytes;
+}
+
+QVariant PageResources::resourceFor(int type, const QUrl& name) {
+    const QByteArray bytes = bytesFor(name);
+    if (type != QTextDocument::ImageResource) return bytes;
+    QImage picture = QImage::fromData(bytes);
+    if (picture.isNull()) {
+        picture = QImage(1, 1, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+    }
+    return picture;
+}
+
+} // namespace platform
