@@ -15,8 +15,8 @@ using testing_support::XvfbServer;
 
 namespace {
 
-// The main window's title (its leading blanks trimmed), whichever name the program goes by.
-const QString kMainTitle = QStringLiteral("(Postwick|Vantro)!");
+// The main window's title, leading blanks and all.
+const QString kMainTitle = QStringLiteral("  Vantro");
 
 struct Box {
     int width = 0, height = 0;
