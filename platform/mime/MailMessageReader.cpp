@@ -10,6 +10,10 @@
 #include "platform/mime/PartContent.h"
 
 #include <QFile>
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::mime {
 
@@ -47,23 +51,18 @@ using detail::ParsedMessage;
 
 namespace {
 
-// Parses raw message bytes; the stream takes `bytes` over. A null message when GMime finds none.
-std::shared_ptr<ParsedMessage> parse(GByteArray* bytes) {
+// Parses the raw message `stream` holds, from its start; the parsed message takes the stream
+// over. A null message when GMime finds none.
+std::shared_ptr<ParsedMessage> parse(GMimeStream* stream) {
     ensureGMime();
     auto parsed = std::make_shared<ParsedMessage>();
-    parsed->stream.reset(g_mime_stream_mem_new_with_byte_array(bytes));
+    parsed->stream.reset(stream);
     GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(parsed->stream.get()));
     g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MESSAGE);
     // Parts keep windows into the raw bytes instead of copies of their content.
     g_mime_parser_set_persist_stream(parser.get(), TRUE);
     parsed->message.reset(g_mime_parser_construct_message(parser.get(), parserOptions()));
     return parsed;
-}
-
-GByteArray* copyToGBytes(const char* data, qsizetype size) {
-    GByteArray* bytes = g_byte_array_sized_new(static_cast<guint>(size));
-    g_byte_array_append(bytes, reinterpret_cast<const guint8*>(data), static_cast<guint>(size));
-    return bytes;
 }
 
 // Where the header block ends: at its blank line, or at the end when there is none.
@@ -82,6 +81,52 @@ qsizetype headerBlockLength(QByteArrayView raw, qsizetype* bodyStart) {
     }
     *bodyStart = raw.size();
     return raw.size();
+}
+
+GMimeStream* memoryStream(const char* data, qsizetype size) {
+    ensureGMime();
+    GByteArray* bytes = g_byte_array_sized_new(static_cast<guint>(size));
+    g_byte_array_append(bytes, reinterpret_cast<const guint8*>(data), static_cast<guint>(size));
+    return g_mime_stream_mem_new_with_byte_array(bytes);
+}
+
+// Appends the stream's next bytes to `bytes` until it holds `size`; false at the stream's end.
+bool readUpTo(GMimeStream* stream, QByteArray& bytes, qsizetype size) {
+    while (bytes.size() < size) {
+        const qsizetype had = bytes.size();
+        bytes.resize(size);
+        const ssize_t n = g_mime_stream_read(stream, bytes.data() + had, size_t(size - had));
+        bytes.truncate(had + std::max<qsizetype>(0, n));
+        if (n <= 0) return false;
+    }
+    return true;
+}
+
+// The header block at the stream's start with the blank line after it, read in growing pieces
+// until it ends. The stream is left at its start.
+QByteArray leadingHeader(GMimeStream* stream) {
+    QByteArray bytes;
+    qsizetype bodyStart = 0;
+    g_mime_stream_reset(stream);
+    for (qsizetype size = 64 * 1024;; size *= 2) {
+        const bool more = readUpTo(stream, bytes, size);
+        const bool ended = headerBlockLength(bytes, &bodyStart) < bytes.size();
+        if ((ended && bodyStart < bytes.size()) || !more) break;
+    }
+    bytes.truncate(bodyStart);
+    g_mime_stream_reset(stream);
+    return bytes;
+}
+
+// The stream's bytes from `from` to its end.
+QByteArray bytesFrom(GMimeStream* stream, gint64 from) {
+    QByteArray bytes;
+    g_mime_stream_seek(stream, from, GMIME_STREAM_SEEK_SET);
+    const gint64 length = g_mime_stream_length(stream);
+    readUpTo(stream, bytes, length > 0 ? qsizetype(length) : 0);
+    while (readUpTo(stream, bytes, bytes.size() + 64 * 1024)) {
+    }
+    return bytes;
 }
 
 // Lone LF and lone CR become CR LF (one pass; most text needs no change at all).
@@ -156,16 +201,16 @@ void readAttachments(const std::shared_ptr<const ParsedMessage>& parsed, GMimeOb
     }
 }
 
-std::shared_ptr<MailMessage> readMessage(GByteArray* bytes, const QString& workFolder) {
+// Reads the message `stream` holds and takes the stream over. Only the header block is copied
+// out of it: the parts read their content from the stream when asked.
+std::shared_ptr<MailMessage> readMessage(GMimeStream* stream, const QString& workFolder) {
     auto message = std::make_shared<MailMessage>();
-    const QByteArrayView raw(reinterpret_cast<const char*>(bytes->data), bytes->len);
-    message->Headers = headerBlock(raw);
-    const std::shared_ptr<const ParsedMessage> parsed = parse(bytes); // `raw` stays valid with it
+    const QByteArray head = leadingHeader(stream);
+    message->Headers = headerBlock(head);
+    const std::shared_ptr<const ParsedMessage> parsed = parse(stream);
     GMimeObject* top = GMIME_OBJECT(parsed->message.get());
     if (!top) {
-        qsizetype bodyStart = 0;
-        headerBlockLength(raw, &bodyStart);
-        message->BodyText = withCrLf(decodeText(raw.sliced(bodyStart).toByteArray()));
+        message->BodyText = withCrLf(decodeText(bytesFrom(parsed->stream.get(), head.size())));
         return message;
     }
     readHeaderTexts(top, *message);
@@ -195,29 +240,27 @@ bool MailAttachment::Save(const QString& path, int /*flags*/) const {
 MailHeader readMailHeader(const QByteArray& raw) {
     MailHeader header;
     const std::shared_ptr<const ParsedMessage> parsed =
-        parse(copyToGBytes(raw.constData(), raw.size()));
+        parse(memoryStream(raw.constData(), raw.size()));
     readHeaderTexts(GMIME_OBJECT(parsed->message.get()), header);
     return header;
 }
 
 std::shared_ptr<MailMessage> readMailMessage(const QByteArray& raw, const QString& workFolder) {
-    return readMessage(copyToGBytes(raw.constData(), raw.size()), workFolder);
+    return readMessage(memoryStream(raw.constData(), raw.size()), workFolder);
 }
 
 std::shared_ptr<MailMessage> readMailMessageFile(const QString& path, const QString& workFolder) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > G_MAXINT) return nullptr;
-    // Read straight into the buffer the parser keeps: one copy of the message in memory.
-    const qint64 size = file.size();
-    GByteArray* bytes = g_byte_array_sized_new(static_cast<guint>(size));
-    g_byte_array_set_size(bytes, static_cast<guint>(size));
-    const qint64 read = size > 0 ? file.read(reinterpret_cast<char*>(bytes->data), size) : 0;
-    if (read != size) {
-        // A message read only in part must not pass for the whole message.
-        g_byte_array_unref(bytes);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size > G_MAXINT) {
+        ::close(fd);
         return nullptr;
     }
-    return readMessage(bytes, workFolder);
+    ensureGMime();
+    // The stream owns the descriptor: the file stays readable for the message's parts after
+    // its name is removed.
+    return readMessage(g_mime_stream_fs_new(fd), workFolder);
 }
 
 } // namespace platform::mime

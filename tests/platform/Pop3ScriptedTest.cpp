@@ -276,29 +276,44 @@ TEST(Pop3ScriptedHeaders, GarbledStatAndServersWithoutUidlOrTop) {
     EXPECT_TRUE(server.completed());
 }
 
+// A small message is read from memory and never written; a large one goes through a work file,
+// written once. Both arrive byte for byte.
 TEST(Pop3ScriptedDownload, DotStuffedLinesArriveByteForByte) {
-    const QByteArray message = "Subject: dots\r\n\r\n.\r\n..\r\n...x\r\n.\r\nend\r\n";
-    const QByteArray onTheWire = "Subject: dots\r\n\r\n..\r\n...\r\n....x\r\n..\r\nend\r\n";
-    TempFolder temp;
-    ScriptedServer server(
-        loggedIn(listed({"Subject: dots\r\n"}) +
-                 QList<ScriptStep>{expect("RETR 1\r\n"), send("+OK\r\n" + onTheWire + ".\r\n"),
-                                   expect("QUIT\r\n"), send("+OK\r\n")}));
-    RecordingFileSystem spy(".eml");
-    platform::ScopedService<platform::FileSystem> seam(spy);
-    Session s(server, temp);
-    ASSERT_EQ(s.Connect(), MailOk);
-    ASSERT_EQ(s.DownloadHeaders(), MailOk);
-    EXPECT_EQ(s.DownloadMessage(1), 1);
-    EXPECT_EQ(spy.written, message);
-    EXPECT_NE(s.Messages.message(1), nullptr);
-    // The work file is gone once the message is read.
-    EXPECT_EQ(QDir(temp.path()).entryList({"*.eml"}, QDir::Files), QStringList());
-    EXPECT_EQ(s.Disconnect(), MailOk);
-    // The download's log lines, which may wait for a later write, are there once it ends.
-    const QByteArray log = temp.read("pop3.log");
-    EXPECT_TRUE(log.contains("DownloadMessage 1: 38 bytes, result 1")) << log.toStdString();
-    EXPECT_TRUE(log.contains("> QUIT")) << log.toStdString();
+    const QByteArray dotted = ".\r\n..\r\n...x\r\n.\r\nend\r\n";
+    const QByteArray stuffed = "..\r\n...\r\n....x\r\n..\r\nend\r\n";
+    const QByteArray large = QByteArray(1200 * 1024, 'a') + "\r\n";
+    const struct {
+        const char* name;
+        QByteArray tail; // after the dotted lines
+        bool workFile;
+    } cases[] = {{"small", {}, false}, {"large", large, true}};
+    for (const auto& c : cases) {
+        const QByteArray message = "Subject: dots\r\n\r\n" + dotted + c.tail;
+        TempFolder temp;
+        ScriptedServer server(loggedIn(
+            listed({"Subject: dots\r\n"}) +
+            QList<ScriptStep>{expect("RETR 1\r\n"),
+                              send("+OK\r\nSubject: dots\r\n\r\n" + stuffed + c.tail + ".\r\n"),
+                              expect("QUIT\r\n"), send("+OK\r\n")}));
+        RecordingFileSystem spy(".eml");
+        platform::ScopedService<platform::FileSystem> seam(spy);
+        Session s(server, temp);
+        ASSERT_EQ(s.Connect(), MailOk) << c.name;
+        ASSERT_EQ(s.DownloadHeaders(), MailOk) << c.name;
+        EXPECT_EQ(s.DownloadMessage(1), 1) << c.name;
+        EXPECT_EQ(spy.written, c.workFile ? message : QByteArray()) << c.name;
+        ASSERT_NE(s.Messages.message(1), nullptr) << c.name;
+        EXPECT_EQ(s.Messages.message(1)->BodyText, QString::fromLatin1(dotted + c.tail)) << c.name;
+        // The work file is gone once the message is read.
+        EXPECT_EQ(QDir(temp.path()).entryList({"*.eml"}, QDir::Files), QStringList()) << c.name;
+        EXPECT_EQ(s.Disconnect(), MailOk) << c.name;
+        // The download's log lines, which may wait for a later write, are there once it ends.
+        const QByteArray log = temp.read("pop3.log");
+        EXPECT_TRUE(log.contains("DownloadMessage 1: " + QByteArray::number(message.size()) +
+                                 " bytes, result 1"))
+            << c.name;
+        EXPECT_TRUE(log.contains("> QUIT")) << c.name;
+    }
 }
 
 TEST(Pop3ScriptedDownload, AbortInsideAByteReportStopsAStalledDownloadAtOnce) {
@@ -402,10 +417,13 @@ TEST(Pop3ScriptedDownload, AMessageWhoseWorkFileFailsIsNotKept) {
                  {"the work file cannot be read back", losing}};
     for (const auto& c : cases) {
         TempFolder temp;
-        ScriptedServer server(loggedIn(
-            listed({"Subject: 1\r\n"}) +
-            QList<ScriptStep>{expect("RETR 1\r\n"), send("+OK\r\nSubject: 1\r\n\r\nbody\r\n.\r\n"),
-                              expect("QUIT\r\n"), send("+OK\r\n")}));
+        // Large enough for a work file (a small message is never written).
+        const QByteArray body(1200 * 1024, 'b');
+        ScriptedServer server(
+            loggedIn(listed({"Subject: 1\r\n"}) +
+                     QList<ScriptStep>{expect("RETR 1\r\n"),
+                                       send("+OK\r\nSubject: 1\r\n\r\n" + body + "\r\n.\r\n"),
+                                       expect("QUIT\r\n"), send("+OK\r\n")}));
         platform::ScopedService<platform::FileSystem> seam(c.fs);
         Session s(server, temp);
         ASSERT_EQ(s.Connect(), MailOk) << c.name;
