@@ -191,7 +191,8 @@ bool StartMessage(PickupRun& run, EngineHost& host, EngineState& state, int i) {
     session.SettingA = 1;
 
     const QString page = store::MessageBodyFile(host.profileFolder(), run.sMailbox, run.sMessageId);
-    if (platform::fileSystem().fileExists(page) && run.messageIds.isRecorded(run.sMessageId)) {
+    // The record first: a new message has none, and its page need not be looked for.
+    if (run.messageIds.isRecorded(run.sMessageId) && platform::fileSystem().fileExists(page)) {
         host.UpdateStatus(
             QStringLiteral("Skipping duplicate message #%1").arg(state.nMessageNumber));
         return false;

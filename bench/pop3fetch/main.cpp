@@ -19,21 +19,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
 
 using testing_support::DovecotServer;
-
-extern char** environ;
 
 namespace {
 
@@ -106,37 +101,19 @@ struct Figures {
     bool ok = false;
 };
 
-double seconds(const timeval& t) {
-    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-}
-
-// Runs a program to its end with its output to `output`, measured.
+// Runs a program to its end with its output to `output`, measured by pop3fetch_measure.
 Figures measure(const QString& program, const QStringList& arguments, const QString& output) {
-    std::vector<QByteArray> storage{QFile::encodeName(program)};
-    for (const QString& a : arguments)
-        storage.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& a : storage)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const QByteArray out = QFile::encodeName(output);
-    posix_spawn_file_actions_addopen(&actions, 1, out.constData(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    QProcess measuring;
+    measuring.start(MEASURE, QStringList{output, program} + arguments);
     Figures f;
-    pid_t pid = 0;
-    const auto start = std::chrono::steady_clock::now();
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return f;
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    f.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    f.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    f.peakKb = usage.ru_maxrss;
-    f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!measuring.waitForFinished(-1)) return f;
+    const QList<QByteArray> cost = measuring.readAllStandardOutput().simplified().split(' ');
+    for (qsizetype k = 0; k + 1 < cost.size(); k += 2) {
+        if (cost[k] == "wall") f.wall = cost[k + 1].toDouble();
+        if (cost[k] == "cpu") f.cpu = cost[k + 1].toDouble();
+        if (cost[k] == "peak_kb") f.peakKb = cost[k + 1].toLong();
+        if (cost[k] == "status") f.ok = cost[k + 1] == "0";
+    }
     QFile report(output);
     if (report.open(QIODevice::ReadOnly)) {
         const QList<QByteArray> words = report.readAll().simplified().split(' ');

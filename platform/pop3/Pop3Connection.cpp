@@ -173,6 +173,8 @@ CURLcode Pop3Connection::sendSome(QByteArray& out, qsizetype& sentBytes) {
     return CURLE_OK;
 }
 
+// Reads after a wait said the socket is readable (or timed out), not before: a read that finds
+// nothing is a failing call on every reply. A read that fills the buffer is followed by another.
 CURLcode Pop3Connection::receiveSome(bool& progressed) {
     char buffer[64 * 1024];
     // Bounded, so a fast server cannot keep the call from its waits' reports and aborts.
@@ -183,10 +185,13 @@ CURLcode Pop3Connection::receiveSome(bool& progressed) {
         if (code != CURLE_OK || n == 0) return CURLE_RECV_ERROR; // n == 0: the server closed
         progressed = true;
         if (!reader_.take(buffer, n)) return CURLE_WEIRD_SERVER_REPLY;
+        if (n < sizeof buffer) break;
     }
     return CURLE_OK;
 }
 
+// Returns as soon as the socket is readable (or writable, when `writing`); then onWait, which
+// reports no more often than its own pace allows.
 void Pop3Connection::waitForSocket(bool writing) {
     curl_socket_t socket = CURL_SOCKET_BAD;
     curl_easy_getinfo(easy_, CURLINFO_ACTIVESOCKET, &socket);
@@ -228,6 +233,7 @@ CURLcode Pop3Connection::exchange(int count, int window, const std::function<Com
             reader_.expect(command.multiLine);
         }
         if ((result = sendSome(out, outSent)) != CURLE_OK) break;
+        waitForSocket(!out.isEmpty());
         bool progressed = false;
         if ((result = receiveSome(progressed)) != CURLE_OK) break;
         if (abortRequested_) {
@@ -237,12 +243,9 @@ CURLcode Pop3Connection::exchange(int count, int window, const std::function<Com
         const auto now = std::chrono::steady_clock::now();
         if (progressed) {
             lastByte = now;
-            if (onWait) onWait(); // a fast transfer reports and sees aborts too
         } else if (now - lastByte > std::chrono::milliseconds(responseTimeoutMs_)) {
             result = CURLE_OPERATION_TIMEDOUT;
             break;
-        } else if (done < count && !refused) {
-            waitForSocket(!out.isEmpty());
         }
     }
     if (refused) {
