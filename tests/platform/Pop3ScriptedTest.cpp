@@ -530,3 +530,59 @@ TEST(Pop3ScriptedShutdown, AProgramEndInsideADownloadLeavesNoWorkFileAndNoUnwrit
     EXPECT_TRUE(logAfter.contains("- Program ends\r\n"));
     EXPECT_FALSE(logAfter.contains("s3cret"));
 }
+
+// A refusal inside a pipeline ends the session as any refusal does, with QUIT, once the replies
+// already on their way are read; removals answered before it stand.
+TEST(PickupPipelining, ARefusalInsideAPipelineEndsTheSessionWithQuit) {
+    const QList<ScriptStep> pipelining = {send(kGreeting),
+                                          expect("CAPA\r\n"),
+                                          send("+OK\r\nUSER\r\nTOP\r\nUIDL\r\nPIPELINING\r\n.\r\n"),
+                                          expect("USER bob\r\n"),
+                                          send("+OK\r\n"),
+                                          expect("PASS s3cret\r\n"),
+                                          send("+OK\r\n"),
+                                          expect("NOOP\r\n"),
+                                          send("+OK\r\n"),
+                                          expect("STAT\r\n"),
+                                          send("+OK 3 30\r\n"),
+                                          expect("LIST\r\n"),
+                                          send("+OK\r\n1 10\r\n2 10\r\n3 10\r\n.\r\n"),
+                                          expect("UIDL\r\n"),
+                                          send("+OK\r\n1 a\r\n2 b\r\n3 c\r\n.\r\n")};
+    const QList<ScriptStep> tops = {expect("TOP 1 0\r\n"), expect("TOP 2 0\r\n"),
+                                    expect("TOP 3 0\r\n")};
+    const struct {
+        const char* name;
+        QList<ScriptStep> rest;
+        int headers;
+        int disconnect;
+    } cases[] = {
+        {"a TOP refused",
+         tops + QList<ScriptStep>{send("+OK\r\nSubject: 1\r\n\r\n.\r\n"), send("-ERR gone\r\n"),
+                                  send("+OK\r\nSubject: 3\r\n\r\n.\r\n"), expect("QUIT\r\n"),
+                                  send("+OK\r\n")},
+         MailInvalidResponse, MailOk},
+        {"a DELE refused",
+         tops + QList<ScriptStep>{send("+OK\r\nSubject: 1\r\n\r\n.\r\n"),
+                                  send("+OK\r\nSubject: 2\r\n\r\n.\r\n"),
+                                  send("+OK\r\nSubject: 3\r\n\r\n.\r\n"), expect("DELE 1\r\n"),
+                                  expect("DELE 2\r\n"), expect("DELE 3\r\n"), send("+OK\r\n"),
+                                  send("-ERR locked\r\n"), send("+OK\r\n"), expect("QUIT\r\n"),
+                                  send("+OK\r\n")},
+         MailOk, MailInvalidResponse},
+    };
+    for (const auto& c : cases) {
+        TempFolder temp;
+        ScriptedServer server(pipelining + c.rest);
+        Session s(server, temp);
+        ASSERT_EQ(s.Connect(), MailOk) << c.name;
+        EXPECT_EQ(s.DownloadHeaders(), c.headers) << c.name;
+        for (int k = 1; k <= s.Messages.Count(); ++k)
+            s.Messages.item(k)->DeleteFromServer = true;
+        EXPECT_EQ(s.Disconnect(), c.disconnect) << c.name;
+        ASSERT_TRUE(server.waitUntilClosed()) << c.name;
+        EXPECT_EQ(server.failure().toStdString(), "") << c.name;
+        EXPECT_TRUE(server.completed()) << c.name;
+        EXPECT_TRUE(server.received().endsWith("QUIT\r\n")) << c.name;
+    }
+}
