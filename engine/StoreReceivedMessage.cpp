@@ -36,12 +36,20 @@ void addErrorLine(PickupRun& run, EngineHost& host, const QString& line) {
     host.UpdateStatus(line);
 }
 
+// What the error line adds when a write of the message failed because its disk is full: the
+// user can act on that, where a bare failure says nothing.
+QString diskFullNote() {
+    return platform::fileSystem().diskFullSinceAsked() ? QStringLiteral(" - the disk is full")
+                                                       : QString();
+}
+
 StoreResult storeFailed(PickupRun& run, EngineHost& host, const EngineState& state) {
     run.bDeleteThis = false;
     addErrorLine(run, host,
                  QStringLiteral("Storage Error: message %1 could not be saved and was left on "
                                 "the server")
-                     .arg(state.nMessageNumber));
+                         .arg(state.nMessageNumber) +
+                     diskFullNote());
     return StoreResult::StoreFailed;
 }
 
@@ -120,14 +128,23 @@ QByteArray ReceivedSideFile(const ReceivedMessage& message, const QString& attac
 namespace {
 
 // The attachments, the page and the side file, in that order. False when one could not be
-// written.
-bool writeMessageFiles(PickupRun& run, EngineHost& host, ReceivedMessage& message) {
+// written: the error line is added and the files written by then are removed, so a full disk
+// keeps no half of a message and gets its room back.
+bool writeMessageFiles(PickupRun& run, EngineHost& host, const EngineState& state,
+                       ReceivedMessage& message) {
     platform::FileSystem& fs = platform::fileSystem();
     const QString folder = store::MailboxFolder(host.profileFolder(), run.sMailbox);
-    if (folder.isEmpty() || message.bodyFile.isEmpty() || !fs.makeFolder(folder)) return false;
-    return saveAttachments(run, host, message) &&
-           fs.writeFile(message.bodyFile, bodyPage(message)) &&
-           fs.writeFile(message.dataFile, ReceivedSideFile(message, message.attachmentHeaders));
+    if (!folder.isEmpty() && !message.bodyFile.isEmpty() && fs.makeFolder(folder) &&
+        saveAttachments(run, host, message) && fs.writeFile(message.bodyFile, bodyPage(message)) &&
+        fs.writeFile(message.dataFile, ReceivedSideFile(message, message.attachmentHeaders)))
+        return true;
+    storeFailed(run, host, state);
+    for (const QString& name : std::as_const(message.attachmentNames))
+        fs.remove(
+            store::StoredAttachmentFile(host.profileFolder(), run.sMailbox, run.sMessageId, name));
+    fs.remove(message.bodyFile);
+    fs.remove(message.dataFile);
+    return false;
 }
 
 MessageStatus inboxStatus(EngineHost& host, const ReceivedMessage& message) {
@@ -174,7 +191,8 @@ bool StartMessage(PickupRun& run, EngineHost& host, EngineState& state, int i) {
     session.SettingA = 1;
 
     const QString page = store::MessageBodyFile(host.profileFolder(), run.sMailbox, run.sMessageId);
-    if (platform::fileSystem().fileExists(page) && run.messageIds.isRecorded(run.sMessageId)) {
+    // The record first: a new message has none, and its page need not be looked for.
+    if (run.messageIds.isRecorded(run.sMessageId) && platform::fileSystem().fileExists(page)) {
         host.UpdateStatus(
             QStringLiteral("Skipping duplicate message #%1").arg(state.nMessageNumber));
         return false;
@@ -185,6 +203,7 @@ bool StartMessage(PickupRun& run, EngineHost& host, EngineState& state, int i) {
 StoreResult StoreReceivedMessage(PickupRun& run, EngineHost& host, EngineState& state, int i) {
     platform::pop3::Pop3Session& session = *state.POP3;
     host.UpdateStatus(QStringLiteral("Downloading message %1").arg(state.nMessageNumber));
+    platform::fileSystem().diskFullSinceAsked(); // only this message's writes count
     run.nIndex = session.DownloadMessage(i);
     if (state.StopMail) {
         run.bDeleteThis = false;
@@ -202,8 +221,9 @@ StoreResult StoreReceivedMessage(PickupRun& run, EngineHost& host, EngineState& 
         addErrorLine(run, host,
                      QStringLiteral("Download Error: message %1 could not be downloaded and was "
                                     "left on the server - %2")
-                         .arg(state.nMessageNumber)
-                         .arg(MailErrorText(code)));
+                             .arg(state.nMessageNumber)
+                             .arg(MailErrorText(code)) +
+                         diskFullNote());
         return StoreResult::DownloadFailed;
     }
 
@@ -213,7 +233,7 @@ StoreResult StoreReceivedMessage(PickupRun& run, EngineHost& host, EngineState& 
     message.format = message.message->HTMLPartsDirectory.isEmpty() ? QStringLiteral("text")
                                                                    : QStringLiteral("html");
     message.detailsText = MessageDetailsText(*message.message);
-    if (!writeMessageFiles(run, host, message)) return storeFailed(run, host, state);
+    if (!writeMessageFiles(run, host, state, message)) return StoreResult::StoreFailed;
 
     if (!ProcessReceivedMessage(run, host, state, message)) return storeFailed(run, host, state);
 

@@ -11,6 +11,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/TrayIcon.h"
 #include "platform/Twips.h"
+#include "platform/WorkFolder.h"
 
 #include <climits>
 #include <cmath>
@@ -65,6 +66,7 @@ void frmPrefsForwards::Form_Load() {
     FillMailboxesWidth();
     ensureFolder(QStringLiteral("profiles"));
     ensureFolder(QStringLiteral("temp"));
+    platform::removeLeftoverWorkFiles(core::programFolder() + QStringLiteral("/temp"));
     Initalise();
     RestoreWindowSize();
     StartupHeight = float(windowHeightTwips(*this));

@@ -9,13 +9,24 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
 // Opens `path` (a file or a folder) and calls fsync or syncfs on it.
+// After a failed write of `size` bytes: true when its disk had no room for them. A short write
+// (which Qt does not report as ENOSPC) onto a disk with less room left than it needed counts.
+bool outOfRoom(const QFile& file, qint64 size) {
+    if (file.error() == QFileDevice::ResourceError) return true;
+    struct statvfs info {};
+    return ::fstatvfs(file.handle(), &info) == 0 &&
+           qint64(info.f_bavail) * qint64(info.f_frsize) < size;
+}
+
 bool syncThrough(const QString& path, int (*syncCall)(int)) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -79,14 +90,20 @@ bool RealFileSystem::writeFile(const QString& path, const QByteArray& data) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     const bool written = file.write(data) == data.size();
-    return file.flush() && written;
+    if (file.flush() && written) return true;
+    if (outOfRoom(file, data.size())) noteDiskFull();
+    return false;
 }
 
 bool RealFileSystem::appendFile(const QString& path, const QByteArray& data) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+    const qint64 before = file.size();
     const bool written = file.write(data) == data.size();
-    return file.flush() && written;
+    if (file.flush() && written) return true;
+    if (outOfRoom(file, data.size())) noteDiskFull();
+    file.resize(before);
+    return false;
 }
 
 bool RealFileSystem::rename(const QString& from, const QString& to) {
@@ -123,7 +140,8 @@ bool RealFileSystem::remove(const QString& path) {
 }
 
 bool RealFileSystem::makeFolder(const QString& path) {
-    return QDir().mkpath(path);
+    // Most calls find the folder there: a stat, not a mkdir that fails with EEXIST.
+    return folderExists(path) || QDir().mkpath(path);
 }
 
 bool RealFileSystem::removeFolder(const QString& path) {
@@ -171,6 +189,10 @@ QStringList RealFileSystem::fileNames(const QString& folder) {
 qint64 RealFileSystem::fileSize(const QString& path) {
     QFileInfo info(path);
     return info.isFile() ? info.size() : -1;
+}
+
+bool RealFileSystem::diskFullSinceAsked() {
+    return std::exchange(diskFull_, false);
 }
 
 std::optional<QByteArray> RealFileSystem::readTail(const QString& path, qint64 count) {

@@ -36,7 +36,8 @@ public:
     virtual std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) = 0;
     // Creates or truncates `path` and writes `data`, flushed to the operating system.
     virtual bool writeFile(const QString& path, const QByteArray& data) = 0;
-    // Opens `path` for appending (creating it), writes `data`, flushes and closes.
+    // Opens `path` for appending (creating it), writes `data`, flushes and closes. On failure
+    // the file is cut back to its former length where it can be: no torn line stays at its end.
     virtual bool appendFile(const QString& path, const QByteArray& data) = 0;
     // Atomically replaces `to` with `from` (same folder). On failure both stay as they were.
     virtual bool rename(const QString& from, const QString& to) = 0;
@@ -72,6 +73,10 @@ public:
     // The names of the files in a folder, its sub-folders left out, in no set order: a file
     // whose name is listed passes fileExists. None when the folder does not exist.
     virtual QStringList fileNames(const QString& folder) = 0;
+    // True when a write or an append failed for want of room on its disk since the last call,
+    // which starts afresh: asked after a failure, it tells a full disk from other failures
+    // (the room may be back by then, once the caller removed what it had half written).
+    virtual bool diskFullSinceAsked() = 0;
 };
 
 // The real file system.
@@ -97,6 +102,13 @@ public:
     qint64 fileSize(const QString& path) override;
     std::optional<QByteArray> readTail(const QString& path, qint64 count) override;
     QStringList fileNames(const QString& folder) override;
+    bool diskFullSinceAsked() override;
+
+protected:
+    void noteDiskFull() { diskFull_ = true; }
+
+private:
+    bool diskFull_ = false;
 };
 
 inline FileSystem& fileSystem() {

@@ -16,4 +16,10 @@ QString privateWorkFolder();
 // `folder`, or the private work folder when `folder` is empty.
 QString workFolderOr(const QString& folder);
 
+// Removes from `folder` what a process that has ended left there: the HTML parts folders
+// (`html<pid>_<n>`, with their files) and the download work files (`pop3_<pid>_<n>.eml`) that a
+// run killed in the middle of a pickup cannot remove itself. Those of a process still running
+// (a copy of the program under another profile) stay; nothing else in the folder is touched.
+void removeLeftoverWorkFiles(const QString& folder);
+
 } // namespace platform

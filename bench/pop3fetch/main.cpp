@@ -1,38 +1,38 @@
-// Fetches 2,000 messages of about 20 KB (every fifth with an attachment) from a local dovecot
-// through the POP3 session object, reading each message, and times mpop fetching the same
-// mailbox into a Maildir in the same run, in alternating passes. Prints every pass and the best
-// and median of each (the first pass also warms the server's caches).
+// The pickup against its peers on one local dovecot, each run as a process of its own and
+// measured alike from outside (wall time, CPU time, peak RSS from wait4):
 //
-// Then the whole pickup (CollectMailbox into a fresh profile: pages, side files, attachments,
-// records, the one sync before QUIT) against mpop at equal safety (mpop syncs every message
-// before its QUIT), with the mail left on the server and with removal, in alternating passes;
-// the mailbox is filled again after each pass that removes.
-#include "core/ProfileFiles.h"
-#include "core/ProgramFolder.h"
-#include "engine/CollectMailbox.h"
-#include "engine/EngineState.h"
-#include "platform/TextFile.h"
-#include "platform/pop3/CurlPop3Session.h"
-#include "store/MessagePaths.h"
-#include "tests/support/ChildProcess.h"
+//   pickup     pop3fetch_pickup: the whole pickup (CollectMailbox) into a fresh profile
+//   mpop       mpop into a Maildir (it syncs every message)
+//   bare       pop3fetch_bare: a RETR loop writing plain files, no sync
+//   bare+sync  the same loop with one sync before QUIT, the pickup's own safety model
+//
+// for 200, 2,000 and 10,000 messages of about 20 KB (every fifth with an attachment) and for
+// one 70 MB message (a 50 MB attachment), leaving the mail on the server and removing it. Every
+// side is warmed once per mailbox; then five rounds, the order of the sides turning each round,
+// the mailbox refilled before every run that removes. Prints the medians of the five, the
+// ratios, the syncs each side made and the share of the pickup's time spent outside the pickup
+// itself (process start and end).
+//
+//     pop3fetch [MESSAGES...]     (default: 200 2000 10000 and the large message, "large")
 #include "tests/support/DovecotServer.h"
-#include "tests/support/RecordingEngineHost.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <vector>
 
-using namespace platform::pop3;
-using namespace testing_support;
+using testing_support::DovecotServer;
 
 namespace {
 
-constexpr int kMessages = 2000;
-constexpr int kPasses = 5;
+constexpr int kRounds = 5;
 const QString kUser = "bench";
 const QString kPassword = "bench-pw";
 
@@ -48,201 +48,225 @@ QByteArray textLines(int bytes, int seed) {
     return text;
 }
 
+QByteArray attachmentPart(const QByteArray& blob, const QByteArray& name) {
+    QByteArray base64;
+    const QByteArray encoded = blob.toBase64();
+    base64.reserve(encoded.size() + encoded.size() / 76 + 1);
+    for (qsizetype k = 0; k < encoded.size(); k += 76)
+        base64 += encoded.mid(k, 76) + '\n';
+    return "--b\nContent-Type: application/octet-stream; name=\"" + name +
+           "\"\nContent-Transfer-Encoding: base64\nContent-Disposition: attachment; "
+           "filename=\"" +
+           name + "\"\n\n" + base64 + "--b--\n";
+}
+
+QByteArray head(int n) {
+    return "From: Sender " + QByteArray::number(n) + " <sender" + QByteArray::number(n) +
+           "@example.test>\nTo: bench@example.test\nSubject: Benchmark message " +
+           QByteArray::number(n) + "\nDate: Mon, 1 Jan 2024 10:00:00 +0000\nMessage-ID: <" +
+           QByteArray::number(n) + "@example.test>\nMIME-Version: 1.0\n";
+}
+
 QByteArray benchMessage(int n) {
-    QByteArray head = "From: Sender " + QByteArray::number(n) + " <sender" + QByteArray::number(n) +
-                      "@example.test>\nTo: bench@example.test\nSubject: Benchmark message " +
-                      QByteArray::number(n) + "\nDate: Mon, 1 Jan 2024 10:00:00 +0000\n" +
-                      "Message-ID: <" + QByteArray::number(n) +
-                      "@example.test>\nMIME-Version: 1.0\n";
     if (n % 5 != 0)
-        return head + "Content-Type: text/plain; charset=us-ascii\n\n" + textLines(19500, n);
+        return head(n) + "Content-Type: text/plain; charset=us-ascii\n\n" + textLines(19500, n);
     QByteArray blob(8000, '\0');
     for (int k = 0; k < blob.size(); ++k)
         blob[k] = char((k * 31 + n) & 0xff);
-    QByteArray base64;
-    const QByteArray encoded = blob.toBase64();
-    for (int k = 0; k < encoded.size(); k += 76)
-        base64 += encoded.mid(k, 76) + '\n';
-    return head + "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\n" +
+    return head(n) + "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\n" +
            "Content-Type: text/plain; charset=us-ascii\n\n" + textLines(8000, n) +
-           "--b\nContent-Type: application/octet-stream; name=\"data" + QByteArray::number(n) +
-           ".bin\"\nContent-Transfer-Encoding: base64\nContent-Disposition: attachment; "
-           "filename=\"data" +
-           QByteArray::number(n) + ".bin\"\n\n" + base64 + "--b--\n";
+           attachmentPart(blob, "data" + QByteArray::number(n) + ".bin");
 }
 
-double best(std::vector<double> v) {
-    return *std::min_element(v.begin(), v.end());
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
-// The session object: connect, list with headers, download and read every message.
-double fetchWithSession(const DovecotServer& server, const QString& work, qint64& bytesRead,
-                        double& headerTime) {
-    const auto start = std::chrono::steady_clock::now();
-    CurlPop3Session s;
-    s.Server = "127.0.0.1";
-    s.Port = server.port();
-    s.UserName = kUser;
-    s.Password = kPassword;
-    s.LogFile = work + "/pop3.log";
-    s.TempFolder = work + "/temp";
-    if (s.Connect() != MailOk || s.DownloadHeaders() != MailOk) return -1;
-    headerTime = seconds(std::chrono::steady_clock::now() - start);
-    bytesRead = 0;
-    for (int i = 1; i <= s.Messages.Count(); ++i) {
-        if (s.DownloadMessage(i) != i) return -1;
-        const auto m = s.Messages.message(i);
-        bytesRead += m->BodyText.size() + m->Headers.size();
-        for (const auto& a : m->Attachments)
-            bytesRead += a.Size;
+QByteArray largeMessage() {
+    QByteArray blob(50 * 1024 * 1024, '\0');
+    quint64 x = 88172645463325252ull;
+    for (qsizetype k = 0; k + 8 <= blob.size(); k += 8) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        std::memcpy(blob.data() + k, &x, 8);
     }
-    s.Disconnect();
-    return seconds(std::chrono::steady_clock::now() - start);
+    return head(1) + "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\n" +
+           "Content-Type: text/plain; charset=us-ascii\n\n" + textLines(8000, 1) +
+           attachmentPart(blob, "large.bin");
 }
 
-// mpop, fetching every message into a Maildir, leaving them on the server or removing them.
-double fetchWithMpop(const DovecotServer& server, const QString& work, const QString& pass,
-                     bool keep = true) {
-    const QString maildir = work + QStringLiteral("/mpop-maildir-") + pass;
-    for (const char* sub : {"/new", "/cur", "/tmp"})
-        QDir().mkpath(maildir + sub);
-    const QString passwordFile = work + "/password";
-    QFile f(passwordFile);
-    f.open(QIODevice::WriteOnly);
-    f.write(kPassword.toUtf8());
-    f.close();
-    const auto start = std::chrono::steady_clock::now();
-    const int status =
-        ChildProcess::run("mpop",
-                          {"-C", "/dev/null", "-q", "--host=127.0.0.1",
-                           QStringLiteral("--port=%1").arg(server.port()), "--user=" + kUser,
-                           "--passwordeval=cat " + passwordFile, "--auth=user", "--tls=off",
-                           keep ? "--keep=on" : "--keep=off", "--only-new=off",
-                           "--uidls-file=" + work + "/uidls", "--delivery=maildir," + maildir},
-                          work + "/mpop.out");
-    const double time = seconds(std::chrono::steady_clock::now() - start);
-    const int fetched = int(QDir(maildir + "/new").entryList(QDir::Files).size());
-    if (status != 0 || fetched != kMessages) {
-        std::fprintf(stderr, "mpop failed (status %d, %d messages); see %s\n", status, fetched,
-                     qPrintable(work + "/mpop.out"));
-        return -1;
+struct Figures {
+    double wall = -1; // seconds
+    double cpu = 0;   // user + system seconds
+    long peakKb = 0;  // peak RSS
+    int syncs = 0;    // as the side reports, or its model
+    double inner = 0; // the pickup's own time (pickup only)
+    bool ok = false;
+};
+
+// Runs a program to its end with its output to `output`, measured by pop3fetch_measure.
+Figures measure(const QString& program, const QStringList& arguments, const QString& output) {
+    QProcess measuring;
+    measuring.start(MEASURE, QStringList{output, program} + arguments);
+    Figures f;
+    if (!measuring.waitForFinished(-1)) return f;
+    const QList<QByteArray> cost = measuring.readAllStandardOutput().simplified().split(' ');
+    for (qsizetype k = 0; k + 1 < cost.size(); k += 2) {
+        if (cost[k] == "wall") f.wall = cost[k + 1].toDouble();
+        if (cost[k] == "cpu") f.cpu = cost[k + 1].toDouble();
+        if (cost[k] == "peak_kb") f.peakKb = cost[k + 1].toLong();
+        if (cost[k] == "status") f.ok = cost[k + 1] == "0";
     }
-    return time;
-}
-
-// The whole pickup of the mailbox into a fresh profile below `work`.
-double pickupPass(const DovecotServer& server, const QString& work, const QString& pass,
-                  bool leaveOnServer) {
-    const QString programDir = work + QStringLiteral("/pickup-") + pass;
-    core::setProgramFolder(programDir);
-    const QString profile = core::ProfileFolder(programDir, QStringLiteral("Default"));
-    const QString mailbox = QStringLiteral("bench@x.org");
-    QDir().mkpath(store::MailboxFolder(profile, mailbox));
-    platform::writeLines(profile + mailbox + QStringLiteral("/comms.mhd"),
-                         {QStringLiteral("127.0.0.1,%1,%2,s,%3,%4")
-                              .arg(kUser, kPassword)
-                              .arg(leaveOnServer ? 1 : 0)
-                              .arg(server.port())});
-    testing_support::RecordingEngineHost host;
-    host.profileDir = profile;
-    host.mailboxes = {mailbox};
-    host.setOption(QStringLiteral("PDelete"), 2, QStringLiteral("True"));
-    engine::EngineState state;
-    const auto start = std::chrono::steady_clock::now();
-    engine::CollectMailbox(host, state, mailbox, true);
-    const double time = seconds(std::chrono::steady_clock::now() - start);
-    const qsizetype stored = platform::readLines(store::InboxIndex(profile, "Default")).size();
-    if (stored != kMessages) {
-        std::fprintf(stderr, "pickup stored %lld messages: %s\n", (long long)stored,
-                     qPrintable(host.lastStatus()));
-        return -1;
+    QFile report(output);
+    if (report.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> words = report.readAll().simplified().split(' ');
+        for (qsizetype k = 0; k + 1 < words.size(); ++k) {
+            if (words[k] == "syncs") f.syncs = words[k + 1].toInt();
+            if (words[k] == "pickup") f.inner = words[k + 1].toDouble();
+        }
     }
-    return time;
+    return f;
 }
 
-void fill(DovecotServer& server) {
-    server.clearMailbox(kUser);
-    for (int n = 1; n <= kMessages; ++n)
-        server.deliver(kUser, benchMessage(n));
-}
+enum Side { Pickup, Mpop, Bare, BareSync, kSides };
+const char* const kSideNames[] = {"pickup", "mpop", "bare", "bare+sync"};
 
-void printFigures(const char* what, const std::vector<double>& ours,
-                  const std::vector<double>& mpop) {
-    const auto [lo, hi] = std::minmax_element(ours.begin(), ours.end());
-    const auto [mlo, mhi] = std::minmax_element(mpop.begin(), mpop.end());
-    std::printf("%s: pickup median %.3f s (%.3f to %.3f), mpop median %.3f s (%.3f to %.3f), "
-                "ratio of medians %.2f\n",
-                what, median(ours), *lo, *hi, median(mpop), *mlo, *mhi,
-                median(ours) / median(mpop));
-}
+class Bench {
+public:
+    Bench(DovecotServer& server, const QString& work) : server_(server), work_(work) {}
 
-// Pickup and mpop, leaving the mail on the server and removing it, alternating.
-int comparePickups(DovecotServer& server, const QString& work) {
-    std::vector<double> keepOurs, keepMpop, removeOurs, removeMpop;
-    for (int pass = 1; pass <= kPasses; ++pass) {
-        const QString n = QString::number(pass);
-        const double ours = pickupPass(server, work, n + QStringLiteral("k"), true);
-        const double mpop = fetchWithMpop(server, work, n + QStringLiteral("k"));
-        const double oursRemoving = pickupPass(server, work, n + QStringLiteral("r"), false);
-        fill(server);
-        const double mpopRemoving = fetchWithMpop(server, work, n + QStringLiteral("r"), false);
-        fill(server);
-        std::printf("pass %d: left on server: pickup %.3f s, mpop %.3f s; removed: pickup %.3f s, "
-                    "mpop %.3f s\n",
-                    pass, ours, mpop, oursRemoving, mpopRemoving);
-        if (ours < 0 || mpop < 0 || oursRemoving < 0 || mpopRemoving < 0) return 1;
-        keepOurs.push_back(ours);
-        keepMpop.push_back(mpop);
-        removeOurs.push_back(oursRemoving);
-        removeMpop.push_back(mpopRemoving);
+    void fill(const std::vector<QByteArray>& messages) {
+        server_.clearMailbox(kUser);
+        for (const QByteArray& m : messages)
+            server_.deliver(kUser, m);
     }
-    printFigures("left on server", keepOurs, keepMpop);
-    printFigures("removed", removeOurs, removeMpop);
-    return 0;
-}
+
+    Figures runSide(Side side, bool keep, int expected) {
+        const QString folder = work_ + QStringLiteral("/run-%1").arg(++runs_);
+        QDir().mkpath(folder);
+        const QString port = QString::number(server_.port());
+        const QString mode = keep ? "keep" : "remove";
+        const QString out = folder + "/out.txt";
+        Figures f;
+        switch (side) {
+        case Pickup:
+            f = measure(PICKUP_DRIVER, {folder, port, kUser, kPassword, mode}, out);
+            break;
+        case Bare:
+        case BareSync:
+            f = measure(
+                BARE_LOOP,
+                {folder, port, kUser, kPassword, mode, side == BareSync ? "sync" : "nosync"}, out);
+            break;
+        case Mpop: {
+            QFile password(folder + "/password");
+            password.open(QIODevice::WriteOnly);
+            password.write(kPassword.toUtf8());
+            password.close();
+            for (const char* sub : {"/md/new", "/md/cur", "/md/tmp"})
+                QDir().mkpath(folder + sub);
+            f = measure("mpop",
+                        {"-C", "/dev/null", "-q", "--host=127.0.0.1", "--port=" + port,
+                         "--user=" + kUser, "--passwordeval=cat " + folder + "/password",
+                         "--auth=user", "--tls=off", keep ? "--keep=on" : "--keep=off",
+                         "--only-new=off", "--uidls-file=" + folder + "/uidls",
+                         "--delivery=maildir," + folder + "/md"},
+                        out);
+            // mpop's own model: every message synced before it is taken as delivered.
+            f.syncs = int(QDir(folder + "/md/new").entryList(QDir::Files).size());
+            f.ok = f.ok && f.syncs == expected;
+            break;
+        }
+        default:
+            break;
+        }
+        if (!f.ok) std::fprintf(stderr, "%s failed; see %s\n", kSideNames[side], qPrintable(out));
+        QDir(folder).removeRecursively();
+        return f;
+    }
+
+    // The four sides on one mailbox, leaving the mail or removing it: medians of kRounds.
+    bool compare(const char* name, const std::vector<QByteArray>& messages, bool keep) {
+        const int n = int(messages.size());
+        std::map<int, std::vector<Figures>> all;
+        fill(messages);
+        for (int side = 0; side < kSides; ++side) // warm-up: each side once, alike
+            if (!runSide(Side(side), true, n).ok) return false;
+        for (int round = 0; round < kRounds; ++round) {
+            for (int k = 0; k < kSides; ++k) {
+                const Side side = Side((round + k) % kSides);
+                if (!keep) fill(messages);
+                const Figures f = runSide(side, keep, n);
+                if (!f.ok) return false;
+                all[side].push_back(f);
+            }
+        }
+        print(name, keep, all);
+        return true;
+    }
+
+private:
+    static double median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+    static void print(const char* name, bool keep, std::map<int, std::vector<Figures>>& all) {
+        double wall[kSides], cpu[kSides], peak[kSides];
+        for (int side = 0; side < kSides; ++side) {
+            std::vector<double> w, c, p;
+            for (const Figures& f : all[side]) {
+                w.push_back(f.wall);
+                c.push_back(f.cpu);
+                p.push_back(double(f.peakKb));
+            }
+            wall[side] = median(w);
+            cpu[side] = median(c);
+            peak[side] = median(p);
+        }
+        std::vector<double> startShare;
+        for (const Figures& f : all[Pickup])
+            startShare.push_back((f.wall - f.inner) / f.wall);
+        std::printf("%s, %s:\n", name, keep ? "kept on the server" : "removed");
+        for (int side = 0; side < kSides; ++side)
+            std::printf("  %-9s wall %7.3f s  cpu %7.3f s  peak RSS %7.1f MB  syncs %d\n",
+                        kSideNames[side], wall[side], cpu[side], peak[side] / 1024,
+                        all[side].front().syncs);
+        std::printf("  pickup / bare+sync %.2f   pickup / mpop %.2f   pickup / bare %.2f   "
+                    "start-up and end %.0f %% of the pickup's wall time\n",
+                    wall[Pickup] / wall[BareSync], wall[Pickup] / wall[Mpop],
+                    wall[Pickup] / wall[Bare], 100 * median(startShare));
+        std::fflush(stdout);
+    }
+
+    DovecotServer& server_;
+    QString work_;
+    int runs_ = 0;
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    QStringList sizes = app.arguments().mid(1);
+    if (sizes.isEmpty()) sizes = {"200", "2000", "10000", "large"};
     DovecotServer server;
     if (!server.start()) {
         std::fprintf(stderr, "%s\n", qPrintable(server.error()));
         return 1;
     }
     server.setUser(kUser, kPassword);
-    qint64 total = 0;
-    for (int n = 1; n <= kMessages; ++n) {
-        const QByteArray m = benchMessage(n);
-        server.deliver(kUser, m);
-        total += m.size();
-    }
-    std::printf("%d messages, %.1f MB in the Maildir\n", kMessages, total / 1e6);
-
     QTemporaryDir work;
-    std::vector<double> oursAll, mpopAll;
-    for (int pass = 1; pass <= kPasses; ++pass) {
-        qint64 bytesRead = 0;
-        double headerTime = 0;
-        const double ours = fetchWithSession(server, work.path(), bytesRead, headerTime);
-        const double mpop = fetchWithMpop(server, work.path(), QString::number(pass));
-        std::printf("pass %d: session object %.3f s (of which connect and headers %.3f s; %.1f MB "
-                    "read), mpop %.3f s\n",
-                    pass, ours, headerTime, bytesRead / 1e6, mpop);
-        if (ours < 0 || mpop < 0) return 1;
-        oursAll.push_back(ours);
-        mpopAll.push_back(mpop);
+    Bench bench(server, work.path());
+    for (const QString& size : sizes) {
+        std::vector<QByteArray> messages;
+        QByteArray name;
+        if (size == "large") {
+            messages.push_back(largeMessage());
+            name = "one message of " + QByteArray::number(messages[0].size() / 1e6, 'f', 1) + " MB";
+        } else {
+            for (int n = 1; n <= size.toInt(); ++n)
+                messages.push_back(benchMessage(n));
+            name = size.toUtf8() + " messages of about 20 KB";
+        }
+        for (const bool keep : {true, false})
+            if (!bench.compare(name.constData(), messages, keep)) return 1;
     }
-    std::printf("best of %d: session object %.3f s, mpop %.3f s; median: %.3f s, %.3f s\n", kPasses,
-                best(oursAll), best(mpopAll), median(oursAll), median(mpopAll));
-    return comparePickups(server, work.path());
+    return 0;
 }

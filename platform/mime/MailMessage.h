@@ -101,9 +101,11 @@ MailHeader readMailHeader(const QByteArray& raw);
 
 // The downloaded message from a file holding the raw message.
 // `workFolder` is where the reader puts the HTML parts folder. Broken MIME never fails: it gives
-// what could be read. Null only when the file itself cannot be read whole (missing, unreadable,
-// over 2 GB), so a lost download is never taken for an empty message. The raw bytes are held in
-// memory while the message's attachments live, so release messages once they are stored.
+// what could be read. Null only when the file cannot be opened (missing, unreadable) or is over
+// 2 GB, so a lost download is never taken for an empty message. The file is read as a stream,
+// never loaded whole: the message keeps it open (readable even once its name is removed) while
+// its attachments live. readMailMessage holds the raw bytes in memory instead. Either way,
+// release messages once they are stored.
 std::shared_ptr<MailMessage> readMailMessageFile(const QString& path, const QString& workFolder);
 std::shared_ptr<MailMessage> readMailMessage(const QByteArray& raw, const QString& workFolder);
 

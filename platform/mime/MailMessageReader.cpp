@@ -12,6 +12,11 @@
 #include "platform/mime/PartContent.h"
 
 #include <QFile>
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::mime {
 
@@ -55,35 +60,17 @@ using detail::ParsedMessage;
 
 namespace {
 
-std::shared_ptr<ParsedMessage> parseBytes(GByteArray* bytes) {
+// Parses the raw message `stream` holds, from its start; the parsed message takes the stream
+// over. A null message when GMime finds none.
+std::shared_ptr<ParsedMessage> parseStream(GMimeStream* stream) {
     auto parsed = std::make_shared<ParsedMessage>();
-    parsed->stream.reset(g_mime_stream_mem_new_with_byte_array(bytes));
+    parsed->stream.reset(stream);
     GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(parsed->stream.get()));
     g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MESSAGE);
     // Parts keep windows into the raw bytes instead of copies of their content.
     g_mime_parser_set_persist_stream(parser.get(), TRUE);
     parsed->message.reset(g_mime_parser_construct_message(parser.get(), parserOptions()));
     return parsed;
-}
-
-// Parses raw message bytes; the stream takes `bytes` over. A null message when GMime finds none.
-std::shared_ptr<ParsedMessage> parse(GByteArray* bytes) {
-    ensureGMime();
-    std::shared_ptr<ParsedMessage> parsed = parseBytes(withReadableLineEnds(bytes));
-    // Taking a NUL out of a boundary parameter can bring parts to light whose own fields hold
-    // NULs: a few passes read any real message whole, and bound the work on a hostile one.
-    for (int pass = 0; pass < 4; ++pass) {
-        GByteArray* cleaned = withoutNulsInHeaders(parsed->message.get(), parsed->bytes());
-        if (!cleaned) break;
-        parsed = parseBytes(cleaned);
-    }
-    return parsed;
-}
-
-GByteArray* copyToGBytes(const char* data, qsizetype size) {
-    GByteArray* bytes = g_byte_array_sized_new(static_cast<guint>(size));
-    g_byte_array_append(bytes, reinterpret_cast<const guint8*>(data), static_cast<guint>(size));
-    return bytes;
 }
 
 // Where the header block ends: at its blank line, or at the end when there is none.
@@ -102,6 +89,92 @@ qsizetype headerBlockLength(QByteArrayView raw, qsizetype* bodyStart) {
     }
     *bodyStart = raw.size();
     return raw.size();
+}
+
+GMimeStream* memoryStream(const char* data, qsizetype size) {
+    ensureGMime();
+    GByteArray* bytes = g_byte_array_sized_new(static_cast<guint>(size));
+    g_byte_array_append(bytes, reinterpret_cast<const guint8*>(data), static_cast<guint>(size));
+    return g_mime_stream_mem_new_with_byte_array(bytes);
+}
+
+// Appends the stream's next bytes to `bytes` until it holds `size`; false at the stream's end.
+bool readUpTo(GMimeStream* stream, QByteArray& bytes, qsizetype size) {
+    while (bytes.size() < size) {
+        const qsizetype had = bytes.size();
+        bytes.resize(size);
+        const ssize_t n = g_mime_stream_read(stream, bytes.data() + had, size_t(size - had));
+        bytes.truncate(had + std::max<qsizetype>(0, n));
+        if (n <= 0) return false;
+    }
+    return true;
+}
+
+// The header block at the stream's start with the blank line after it, read in growing pieces
+// until it ends. The stream is left at its start.
+QByteArray leadingHeader(GMimeStream* stream) {
+    QByteArray bytes;
+    qsizetype bodyStart = 0;
+    g_mime_stream_reset(stream);
+    for (qsizetype size = 64 * 1024;; size *= 2) {
+        const bool more = readUpTo(stream, bytes, size);
+        const bool ended = headerBlockLength(bytes, &bodyStart) < bytes.size();
+        if ((ended && bodyStart < bytes.size()) || !more) break;
+    }
+    bytes.truncate(bodyStart);
+    g_mime_stream_reset(stream);
+    return bytes;
+}
+
+// The stream's bytes from `from` to its end.
+QByteArray bytesFrom(GMimeStream* stream, gint64 from) {
+    QByteArray bytes;
+    g_mime_stream_seek(stream, from, GMIME_STREAM_SEEK_SET);
+    const gint64 length = g_mime_stream_length(stream);
+    readUpTo(stream, bytes, length > 0 ? qsizetype(length) : 0);
+    while (readUpTo(stream, bytes, bytes.size() + 64 * 1024)) {
+    }
+    return bytes;
+}
+
+// Whether the stream holds a NUL anywhere: a memory stream's bytes looked at where they are, a
+// file's read a piece at a time.
+bool holdsNul(GMimeStream* stream) {
+    if (GMIME_IS_STREAM_MEM(stream)) {
+        const GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(stream));
+        return bytes && bytes->len && std::memchr(bytes->data, 0, bytes->len);
+    }
+    g_mime_stream_reset(stream);
+    char piece[64 * 1024];
+    bool found = false;
+    for (ssize_t n; !found && (n = g_mime_stream_read(stream, piece, sizeof piece)) > 0;)
+        found = std::memchr(piece, 0, size_t(n)) != nullptr;
+    g_mime_stream_reset(stream);
+    return found;
+}
+
+// Parses the raw message `stream` holds and takes the stream over. Two kinds of real mail the
+// parser misreads, lone-CR line ends and NULs in header fields, are mended on the message's
+// bytes in memory first; both are rare, so a large message read from its file is brought into
+// memory only when it has one of them.
+std::shared_ptr<ParsedMessage> parse(GMimeStream* stream) {
+    ensureGMime();
+    if (!hasLoneCrLineEnds(leadingHeader(stream)) && !holdsNul(stream)) return parseStream(stream);
+    const QByteArray all = bytesFrom(stream, 0);
+    g_object_unref(stream);
+    GByteArray* bytes = g_byte_array_sized_new(static_cast<guint>(all.size()));
+    g_byte_array_append(bytes, reinterpret_cast<const guint8*>(all.constData()),
+                        static_cast<guint>(all.size()));
+    std::shared_ptr<ParsedMessage> parsed =
+        parseStream(g_mime_stream_mem_new_with_byte_array(withReadableLineEnds(bytes)));
+    // Taking a NUL out of a boundary parameter can bring parts to light whose own fields hold
+    // NULs: a few passes read any real message whole, and bound the work on a hostile one.
+    for (int pass = 0; pass < 4; ++pass) {
+        GByteArray* cleaned = withoutNulsInHeaders(parsed->message.get(), parsed->bytes());
+        if (!cleaned) break;
+        parsed = parseStream(g_mime_stream_mem_new_with_byte_array(cleaned));
+    }
+    return parsed;
 }
 
 // Lone LF and lone CR become CR LF (one pass; most text needs no change at all).
@@ -181,16 +254,16 @@ void readAttachments(const std::shared_ptr<const ParsedMessage>& parsed, GMimeOb
     }
 }
 
-std::shared_ptr<MailMessage> readMessage(GByteArray* bytes, const QString& workFolder) {
+// Reads the message `stream` holds and takes the stream over. Only the header block is copied
+// out of it: the parts read their content from the stream when asked.
+std::shared_ptr<MailMessage> readMessage(GMimeStream* stream, const QString& workFolder) {
     auto message = std::make_shared<MailMessage>();
-    const std::shared_ptr<const ParsedMessage> parsed = parse(bytes);
-    const QByteArrayView raw = parsed->bytes(); // valid while `parsed` lives
-    message->Headers = headerBlock(raw);
+    const std::shared_ptr<const ParsedMessage> parsed = parse(stream);
+    const QByteArray head = leadingHeader(parsed->stream.get()); // of the bytes parsed
+    message->Headers = headerBlock(head);
     GMimeObject* top = GMIME_OBJECT(parsed->message.get());
     if (!top) {
-        qsizetype bodyStart = 0;
-        headerBlockLength(raw, &bodyStart);
-        message->BodyText = withCrLf(decodeText(raw.sliced(bodyStart).toByteArray()));
+        message->BodyText = withCrLf(decodeText(bytesFrom(parsed->stream.get(), head.size())));
         return message;
     }
     readHeaderTexts(top, *message);
@@ -220,29 +293,27 @@ bool MailAttachment::Save(const QString& path, int /*flags*/) const {
 MailHeader readMailHeader(const QByteArray& raw) {
     MailHeader header;
     const std::shared_ptr<const ParsedMessage> parsed =
-        parse(copyToGBytes(raw.constData(), raw.size()));
+        parse(memoryStream(raw.constData(), raw.size()));
     readHeaderTexts(GMIME_OBJECT(parsed->message.get()), header);
     return header;
 }
 
 std::shared_ptr<MailMessage> readMailMessage(const QByteArray& raw, const QString& workFolder) {
-    return readMessage(copyToGBytes(raw.constData(), raw.size()), workFolder);
+    return readMessage(memoryStream(raw.constData(), raw.size()), workFolder);
 }
 
 std::shared_ptr<MailMessage> readMailMessageFile(const QString& path, const QString& workFolder) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > G_MAXINT) return nullptr;
-    // Read straight into the buffer the parser keeps: one copy of the message in memory.
-    const qint64 size = file.size();
-    GByteArray* bytes = g_byte_array_sized_new(static_cast<guint>(size));
-    g_byte_array_set_size(bytes, static_cast<guint>(size));
-    const qint64 read = size > 0 ? file.read(reinterpret_cast<char*>(bytes->data), size) : 0;
-    if (read != size) {
-        // A message read only in part must not pass for the whole message.
-        g_byte_array_unref(bytes);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size > G_MAXINT) {
+        ::close(fd);
         return nullptr;
     }
-    return readMessage(bytes, workFolder);
+    ensureGMime();
+    // The stream owns the descriptor: the file stays readable for the message's parts after
+    // its name is removed.
+    return readMessage(g_mime_stream_fs_new(fd), workFolder);
 }
 
 } // namespace platform::mime

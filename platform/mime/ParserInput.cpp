@@ -17,17 +17,6 @@ void append(GByteArray* out, QByteArrayView piece) {
                         static_cast<guint>(piece.size()));
 }
 
-// The header block ends at the first blank line, which in such mail is "\r\r". Only the bytes
-// up to the first LF are looked at, so ordinary mail costs one short scan. A "\r\r\n" is no
-// proof of lone-CR line ends (it may be a CR LF line with a stray CR) and leaves the bytes as
-// they are.
-bool hasLoneCrLineEnds(QByteArrayView raw) {
-    const qsizetype lf = raw.indexOf('\n');
-    if (lf < 0) return raw.contains('\r');
-    const qsizetype blank = raw.first(lf).indexOf("\r\r");
-    return blank >= 0 && blank + 2 < lf;
-}
-
 // Where the field starting at `offset` ends: after the LF of its last line (a line that starts
 // with a blank continues the field), or at the end of the bytes.
 qsizetype fieldEnd(QByteArrayView bytes, qsizetype offset) {
@@ -73,6 +62,17 @@ void collectFieldsWithNuls(GMimeObject* object, QByteArrayView bytes,
 }
 
 } // namespace
+
+// The header block ends at the first blank line, which in such mail is "\r\r". Only the bytes
+// up to the first LF are looked at, so ordinary mail costs one short scan. A "\r\r\n" is no
+// proof of lone-CR line ends (it may be a CR LF line with a stray CR) and leaves the bytes as
+// they are.
+bool hasLoneCrLineEnds(QByteArrayView raw) {
+    const qsizetype lf = raw.indexOf('\n');
+    if (lf < 0) return raw.contains('\r');
+    const qsizetype blank = raw.first(lf).indexOf("\r\r");
+    return blank >= 0 && blank + 2 < lf;
+}
 
 GByteArray* withReadableLineEnds(GByteArray* bytes) {
     const QByteArrayView raw = viewOf(bytes);

@@ -13,6 +13,8 @@ namespace platform::mime {
 // parts and in bodies. Takes `bytes` over and returns it unchanged for any other message, or
 // else a new array (releasing `bytes`).
 GByteArray* withReadableLineEnds(GByteArray* bytes);
+// Whether `raw`, a message's start, has such line ends; the header block is enough to tell.
+bool hasLoneCrLineEnds(QByteArrayView raw);
 
 // The parser keeps a header field's value only up to a NUL byte, losing the rest of a subject
 // or a file name. `message` is the parse of `bytes`; the result is a new array of the bytes with

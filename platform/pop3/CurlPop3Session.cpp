@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <optional>
 
 namespace platform::pop3 {
 
@@ -127,7 +128,8 @@ int CurlPop3Session::Connect() {
     } else if (!connection_.setUp(endpoint)) {
         result = MailCannotResolve;
     } else {
-        const CURLcode code = connection_.run("NOOP");
+        CURLcode code = connection_.open();
+        if (code == CURLE_OK) code = connection_.run("NOOP");
         result = code == CURLE_OK ? MailOk : connectResult(code);
     }
     connected_ = result == MailOk;
@@ -193,11 +195,22 @@ int CurlPop3Session::commandResult(CURLcode code) const {
 
 int CurlPop3Session::command(const QByteArray& line, const Pop3Connection::BodySink& sink) {
     if (!connected_) return MailNotConnected;
-    const CURLcode code = connection_.run(line, sink);
+    return ended(connection_.run(line, sink));
+}
+
+int CurlPop3Session::commands(int count, const std::function<Pop3Connection::Command(int k)>& next,
+                              const Pop3Connection::BodySink& body,
+                              const std::function<void(int k)>& answered) {
+    if (!connected_) return MailNotConnected;
+    // Without PIPELINING in CAPA each command waits for the reply to the one before.
+    const int window = listed("PIPELINING") ? kPipelineWindow : 1;
+    return ended(connection_.exchange(count, window, next, body, answered));
+}
+
+// The result code of an exchange; any failure ends the session (after a -ERR the connection
+// has sent QUIT; otherwise it is in an unknown state).
+int CurlPop3Session::ended(CURLcode code) {
     int result = commandResult(code);
-    // A body that ended because the server hung up may be cut short: it does not count.
-    if (result == MailOk && sink && connection_.peerClosed()) result = MailConnectionLost;
-    // libcurl ends the connection after a -ERR too; whatever closed it, the session is over.
     if (result != MailOk || !connection_.isOpen()) {
         connected_ = false;
         connection_.cut();
@@ -211,14 +224,13 @@ int CurlPop3Session::DownloadHeaders() {
     if (call.refused()) return MailCallPending;
     Messages.DeleteAll();
     int result = listMessages();
-    if (result == MailOk) result = readHeaders(Messages.Count());
+    if (result == MailOk) result = readHeaders(int(sizes_.size()));
     log_.note(
         QStringLiteral("DownloadHeaders result %1, %2 messages").arg(result).arg(Messages.Count()));
     return result;
 }
 
-// STAT, LIST and UIDL: the number of messages, their sizes and their unique ids. Fills Messages
-// with empty header objects, one per message.
+// STAT, LIST and UIDL: the number of messages, their sizes and their unique ids.
 int CurlPop3Session::listMessages() {
     sizes_.clear();
     uids_.clear();
@@ -232,57 +244,74 @@ int CurlPop3Session::listMessages() {
     if (!stat) return MailInvalidResponse;
     result = command("LIST", collect);
     if (result != MailOk) return result;
-    sizes_ = listSizes(body);
+    const QHash<int, qint64> sizes = listSizes(body);
     // A count the listing does not back is not trusted.
-    const int count = std::min(*stat, int(sizes_.size()));
+    const int count = std::min(*stat, int(sizes.size()));
+    QHash<int, QByteArray> uids;
     if (offers("UIDL")) {
         body.clear();
         result = command("UIDL", collect);
         if (result != MailOk) return result;
-        uids_ = uidlIds(body);
+        uids = uidlIds(body);
     }
-
-    for (int i = 1; i <= count; ++i)
-        Messages.append(nullptr);
+    sizes_.reserve(size_t(count));
+    for (int i = 1; i <= count; ++i) {
+        sizes_.push_back(sizes.value(i, 0));
+        uids_.append(uids.value(i));
+    }
     return MailOk;
 }
 
-// TOP i 0 for every message: its header object, with a kind-4 report after each. A server
+// TOP i 0 for every message: its header texts, with a kind-4 report after each. A server
 // without TOP leaves the header objects empty.
 int CurlPop3Session::readHeaders(int count) {
-    const bool top = offers("TOP");
+    if (!offers("TOP")) {
+        for (int i = 1; i <= count; ++i) {
+            Messages.append({});
+            raise(i, count, StatusMessageOfMessages);
+        }
+        return MailOk;
+    }
     QByteArray raw;
     const auto collect = [&raw](const char* data, size_t size) {
         raw.append(data, qsizetype(size));
     };
-    for (int i = 1; i <= count; ++i) {
-        if (top) {
+    const int result = commands(
+        count,
+        [](int k) {
+            return Pop3Connection::Command{numbered("TOP", k + 1) + " 0", true};
+        },
+        collect,
+        [&](int k) {
+            Messages.append(mime::readMailHeader(raw));
             raw.clear();
-            const int result = command(numbered("TOP", i) + " 0", collect);
-            if (result != MailOk) return result;
-            *Messages.item(i) = mime::readMailHeader(raw);
-        }
-        raise(i, count, StatusMessageOfMessages);
-    }
-    return MailOk;
+            raise(k + 1, count, StatusMessageOfMessages);
+        });
+    // The collection counts every message listed, whatever became of the headers.
+    while (Messages.Count() < count)
+        Messages.append({});
+    return result;
 }
 
 // True unless the server's CAPA list leaves the optional command out. A server without CAPA is
 // asked anyway: most old servers know TOP and UIDL.
 bool CurlPop3Session::offers(const QByteArray& capability) const {
-    const Pop3ConnectTrace& trace = connection_.trace();
-    if (!trace.capaAnswered) return true;
-    for (const QByteArray& line : trace.capabilities)
+    return !connection_.trace().capaAnswered || listed(capability);
+}
+
+// True when the server's CAPA list names the capability.
+bool CurlPop3Session::listed(const QByteArray& capability) const {
+    for (const QByteArray& line : connection_.trace().capabilities)
         if (line == capability || line.startsWith(capability + ' ')) return true;
     return false;
 }
 
 QString CurlPop3Session::MessageUid(int i) {
-    return QString::fromLatin1(uids_.value(i));
+    return QString::fromLatin1(uids_.at(i - 1));
 }
 
 qint64 CurlPop3Session::MessageSize(int i) {
-    return sizes_.value(i, 0);
+    return i >= 1 && size_t(i) <= sizes_.size() ? sizes_[size_t(i - 1)] : 0;
 }
 
 QString CurlPop3Session::workFolder() const {
@@ -315,24 +344,45 @@ int CurlPop3Session::DownloadMessage(int i) {
     if (!connected_) return -MailNotConnected;
     if (i < 1 || i > Messages.Count()) return -MailMessageObjectFailed;
     expected_ = MessageSize(i);
-    ChunkWriter file(workFile());
-    int result = command(numbered("RETR", i), [this, &file](const char* data, size_t size) {
-        file.add(data, size);
-        received_ += qint64(size);
-    });
-    const bool written = file.finish();
-    if (result == MailOk && !written) result = MailMessageObjectFailed;
+    int result = MailOk;
+    std::shared_ptr<mime::MailMessage> message = download(i, result);
     int index = -result;
     if (result == MailOk) {
-        raise(clampToInt(received_), clampToInt(expected_), StatusBytesOfMessage);
-        index = Messages.setMessage(i, mime::readMailMessageFile(file.path(), workFolder()));
+        index = Messages.setMessage(i, std::move(message));
         if (index < 0) index = -MailMessageObjectFailed;
     }
-    fileSystem().remove(file.path());
     log_.note(
         QStringLiteral("DownloadMessage %1: %2 bytes, result %3").arg(i).arg(received_).arg(index));
     if (index > 0) call.succeededRoutinely();
     return index;
+}
+
+// RETR i, read once: a small message from memory; a large one from its work file, written once
+// as it comes and read by the message object without being loaded whole. The work file's name
+// is removed at once; the open file lives on with the message object that reads it.
+std::shared_ptr<mime::MailMessage> CurlPop3Session::download(int i, int& result) {
+    QByteArray memory;
+    std::optional<ChunkWriter> file;
+    result = command(numbered("RETR", i), [&](const char* data, size_t size) {
+        received_ += qint64(size);
+        if (file) return file->add(data, size);
+        memory.append(data, qsizetype(size));
+        if (memory.size() < kInMemoryBelow) return;
+        file.emplace(workFile());
+        file->add(memory.constData(), size_t(memory.size()));
+        memory = QByteArray();
+    });
+    const bool written = !file || file->finish();
+    if (result == MailOk && !written) result = MailMessageObjectFailed;
+    std::shared_ptr<mime::MailMessage> message;
+    if (result == MailOk) {
+        raise(clampToInt(received_), clampToInt(expected_), StatusBytesOfMessage);
+        message = file ? mime::readMailMessageFile(file->path(), workFolder())
+                       : mime::readMailMessage(memory, workFolder());
+        if (!message) result = MailMessageObjectFailed;
+    }
+    if (file) fileSystem().remove(file->path());
+    return message;
 }
 
 void CurlPop3Session::Abort(int) {
@@ -355,12 +405,15 @@ int CurlPop3Session::Disconnect() {
         connection_.cut();
         return MailOk;
     }
-    int result = MailOk;
-    for (int k = 1; k <= Messages.Count() && connected_; ++k) {
-        if (!Messages.isFlaggedForDeletion(k)) continue;
-        const int dele = command(numbered("DELE", k));
-        if (result == MailOk) result = dele;
-    }
+    std::vector<int> flagged;
+    for (int k = 1; k <= Messages.Count(); ++k)
+        if (Messages.isFlaggedForDeletion(k)) flagged.push_back(k);
+    // After a refused DELE the session has ended with QUIT: the removals marked before it (and
+    // the pipelined ones after it) are final, and the other flagged messages stay.
+    int result = commands(
+        int(flagged.size()),
+        [&flagged](int k) { return Pop3Connection::Command{numbered("DELE", flagged[k])}; },
+        nullptr, nullptr);
     // Without the QUIT (a lost connection, an abort) the server removes nothing.
     if (connected_) {
         const int quit = command("QUIT");

@@ -2,16 +2,19 @@
 // The program's POP3 session, on libcurl (see Pop3Session.h for the contract of each call).
 //
 // Connect sends NOOP (libcurl greets and logs in first); DownloadHeaders sends STAT, LIST,
-// UIDL and TOP i 0 for each message; DownloadMessage streams RETR i to a work file under
-// TempFolder, reads it and removes it; Disconnect sends DELE for every flagged message and QUIT.
+// UIDL and TOP i 0 for each message; DownloadMessage reads RETR i, keeping a message below
+// kInMemoryBelow bytes in memory and streaming a larger one to a work file under TempFolder,
+// which the message is then read from without being loaded whole; Disconnect sends DELE for
+// every flagged message and QUIT. Where the server's CAPA offers PIPELINING (RFC 2449) the TOPs
+// and the DELEs go out many at a time instead of each waiting for the reply to the one before.
 // Port 995 connects with TLS and verifies the server's certificate.
 
 #include "platform/pop3/Pop3Connection.h"
 #include "platform/pop3/Pop3Log.h"
 #include "platform/pop3/Pop3Session.h"
 
-#include <QHash>
 #include <chrono>
+#include <vector>
 
 namespace platform::pop3 {
 
@@ -35,6 +38,12 @@ public:
     int ConnectTimeoutMs = 30000;
     int ResponseTimeoutMs = 60000;
 
+    // A message of this size or more goes to a work file as it comes; a smaller one is read
+    // from memory. The bound on a pickup's memory for one message.
+    static constexpr qsizetype kInMemoryBelow = 1024 * 1024;
+    // Commands awaiting their replies at most, where the server pipelines.
+    static constexpr int kPipelineWindow = 64;
+
 private:
     class Call;
     int connectResult(CURLcode code) const;
@@ -42,8 +51,15 @@ private:
     int listMessages();
     int readHeaders(int count);
     bool offers(const QByteArray& capability) const;
+    bool listed(const QByteArray& capability) const;
     // Runs one command of an open session; its result code (0 = +OK).
     int command(const QByteArray& line, const Pop3Connection::BodySink& sink = nullptr);
+    // Runs `count` commands of an open session, pipelined where the server offers it (see
+    // Pop3Connection::exchange); the result code of the first that failed, or 0.
+    int commands(int count, const std::function<Pop3Connection::Command(int k)>& next,
+                 const Pop3Connection::BodySink& body, const std::function<void(int k)>& answered);
+    int ended(CURLcode code);
+    std::shared_ptr<mime::MailMessage> download(int i, int& result);
     void raise(int nParam1, int nParam2, int kind);
     void onWait();
     QString workFolder() const;
@@ -55,8 +71,8 @@ private:
     bool connected_ = false;
     bool inCall_ = false;
     QString workFile_; // the downloads' work file (also removed by Disconnect and on release)
-    QHash<int, qint64> sizes_;
-    QHash<int, QByteArray> uids_;
+    std::vector<qint64> sizes_; // index i - 1
+    PackedTexts uids_;          // index i - 1
     // Byte progress of the running download, for the periodic reports.
     qint64 received_ = 0;
     qint64 expected_ = 0;

@@ -2,53 +2,81 @@
 
 namespace platform::pop3 {
 
-void MailMessages::DeleteAll() {
-    items_.clear();
-    downloaded_ = 0;
+namespace {
+
+QString textOf(QByteArrayView bytes) {
+    return QString::fromUtf8(bytes);
 }
 
-const MailMessages::Item* MailMessages::at(int k) const {
-    return k >= 1 && k <= Count() ? &items_[size_t(k - 1)] : nullptr;
+} // namespace
+
+void MailMessages::DeleteAll() {
+    // Header objects still out keep the old store; their flags no longer count.
+    store_ = std::make_shared<Store>();
+    count_ = 0;
+    downloaded_.reset();
+    downloadedAt_ = 0;
+    handedOut_.clear();
+}
+
+void MailMessages::append(const mime::MailHeader& header) {
+    for (const QString* text : {&header.FromAddr, &header.From, &header.ReplyToAddr,
+                                &header.ReplyTo, &header.Subject, &header.Date})
+        store_->texts.append(text->toUtf8());
+    store_->flagged.push_back(header.DeleteFromServer);
+    ++count_;
 }
 
 std::shared_ptr<mime::MailHeader> MailMessages::item(int k) const {
-    const Item* it = at(k);
-    if (!it) return nullptr;
-    if (it->message) return it->message;
-    return it->header;
+    if (!inRange(k)) return nullptr;
+    if (k == downloadedAt_ && downloaded_) return downloaded_;
+    if (auto live = store_->live.value(k).lock()) return live;
+    const qsizetype first = qsizetype(k - 1) * kFields;
+    const PackedTexts& texts = store_->texts;
+    auto* made = new mime::MailHeader;
+    made->FromAddr = textOf(texts.at(first));
+    made->From = textOf(texts.at(first + 1));
+    made->ReplyToAddr = textOf(texts.at(first + 2));
+    made->ReplyTo = textOf(texts.at(first + 3));
+    made->Subject = textOf(texts.at(first + 4));
+    made->Date = textOf(texts.at(first + 5));
+    made->DeleteFromServer = store_->flagged[size_t(k - 1)];
+    std::shared_ptr<mime::MailHeader> header(
+        made, [store = std::weak_ptr<Store>(store_), k](mime::MailHeader* gone) {
+            if (const auto s = store.lock()) {
+                if (gone->DeleteFromServer) s->flagged[size_t(k - 1)] = true;
+                s->live.remove(k);
+            }
+            delete gone;
+        });
+    store_->live.insert(k, header);
+    return header;
 }
 
 std::shared_ptr<mime::MailMessage> MailMessages::message(int k) const {
-    const Item* it = at(k);
-    return it ? it->message : nullptr;
-}
-
-void MailMessages::append(std::shared_ptr<mime::MailHeader> header) {
-    items_.push_back({header ? std::move(header) : std::make_shared<mime::MailHeader>(), {}, {}});
+    return inRange(k) && k == downloadedAt_ ? downloaded_ : nullptr;
 }
 
 int MailMessages::setMessage(int k, std::shared_ptr<mime::MailMessage> message) {
-    if (!at(k) || !message) return -1;
-    if (downloaded_ >= 1 && downloaded_ <= Count()) {
-        // The flag a caller set on the message it let go of stays with the message's header.
-        Item& previous = items_[size_t(downloaded_ - 1)];
-        if (previous.message && previous.message->DeleteFromServer)
-            previous.header->DeleteFromServer = true;
-        previous.message.reset();
-    }
-    Item& it = items_[size_t(k - 1)];
+    if (!inRange(k) || !message) return -1;
+    // The flag a caller set on the message it let go of stays with the message's header.
+    if (downloaded_ && downloaded_->DeleteFromServer)
+        store_->flagged[size_t(downloadedAt_ - 1)] = true;
+    downloaded_.reset();
+    for (auto it = handedOut_.begin(); it != handedOut_.end();)
+        it = it->expired() ? handedOut_.erase(it) : std::next(it);
     message->DeleteFromServer = message->DeleteFromServer || isFlaggedForDeletion(k);
-    it.message = message;
-    it.handedOut = message;
-    downloaded_ = k;
+    downloaded_ = message;
+    downloadedAt_ = k;
+    handedOut_.insert(k, message);
     return k;
 }
 
 bool MailMessages::isFlaggedForDeletion(int k) const {
-    const Item* it = at(k);
-    if (!it) return false;
-    if (it->header->DeleteFromServer) return true;
-    const auto handedOut = it->handedOut.lock();
+    if (!inRange(k)) return false;
+    if (store_->flagged[size_t(k - 1)]) return true;
+    if (const auto live = store_->live.value(k).lock(); live && live->DeleteFromServer) return true;
+    const auto handedOut = handedOut_.value(k).lock();
     return handedOut && handedOut->DeleteFromServer;
 }
 

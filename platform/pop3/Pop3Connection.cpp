@@ -54,6 +54,7 @@ Pop3Connection::~Pop3Connection() {
 
 void Pop3Connection::release() {
     cut();
+    if (multi_ && easy_) curl_multi_remove_handle(multi_, easy_);
     if (easy_) curl_easy_cleanup(easy_);
     if (multi_) curl_multi_cleanup(multi_); // closes the cut connection: its QUIT cannot leave
     curl_slist_free_all(connectTo_);
@@ -68,6 +69,8 @@ bool Pop3Connection::setUp(const Pop3Endpoint& endpoint) {
     made_ = false;
     abortRequested_ = false;
     trace_ = {};
+    reader_ = Pop3ReplyReader();
+    responseTimeoutMs_ = endpoint.responseTimeoutMs;
     const QByteArray url = mailboxUrl(endpoint);
     if (url.isEmpty()) return false;
 
@@ -96,8 +99,7 @@ bool Pop3Connection::setUp(const Pop3Endpoint& endpoint) {
         connectTo_ = curl_slist_append(nullptr, endpoint.connectTo.toUtf8().constData());
         set(CURLOPT_CONNECT_TO, connectTo_);
     }
-    set(CURLOPT_WRITEFUNCTION, &Pop3Connection::onBody);
-    set(CURLOPT_WRITEDATA, this);
+    set(CURLOPT_CONNECT_ONLY, 1L);
     set(CURLOPT_HEADERFUNCTION, &Pop3Connection::onHeader);
     set(CURLOPT_HEADERDATA, this);
     set(CURLOPT_VERBOSE, 1L); // the debug function is the only view of the commands sent
@@ -113,13 +115,10 @@ bool Pop3Connection::setUp(const Pop3Endpoint& endpoint) {
     return true;
 }
 
-CURLcode Pop3Connection::run(const QByteArray& command, const BodySink& sink) {
+CURLcode Pop3Connection::open() {
     if (!easy_) return CURLE_FAILED_INIT;
     if (abortRequested_) return CURLE_ABORTED_BY_CALLBACK;
     statusLine_.clear();
-    sink_ = sink;
-    curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, command.constData());
-    curl_easy_setopt(easy_, CURLOPT_NOBODY, sink ? 0L : 1L);
     curl_multi_add_handle(multi_, easy_);
     CURLcode result = CURLE_OK;
     for (;;) {
@@ -136,37 +135,152 @@ CURLcode Pop3Connection::run(const QByteArray& command, const BodySink& sink) {
         }
         if (running == 0) break;
         if (abortRequested_) {
-            // Removing the handle mid-command closes the connection without a QUIT.
+            // Removing the handle mid-connect closes the connection without a QUIT.
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
         curl_multi_poll(multi_, nullptr, 0, kWaitMs, nullptr);
         if (onWait) onWait();
     }
-    curl_multi_remove_handle(multi_, easy_);
-    sink_ = nullptr;
     made_ = true;
+    // The handle stays with its multi handle: that is where the connection it hands over lives.
+    if (result != CURLE_OK) curl_multi_remove_handle(multi_, easy_);
     return result;
 }
 
-bool Pop3Connection::peerClosed() const {
-    for (curl_socket_t socket : sockets_) {
-        pollfd p{socket, POLLIN, 0};
-        if (::poll(&p, 1, 0) <= 0) continue;
-        if (p.revents & (POLLERR | POLLHUP | POLLNVAL | POLLIN)) return true;
+CURLcode Pop3Connection::run(const QByteArray& command, const BodySink& sink) {
+    return exchange(
+        1, 1,
+        [&](int) {
+            return Command{command, bool(sink)};
+        },
+        sink, nullptr);
+}
+
+CURLcode Pop3Connection::sendSome(QByteArray& out, qsizetype& sentBytes) {
+    while (sentBytes < out.size()) {
+        size_t n = 0;
+        const CURLcode code =
+            curl_easy_send(easy_, out.constData() + sentBytes, size_t(out.size() - sentBytes), &n);
+        if (code == CURLE_AGAIN) break;
+        if (code != CURLE_OK) return CURLE_SEND_ERROR;
+        sentBytes += qsizetype(n);
     }
-    return false;
+    if (sentBytes == out.size()) {
+        out.clear();
+        sentBytes = 0;
+    }
+    return CURLE_OK;
+}
+
+// Reads after a wait said the socket is readable (or timed out), not before: a read that finds
+// nothing is a failing call on every reply. A read that fills the buffer is followed by another.
+CURLcode Pop3Connection::receiveSome(bool& progressed) {
+    char buffer[64 * 1024];
+    // Bounded, so a fast server cannot keep the call from its waits' reports and aborts.
+    for (int round = 0; round < 16 && reader_.awaited() > 0; ++round) {
+        size_t n = 0;
+        const CURLcode code = curl_easy_recv(easy_, buffer, sizeof buffer, &n);
+        if (code == CURLE_AGAIN) return CURLE_OK;
+        if (code != CURLE_OK || n == 0) return CURLE_RECV_ERROR; // n == 0: the server closed
+        progressed = true;
+        if (!reader_.take(buffer, n)) return CURLE_WEIRD_SERVER_REPLY;
+        if (n < sizeof buffer) break;
+    }
+    return CURLE_OK;
+}
+
+// Returns as soon as the socket is readable (or writable, when `writing`); then onWait, which
+// reports no more often than its own pace allows.
+void Pop3Connection::waitForSocket(bool writing) {
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    curl_easy_getinfo(easy_, CURLINFO_ACTIVESOCKET, &socket);
+    if (socket != CURL_SOCKET_BAD) {
+        pollfd p{socket, short(POLLIN | (writing ? POLLOUT : 0)), 0};
+        ::poll(&p, 1, kWaitMs);
+    }
+    if (onWait) onWait();
+}
+
+CURLcode Pop3Connection::exchange(int count, int window, const std::function<Command(int k)>& next,
+                                  const BodySink& body,
+                                  const std::function<void(int k)>& answered) {
+    if (!easy_ || !made_ || !isOpen()) return CURLE_RECV_ERROR;
+    if (abortRequested_) return CURLE_ABORTED_BY_CALLBACK;
+    int sent = 0;
+    int done = 0;
+    bool refused = false;
+    reader_.onStatus = [this](const QByteArray& status, bool) {
+        statusLine_ = status;
+        log_.received(status);
+    };
+    reader_.onBody = body;
+    reader_.onEnd = [&](bool ok) {
+        if (!ok) refused = true;
+        if (refused) return;
+        if (answered) answered(done);
+        ++done;
+    };
+    QByteArray out;
+    qsizetype outSent = 0;
+    auto lastByte = std::chrono::steady_clock::now();
+    CURLcode result = CURLE_OK;
+    while (done < count && !refused) {
+        while (sent < count && sent - done < window) {
+            const Command command = next(sent++);
+            log_.sent(command.line);
+            out += command.line + "\r\n";
+            reader_.expect(command.multiLine);
+        }
+        if ((result = sendSome(out, outSent)) != CURLE_OK) break;
+        waitForSocket(!out.isEmpty());
+        bool progressed = false;
+        if ((result = receiveSome(progressed)) != CURLE_OK) break;
+        if (abortRequested_) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (progressed) {
+            lastByte = now;
+        } else if (now - lastByte > std::chrono::milliseconds(responseTimeoutMs_)) {
+            result = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
+    }
+    if (refused) {
+        quitAfterRefusal(lastByte);
+        result = CURLE_WEIRD_SERVER_REPLY;
+    }
+    reader_.onBody = nullptr;
+    reader_.onEnd = nullptr;
+    return result;
+}
+
+void Pop3Connection::quitAfterRefusal(const std::chrono::steady_clock::time_point& since) {
+    reader_.onBody = nullptr;
+    reader_.onEnd = nullptr;
+    QByteArray out = "QUIT\r\n";
+    qsizetype outSent = 0;
+    log_.sent("QUIT");
+    reader_.expect(false);
+    auto lastByte = since;
+    while (reader_.awaited() > 0 && !abortRequested_) {
+        bool progressed = false;
+        if (sendSome(out, outSent) != CURLE_OK || receiveSome(progressed) != CURLE_OK) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (progressed)
+            lastByte = now;
+        else if (now - lastByte > std::chrono::milliseconds(responseTimeoutMs_))
+            return;
+        else if (reader_.awaited() > 0)
+            waitForSocket(!out.isEmpty());
+    }
 }
 
 void Pop3Connection::cut() {
     for (curl_socket_t socket : sockets_)
         ::shutdown(socket, SHUT_RDWR);
-}
-
-size_t Pop3Connection::onBody(char* data, size_t size, size_t count, void* self) {
-    auto* c = static_cast<Pop3Connection*>(self);
-    if (c->sink_) c->sink_(data, size * count);
-    return size * count;
 }
 
 size_t Pop3Connection::onHeader(char* data, size_t size, size_t count, void* self) {

@@ -1,18 +1,22 @@
 #pragma once
-// One POP3 connection on libcurl. The easy handle is the session: it is driven by a multi handle
-// of its own, whose connection cache keeps the logged-in connection from one command to the
-// next. The connection is made (greeting, login) by the first command; once made it is never
-// made again, so a connection the server dropped ends the session instead of silently starting
-// a new one whose message numbers could differ.
+// One POP3 connection on libcurl. libcurl makes the connection (name lookup, TLS, greeting, CAPA,
+// login) in its connect-only mode, driven by a multi handle of its own so that waits report and
+// aborts work; after that the session writes its commands and reads their replies itself through
+// the same handle (curl_easy_send and curl_easy_recv, TLS included), which lets it send many
+// commands before the first reply comes back. Once made, the connection is never made again, so
+// a connection the server dropped ends the session instead of silently starting a new one whose
+// message numbers could differ.
 //
-// libcurl ends the connection (with QUIT) after any -ERR reply: a refused command ends the
-// session, so commands a server may not know are sent only when its CAPA does not rule them out.
+// A refused command (-ERR) ends the session with QUIT, as it always has: commands a server may
+// not know are sent only when its CAPA does not rule them out.
 
 #include "platform/pop3/Pop3Log.h"
+#include "platform/pop3/Pop3Replies.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <curl/curl.h>
 #include <functional>
 #include <set>
@@ -53,13 +57,32 @@ public:
     // Fresh handles for `endpoint`; no network yet. False when the server name cannot form a URL.
     bool setUp(const Pop3Endpoint& endpoint);
 
+    // Makes the connection: greeting, CAPA and login. Calls onWait after every wait (at least
+    // every 50 ms). CURLE_OK, or libcurl's code of the failing step (see trace() for which),
+    // CURLE_ABORTED_BY_CALLBACK after requestAbort().
+    CURLcode open();
+
     // Receives the unstuffed body of a multi-line reply, piece by piece.
     using BodySink = std::function<void(const char* data, size_t size)>;
 
-    // Sends `command` and waits for its reply; with a sink the reply is multi-line and its body
-    // goes there. Makes the connection first when the session has none yet. Calls onWait after
-    // every wait (at least every 50 ms). Returns libcurl's result: CURLE_OK when the reply was
-    // +OK, CURLE_WEIRD_SERVER_REPLY for -ERR, CURLE_ABORTED_BY_CALLBACK after requestAbort().
+    // One command of an exchange: its line (no CR LF) and whether its reply has a body.
+    struct Command {
+        QByteArray line;
+        bool multiLine = false;
+    };
+    // Sends `count` commands, next(k) giving the k-th (0-based), with at most `window` of them
+    // awaiting their replies, and reads the replies in order: the body of reply k goes to
+    // `body`, then answered(k) runs with statusLine() holding its status. Calls onWait after
+    // every wait. Returns CURLE_OK when every reply was +OK; CURLE_WEIRD_SERVER_REPLY at the
+    // first -ERR (the replies before it were handed on, the session was ended with QUIT) or a
+    // reply that is not POP3; CURLE_RECV_ERROR when the server closed the connection;
+    // CURLE_SEND_ERROR; CURLE_OPERATION_TIMEDOUT when no byte came for the response time;
+    // CURLE_ABORTED_BY_CALLBACK after requestAbort(). After any of these the connection is of
+    // no further use.
+    CURLcode exchange(int count, int window, const std::function<Command(int k)>& next,
+                      const BodySink& body, const std::function<void(int k)>& answered);
+    // One command: exchange() of one; with a sink the reply is multi-line and its body goes
+    // there.
     CURLcode run(const QByteArray& command, const BodySink& sink = nullptr);
 
     std::function<void()> onWait;
@@ -69,9 +92,6 @@ public:
 
     // True while a connection is open.
     bool isOpen() const { return !sockets_.empty(); }
-    // True when the server closed its side or sent bytes nobody asked for: after a complete
-    // reply nothing may be waiting, so a body that ended this way may be cut short.
-    bool peerClosed() const;
     // Closes the connection so that nothing more reaches the server (no QUIT).
     void cut();
 
@@ -80,7 +100,6 @@ public:
     const Pop3ConnectTrace& trace() const { return trace_; }
 
 private:
-    static size_t onBody(char* data, size_t size, size_t count, void* self);
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     static int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* self);
     static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
@@ -88,12 +107,21 @@ private:
     static int onCloseSocket(void* self, curl_socket_t socket);
     void release();
     void noteCapability(const QByteArray& line);
+    // Sends what `out` holds as far as the socket takes it; CURLE_OK or the failure.
+    CURLcode sendSome(QByteArray& out, qsizetype& sentBytes);
+    // Reads what arrived into the reader; `progressed` is set when a byte came.
+    CURLcode receiveSome(bool& progressed);
+    // Waits up to 50 ms for the socket; then onWait.
+    void waitForSocket(bool writing);
+    // After a -ERR: QUIT, and the replies still awaited read to the QUIT's.
+    void quitAfterRefusal(const std::chrono::steady_clock::time_point& since);
 
     Pop3Log& log_;
     CURL* easy_ = nullptr;
     CURLM* multi_ = nullptr;
     curl_slist* connectTo_ = nullptr;
-    BodySink sink_;
+    Pop3ReplyReader reader_;
+    int responseTimeoutMs_ = 60000;
     QByteArray statusLine_;
     Pop3ConnectTrace trace_;
     std::set<curl_socket_t> sockets_;

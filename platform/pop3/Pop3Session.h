@@ -47,7 +47,7 @@ public:
     int AuthMode = 0; // AuthModeApop: APOP login; otherwise the best login the server offers
     int SettingA = 0; // accepted for the caller's convenience; they change nothing
     int SettingB = 0;
-    QString TempFolder; // where downloaded messages are written before they are read
+    QString TempFolder; // where a large download is written as it comes (a small one is not)
 
     // Raised from inside the running call (see above). May be empty.
     StatusMessageHandler StatusMessage;

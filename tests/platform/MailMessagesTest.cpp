@@ -10,7 +10,7 @@ using platform::pop3::MailMessages;
 TEST(Pop3MailMessages, DeleteFlagsOutliveTheDownloadedMessage) {
     MailMessages messages;
     for (int k = 1; k <= 3; ++k)
-        messages.append(std::make_shared<MailHeader>());
+        messages.append(MailHeader());
     ASSERT_EQ(messages.setMessage(1, std::make_shared<MailMessage>()), 1);
     EXPECT_EQ(messages.item(1), messages.message(1)) << "item 1 is now the downloaded message";
     messages.item(1)->DeleteFromServer = true; // flagged on the message, then let go of

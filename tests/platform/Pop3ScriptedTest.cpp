@@ -276,29 +276,44 @@ TEST(Pop3ScriptedHeaders, GarbledStatAndServersWithoutUidlOrTop) {
     EXPECT_TRUE(server.completed());
 }
 
+// A small message is read from memory and never written; a large one goes through a work file,
+// written once. Both arrive byte for byte.
 TEST(Pop3ScriptedDownload, DotStuffedLinesArriveByteForByte) {
-    const QByteArray message = "Subject: dots\r\n\r\n.\r\n..\r\n...x\r\n.\r\nend\r\n";
-    const QByteArray onTheWire = "Subject: dots\r\n\r\n..\r\n...\r\n....x\r\n..\r\nend\r\n";
-    TempFolder temp;
-    ScriptedServer server(
-        loggedIn(listed({"Subject: dots\r\n"}) +
-                 QList<ScriptStep>{expect("RETR 1\r\n"), send("+OK\r\n" + onTheWire + ".\r\n"),
-                                   expect("QUIT\r\n"), send("+OK\r\n")}));
-    RecordingFileSystem spy(".eml");
-    platform::ScopedService<platform::FileSystem> seam(spy);
-    Session s(server, temp);
-    ASSERT_EQ(s.Connect(), MailOk);
-    ASSERT_EQ(s.DownloadHeaders(), MailOk);
-    EXPECT_EQ(s.DownloadMessage(1), 1);
-    EXPECT_EQ(spy.written, message);
-    EXPECT_NE(s.Messages.message(1), nullptr);
-    // The work file is gone once the message is read.
-    EXPECT_EQ(QDir(temp.path()).entryList({"*.eml"}, QDir::Files), QStringList());
-    EXPECT_EQ(s.Disconnect(), MailOk);
-    // The download's log lines, which may wait for a later write, are there once it ends.
-    const QByteArray log = temp.read("pop3.log");
-    EXPECT_TRUE(log.contains("DownloadMessage 1: 38 bytes, result 1")) << log.toStdString();
-    EXPECT_TRUE(log.contains("> QUIT")) << log.toStdString();
+    const QByteArray dotted = ".\r\n..\r\n...x\r\n.\r\nend\r\n";
+    const QByteArray stuffed = "..\r\n...\r\n....x\r\n..\r\nend\r\n";
+    const QByteArray large = QByteArray(1200 * 1024, 'a') + "\r\n";
+    const struct {
+        const char* name;
+        QByteArray tail; // after the dotted lines
+        bool workFile;
+    } cases[] = {{"small", {}, false}, {"large", large, true}};
+    for (const auto& c : cases) {
+        const QByteArray message = "Subject: dots\r\n\r\n" + dotted + c.tail;
+        TempFolder temp;
+        ScriptedServer server(loggedIn(
+            listed({"Subject: dots\r\n"}) +
+            QList<ScriptStep>{expect("RETR 1\r\n"),
+                              send("+OK\r\nSubject: dots\r\n\r\n" + stuffed + c.tail + ".\r\n"),
+                              expect("QUIT\r\n"), send("+OK\r\n")}));
+        RecordingFileSystem spy(".eml");
+        platform::ScopedService<platform::FileSystem> seam(spy);
+        Session s(server, temp);
+        ASSERT_EQ(s.Connect(), MailOk) << c.name;
+        ASSERT_EQ(s.DownloadHeaders(), MailOk) << c.name;
+        EXPECT_EQ(s.DownloadMessage(1), 1) << c.name;
+        EXPECT_EQ(spy.written, c.workFile ? message : QByteArray()) << c.name;
+        ASSERT_NE(s.Messages.message(1), nullptr) << c.name;
+        EXPECT_EQ(s.Messages.message(1)->BodyText, QString::fromLatin1(dotted + c.tail)) << c.name;
+        // The work file is gone once the message is read.
+        EXPECT_EQ(QDir(temp.path()).entryList({"*.eml"}, QDir::Files), QStringList()) << c.name;
+        EXPECT_EQ(s.Disconnect(), MailOk) << c.name;
+        // The download's log lines, which may wait for a later write, are there once it ends.
+        const QByteArray log = temp.read("pop3.log");
+        EXPECT_TRUE(log.contains("DownloadMessage 1: " + QByteArray::number(message.size()) +
+                                 " bytes, result 1"))
+            << c.name;
+        EXPECT_TRUE(log.contains("> QUIT")) << c.name;
+    }
 }
 
 TEST(Pop3ScriptedDownload, AbortInsideAByteReportStopsAStalledDownloadAtOnce) {
@@ -402,10 +417,13 @@ TEST(Pop3ScriptedDownload, AMessageWhoseWorkFileFailsIsNotKept) {
                  {"the work file cannot be read back", losing}};
     for (const auto& c : cases) {
         TempFolder temp;
-        ScriptedServer server(loggedIn(
-            listed({"Subject: 1\r\n"}) +
-            QList<ScriptStep>{expect("RETR 1\r\n"), send("+OK\r\nSubject: 1\r\n\r\nbody\r\n.\r\n"),
-                              expect("QUIT\r\n"), send("+OK\r\n")}));
+        // Large enough for a work file (a small message is never written).
+        const QByteArray body(1200 * 1024, 'b');
+        ScriptedServer server(
+            loggedIn(listed({"Subject: 1\r\n"}) +
+                     QList<ScriptStep>{expect("RETR 1\r\n"),
+                                       send("+OK\r\nSubject: 1\r\n\r\n" + body + "\r\n.\r\n"),
+                                       expect("QUIT\r\n"), send("+OK\r\n")}));
         platform::ScopedService<platform::FileSystem> seam(c.fs);
         Session s(server, temp);
         ASSERT_EQ(s.Connect(), MailOk) << c.name;
@@ -511,4 +529,60 @@ TEST(Pop3ScriptedShutdown, AProgramEndInsideADownloadLeavesNoWorkFileAndNoUnwrit
     EXPECT_TRUE(logAfter.contains("> RETR 1\r\n"));
     EXPECT_TRUE(logAfter.contains("- Program ends\r\n"));
     EXPECT_FALSE(logAfter.contains("s3cret"));
+}
+
+// A refusal inside a pipeline ends the session as any refusal does, with QUIT, once the replies
+// already on their way are read; removals answered before it stand.
+TEST(PickupPipelining, ARefusalInsideAPipelineEndsTheSessionWithQuit) {
+    const QList<ScriptStep> pipelining = {send(kGreeting),
+                                          expect("CAPA\r\n"),
+                                          send("+OK\r\nUSER\r\nTOP\r\nUIDL\r\nPIPELINING\r\n.\r\n"),
+                                          expect("USER bob\r\n"),
+                                          send("+OK\r\n"),
+                                          expect("PASS s3cret\r\n"),
+                                          send("+OK\r\n"),
+                                          expect("NOOP\r\n"),
+                                          send("+OK\r\n"),
+                                          expect("STAT\r\n"),
+                                          send("+OK 3 30\r\n"),
+                                          expect("LIST\r\n"),
+                                          send("+OK\r\n1 10\r\n2 10\r\n3 10\r\n.\r\n"),
+                                          expect("UIDL\r\n"),
+                                          send("+OK\r\n1 a\r\n2 b\r\n3 c\r\n.\r\n")};
+    const QList<ScriptStep> tops = {expect("TOP 1 0\r\n"), expect("TOP 2 0\r\n"),
+                                    expect("TOP 3 0\r\n")};
+    const struct {
+        const char* name;
+        QList<ScriptStep> rest;
+        int headers;
+        int disconnect;
+    } cases[] = {
+        {"a TOP refused",
+         tops + QList<ScriptStep>{send("+OK\r\nSubject: 1\r\n\r\n.\r\n"), send("-ERR gone\r\n"),
+                                  send("+OK\r\nSubject: 3\r\n\r\n.\r\n"), expect("QUIT\r\n"),
+                                  send("+OK\r\n")},
+         MailInvalidResponse, MailOk},
+        {"a DELE refused",
+         tops + QList<ScriptStep>{send("+OK\r\nSubject: 1\r\n\r\n.\r\n"),
+                                  send("+OK\r\nSubject: 2\r\n\r\n.\r\n"),
+                                  send("+OK\r\nSubject: 3\r\n\r\n.\r\n"), expect("DELE 1\r\n"),
+                                  expect("DELE 2\r\n"), expect("DELE 3\r\n"), send("+OK\r\n"),
+                                  send("-ERR locked\r\n"), send("+OK\r\n"), expect("QUIT\r\n"),
+                                  send("+OK\r\n")},
+         MailOk, MailInvalidResponse},
+    };
+    for (const auto& c : cases) {
+        TempFolder temp;
+        ScriptedServer server(pipelining + c.rest);
+        Session s(server, temp);
+        ASSERT_EQ(s.Connect(), MailOk) << c.name;
+        EXPECT_EQ(s.DownloadHeaders(), c.headers) << c.name;
+        for (int k = 1; k <= s.Messages.Count(); ++k)
+            s.Messages.item(k)->DeleteFromServer = true;
+        EXPECT_EQ(s.Disconnect(), c.disconnect) << c.name;
+        ASSERT_TRUE(server.waitUntilClosed()) << c.name;
+        EXPECT_EQ(server.failure().toStdString(), "") << c.name;
+        EXPECT_TRUE(server.completed()) << c.name;
+        EXPECT_TRUE(server.received().endsWith("QUIT\r\n")) << c.name;
+    }
 }

@@ -67,8 +67,7 @@ int FakePop3Session::DownloadHeaders() {
     listed_ = server_.messages;
     const int n = int(listed_.size());
     for (int i = 1; i <= n; ++i) {
-        Messages.append(std::make_shared<platform::mime::MailHeader>(
-            platform::mime::readMailHeader(listed_[i - 1].raw)));
+        Messages.append(platform::mime::readMailHeader(listed_[i - 1].raw));
         if (raise(i, n, StatusMessageOfMessages)) return MailCanceled;
     }
     return MailOk;

@@ -2,8 +2,8 @@
 
 namespace testing_support {
 
-void FaultyFileSystem::failOn(FsOp op, const QString& pathPart, int times) {
-    rules_.append({op, pathPart, times});
+void FaultyFileSystem::failOn(FsOp op, const QString& pathPart, int times, bool diskFull) {
+    rules_.append({op, pathPart, times, diskFull});
 }
 
 bool FaultyFileSystem::shouldFail(FsOp op, const QString& path, const QString& other) {
@@ -14,6 +14,7 @@ bool FaultyFileSystem::shouldFail(FsOp op, const QString& path, const QString& o
             continue;
         if (rule.times > 0) --rule.times;
         ++failed_;
+        if (rule.diskFull) noteDiskFull();
         return true;
     }
     return false;

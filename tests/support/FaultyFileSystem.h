@@ -13,8 +13,9 @@ enum class FsOp { Read, Write, Append, Rename, Copy, Remove, MakeFolder, RemoveF
 class FaultyFileSystem : public platform::RealFileSystem {
 public:
     // Makes operations of kind `op` fail whose path (or either path of a rename or copy) contains
-    // `pathPart`. `times` < 0: every time; otherwise that many times.
-    void failOn(FsOp op, const QString& pathPart = {}, int times = -1);
+    // `pathPart`. `times` < 0: every time; otherwise that many times. `diskFull`: the failure is
+    // one of a full disk (ENOSPC), as diskFullSinceAsked reports.
+    void failOn(FsOp op, const QString& pathPart = {}, int times = -1, bool diskFull = false);
     void clearFailures() { rules_.clear(); }
     // How many operations failed on cue so far.
     int failures() const { return failed_; }
@@ -39,6 +40,7 @@ private:
         FsOp op;
         QString pathPart;
         int times;
+        bool diskFull;
     };
     bool shouldFail(FsOp op, const QString& path, const QString& other = {});
 

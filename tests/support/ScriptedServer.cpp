@@ -17,6 +17,9 @@ ScriptStep send(const QByteArray& bytes) {
 ScriptStep expect(const QByteArray& line) {
     return {ScriptStep::Expect, line};
 }
+ScriptStep expectAlone(const QByteArray& line) {
+    return {ScriptStep::ExpectAlone, line};
+}
 ScriptStep expectStart(const QByteArray& prefix) {
     return {ScriptStep::ExpectStart, prefix};
 }
@@ -145,6 +148,7 @@ void ScriptedServer::play(int& connection) {
                 return fail(QStringLiteral("could not send ") + QString::fromLatin1(step.bytes));
             break;
         case ScriptStep::Expect:
+        case ScriptStep::ExpectAlone:
         case ScriptStep::ExpectStart:
         case ScriptStep::SkipThrough:
             if (!readExpected(connection, step)) return;
@@ -173,6 +177,12 @@ bool ScriptedServer::readExpected(int connection, const ScriptStep& step) {
         if (step.kind == ScriptStep::SkipThrough) {
             if (line == step.bytes) return true;
             continue;
+        }
+        if (step.kind == ScriptStep::ExpectAlone && line == step.bytes) {
+            pollfd waiting{connection, POLLIN, 0};
+            if (unread_.isEmpty() && ::poll(&waiting, 1, 0) == 0) return true;
+            fail(QStringLiteral("sent ahead of the answer to ") + QString::fromLatin1(step.bytes));
+            return false;
         }
         if (step.kind == ScriptStep::Expect ? line == step.bytes : line.startsWith(step.bytes))
             return true;

@@ -21,7 +21,16 @@
 namespace testing_support {
 
 struct ScriptStep {
-    enum Kind { Send, Expect, ExpectStart, SkipThrough, Stall, Drop, NextConnection } kind;
+    enum Kind {
+        Send,
+        Expect,
+        ExpectAlone,
+        ExpectStart,
+        SkipThrough,
+        Stall,
+        Drop,
+        NextConnection
+    } kind;
     QByteArray bytes;
 };
 
@@ -30,6 +39,10 @@ ScriptStep send(const QByteArray& bytes);
 // The server reads one line (up to and with its LF) and it must equal `line`. A mismatch ends
 // the conversation (the connection is closed) and is kept in failure().
 ScriptStep expect(const QByteArray& line);
+// As expect, for a client that must wait for the answer before it sends more: a byte that
+// arrived with the line, or is waiting behind it, is a command sent ahead of its turn (a
+// pipelined one) and a failure.
+ScriptStep expectAlone(const QByteArray& line);
 // As expect, for a line whose end the test cannot know (a host name, a generated id).
 ScriptStep expectStart(const QByteArray& prefix);
 // The server reads lines up to and with one that equals `line` (a message body and its end).
