@@ -3,7 +3,7 @@
 #include "mainwindow/frmPrefsForwards.h"
 #include "mainwindow/frmViewHeaders.h"
 
-#include "mainwindow/ScreenPlace.h"
+#include "platform/ScreenPlace.h"
 
 #include "platform/TextBrowserView.h"
 #include "platform/TrayIcon.h"
@@ -342,7 +342,7 @@ void frmPrefsForwards::showEvent(QShowEvent* event) {
     if (const QScreen* screen = this->screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
-        move(placedWithin(frame, screen->availableGeometry()));
+        move(platform::placedWithin(frame, screen->availableGeometry()));
     }
 }
 

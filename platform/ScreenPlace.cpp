@@ -1,0 +1,98 @@
+#include "platform/ScreenPlace.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// The start of a span of `length` placed at `start`, inside [first, first + room).
+int within(int start, int length, int first, int room) {
+    return std::max(first, std::min(start, first + room - length));
+}
+
+// Windows the program places; pop-ups and tips are Qt's to place.
+bool isPlacedWindow(const QWidget& widget) {
+    if (!widget.isWindow()) return false;
+    switch (widget.windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Tool:
+    case Qt::SplashScreen:
+        return true;
+    default:
+        return false;
+    }
+}
+
+class OnScreenWindows : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (isPlacedWindow(*widget)) keepOnScreen(*widget);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+QPoint placedWithin(const QRect& frame, const QRect& area) {
+    return {within(frame.left(), frame.width(), area.left(), area.width()),
+            within(frame.top(), frame.height(), area.top(), area.height())};
+}
+
+void keepOnScreen(QWidget& window) {
+    const QScreen* screen = QGuiApplication::screenAt(window.frameGeometry().topLeft());
+    if (!screen) screen = window.screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    QRect frame = window.frameGeometry();
+    if (frame.width() > area.width() || frame.height() > area.height()) {
+        // The frame the desktop draws takes its part of the room too.
+        const QSize border = frame.size() - window.size();
+        const QSize room = (area.size() - border).expandedTo(window.minimumSize());
+        window.resize(window.size().boundedTo(room));
+        frame = window.frameGeometry();
+    }
+    const QPoint place = placedWithin(frame, area);
+    if (place != frame.topLeft()) window.move(place);
+}
+
+void keepWindowsOnScreen() {
+    static OnScreenWindows* const filter = [] {
+        auto* made = new OnScreenWindows(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(made);
+        return made;
+    }();
+    (void)filter;
+}
+
+void showOver(QWidget& window, QWidget* owner) {
+    QWidget* over = QApplication::activeModalWidget();
+    if (!over && owner) over = owner->window();
+    if (over == &window) over = nullptr;
+    window.winId(); // the native window, which the desktop's stacking is told about
+    QWindow* const handle = window.windowHandle();
+    QWindow* const overHandle = over ? (over->winId(), over->windowHandle()) : nullptr;
+    if (handle && handle->transientParent() != overHandle) {
+        // The desktop reads whom a window belongs to when the window appears.
+        if (window.isVisible()) window.hide();
+        handle->setTransientParent(overHandle);
+    }
+    if (window.isMinimized()) window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace platform
