@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -30,6 +31,24 @@ bool isPlacedWindow(const QWidget& widget) {
     }
 }
 
+QMargins marginsOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect inside = window.geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(),
+            frame.right() - inside.right(), frame.bottom() - inside.bottom()};
+}
+
+// The frame the desktop draws around the window: known once it has been on screen, until then
+// taken to be the frame of another window of the program that is.
+QMargins frameMarginsOf(const QWidget& window) {
+    const QMargins own = marginsOf(window);
+    if (!own.isNull()) return own;
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != &window && other->isVisible() && !marginsOf(*other).isNull())
+            return marginsOf(*other);
+    return own;
+}
+
 class OnScreenWindows : public QObject {
 public:
     using QObject::QObject;
@@ -56,16 +75,18 @@ void keepOnScreen(QWidget& window) {
     if (!screen) screen = window.screen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    QRect frame = window.frameGeometry();
+    const QMargins border = frameMarginsOf(window);
+    QRect frame = window.geometry().marginsAdded(border);
     if (frame.width() > area.width() || frame.height() > area.height()) {
         // The frame the desktop draws takes its part of the room too.
-        const QSize border = frame.size() - window.size();
-        const QSize room = (area.size() - border).expandedTo(window.minimumSize());
+        const QSize room = area.marginsRemoved(border).size().expandedTo(window.minimumSize());
         window.resize(window.size().boundedTo(room));
-        frame = window.frameGeometry();
+        frame = window.geometry().marginsAdded(border);
     }
     const QPoint place = placedWithin(frame, area);
-    if (place != frame.topLeft()) window.move(place);
+    if (place == frame.topLeft()) return;
+    // Before the desktop has framed it, a window is placed by its inside.
+    window.move(marginsOf(window).isNull() ? place + QPoint(border.left(), border.top()) : place);
 }
 
 void keepWindowsOnScreen() {

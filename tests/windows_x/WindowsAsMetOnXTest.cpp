@@ -63,6 +63,15 @@ void saveScreen(const QString& name) {
     EXPECT_TRUE(shot.save(QStringLiteral(VANTRO_BUILD_DIR "/") + name)) << name.toStdString();
 }
 
+std::string rectText(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .toStdString();
+}
+
 bool wholeOnScreen(const QWidget& window) {
     return window.screen()->availableGeometry().contains(window.frameGeometry());
 }
@@ -156,8 +165,8 @@ TEST_F(WindowsAsMetOnX, HelpFromAModalDialogComesInFrontOnScreenAndScrolls) {
     EXPECT_TRUE(waitFor([&] {
         QApplication::processEvents();
         return wholeOnScreen(help);
-    })) << help.frameGeometry().x()
-        << "," << help.frameGeometry().y();
+    })) << rectText(help.frameGeometry())
+        << " in " << rectText(help.screen()->availableGeometry());
 
     // A turn of the wheel over the page, through the desktop.
     QScrollBar* bar = help.browser()->verticalScrollBar();
