@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMargins>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -57,7 +58,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
-            if (isPlacedWindow(*widget)) keepOnScreen(*widget);
+            // Once the window's own showing is done: a dialog centres itself over its owner
+            // then, and a move made before would count as a place chosen for it.
+            if (isPlacedWindow(*widget))
+                QTimer::singleShot(0, widget, [widget] { keepOnScreen(*widget); });
         }
         return QObject::eventFilter(watched, event);
     }

@@ -19,7 +19,7 @@ QPoint placedWithin(const QRect& frame, const QRect& area);
 // far as its least size allows).
 void keepOnScreen(QWidget& window);
 
-// Keeps every window of the program wholly on its screen from the moment it is shown, by
+// Keeps every window of the program wholly on its screen once it has been shown, by
 // keepOnScreen; menus, tips and other pop-ups are left to Qt, which places them itself. Made
 // once, before the first window opens.
 void keepWindowsOnScreen();
