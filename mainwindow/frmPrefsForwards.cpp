@@ -43,6 +43,8 @@ void designMessageList(ListView& list, const ImageList& icons) {
 } // namespace
 
 frmPrefsForwards::frmPrefsForwards(QWidget* parent) : QWidget(parent) {
+    // Its stored size comes back as it was, and showEvent keeps its title bar on the screen.
+    setProperty(platform::kPlacesItself, true);
     setObjectName(QStringLiteral("frmPrefsForwards"));
     setWindowTitle(QStringLiteral("  Postwick!"));
     Viewer2 = new platform::TextBrowserView(this);

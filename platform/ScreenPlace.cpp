@@ -20,7 +20,7 @@ int within(int start, int length, int first, int room) {
 
 // Windows the program places; pop-ups and tips are Qt's to place.
 bool isPlacedWindow(const QWidget& widget) {
-    if (!widget.isWindow()) return false;
+    if (!widget.isWindow() || widget.property(kPlacesItself).toBool()) return false;
     switch (widget.windowType()) {
     case Qt::Window:
     case Qt::Dialog:

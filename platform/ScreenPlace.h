@@ -20,9 +20,11 @@ QPoint placedWithin(const QRect& frame, const QRect& area);
 void keepOnScreen(QWidget& window);
 
 // Keeps every window of the program wholly on its screen once it has been shown, by
-// keepOnScreen; menus, tips and other pop-ups are left to Qt, which places them itself. Made
-// once, before the first window opens.
+// keepOnScreen; menus, tips and other pop-ups are left to Qt, which places them itself, and so
+// is a window with the property kPlacesItself set true (one whose size is stored and comes back
+// as it was). Made once, before the first window opens.
 void keepWindowsOnScreen();
+inline constexpr char kPlacesItself[] = "placesItself";
 
 // Shows `window` in front of `owner`'s window and keeps it there as long as both are open (the
 // desktop's stacking of a window over the one it belongs to), without making it a child that
