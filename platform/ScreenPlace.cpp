@@ -103,8 +103,8 @@ void keepWindowsOnScreen() {
 }
 
 void showOver(QWidget& window, QWidget* owner) {
-    QWidget* over = QApplication::activeModalWidget();
-    if (!over && owner) over = owner->window();
+    QWidget* const modal = QApplication::activeModalWidget();
+    QWidget* over = owner ? owner->window() : modal;
     if (over == &window) over = nullptr;
     window.winId(); // the native window, which the desktop's stacking is told about
     QWindow* const handle = window.windowHandle();
@@ -117,7 +117,9 @@ void showOver(QWidget& window, QWidget* owner) {
     if (window.isMinimized()) window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();
-    window.activateWindow();
+    // The focus taken from a modal dialog the window does not belong to would take the
+    // dialog's keys with it.
+    if (!modal || over == modal) window.activateWindow();
 }
 
 } // namespace platform

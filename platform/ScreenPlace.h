@@ -28,8 +28,9 @@ inline constexpr char kPlacesItself[] = "placesItself";
 
 // Shows `window` in front of `owner`'s window and keeps it there as long as both are open (the
 // desktop's stacking of a window over the one it belongs to), without making it a child that
-// goes when the owner goes. A window shown while a modal dialog is open belongs to that dialog
-// instead, so that the dialog neither hides nor blocks it.
+// goes when the owner goes. Without an owner, a window shown while a modal dialog is open
+// belongs to that dialog, so that the dialog neither hides nor blocks it. The window takes the
+// focus unless a modal dialog it does not belong to is open.
 void showOver(QWidget& window, QWidget* owner);
 
 } // namespace platform
