@@ -3,6 +3,7 @@
 #include "composer/OpenComposer.h"
 #include "mainwindow/ProgramIcon.h"
 #include "mainwindow/frmPrefsForwards.h"
+#include "platform/ScreenPlace.h"
 #include "platform/StopSignals.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     // The window hides to the tray: closing the last visible window must not end the loop.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(mainwindow::ProgramIcon());
+    platform::keepWindowsOnScreen();
 
     // Before anything else, so a stop that comes during start-up waits for the event loop.
     platform::StopSignals stops;

@@ -1,4 +1,5 @@
 #include "composer/frmMessage.h"
+#include "composer/FormatIcons.h"
 #include "platform/TextEditHtmlEditor.h"
 #include "platform/Twips.h"
 
@@ -83,13 +84,6 @@ void frmMessage::FillToolbars() {
     tlb1.addButtonMenu(format, QStringLiteral("HTML"));
     tlb1.addButtonMenu(format, QStringLiteral("Text"));
 
-    for (QStyle::StandardPixmap which :
-         {QStyle::SP_ArrowUp, QStyle::SP_ArrowDown, QStyle::SP_DialogYesButton,
-          QStyle::SP_DialogHelpButton, QStyle::SP_DialogResetButton, QStyle::SP_DriveCDIcon,
-          QStyle::SP_MediaSeekBackward, QStyle::SP_MediaPause, QStyle::SP_MediaSeekForward,
-          QStyle::SP_FileDialogListView, QStyle::SP_FileDialogContentsView, QStyle::SP_ArrowRight,
-          QStyle::SP_ArrowLeft})
-        tlb2Images.add(picture(which));
     tlb2.setImageList(&tlb2Images);
     tlb2.setShowCaptions(false);
     const Design formatting[] = {{"tlb2IncreaseFont", "Increase Font"},
@@ -112,15 +106,15 @@ void frmMessage::FillToolbars() {
     ToolbarButton& holder = tlb2.addPlaceholder(4000);
     Combo1.widget()->setParent(holder.container());
     FontCombo.widget()->setParent(holder.container());
-    image = 0;
     for (const Design& d : formatting) {
         if (!d.key) {
             tlb2.addSeparator();
             continue;
         }
+        const QString key = QString::fromLatin1(d.key);
         // The word names the button; it shows as its tip.
-        ToolbarButton& b =
-            tlb2.addButton(QString::fromLatin1(d.key), {}, QString::fromLatin1(d.caption), ++image);
+        ToolbarButton& b = tlb2.addButton(key, {}, QString::fromLatin1(d.caption),
+                                          tlb2Images.add(FormatIcon(key), key));
         b.action()->setToolTip(b.tag());
     }
 }

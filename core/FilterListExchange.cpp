@@ -18,6 +18,13 @@ std::optional<QStringList> ruleFileLines(const QString& path) {
     return platform::tryReadLines(path);
 }
 
+// Some line holds more than blanks.
+bool holdsText(const QStringList& lines) {
+    for (const QString& line : lines)
+        if (!line.trimmed().isEmpty()) return true;
+    return false;
+}
+
 } // namespace
 
 bool ExportFilterList(ProfileWindow& window, const QString& path) {
@@ -40,6 +47,11 @@ FilterListImport ImportFilterList(ProfileWindow& window, const QString& path) {
     }
     const ImportedFilterList imported = ReadFilterListFile(*lines);
     outcome.refused = imported.refused;
+    // Loading another kind of file would wipe every filter and put nothing in their place.
+    if (imported.ProfileFilters.isEmpty() && imported.refused.isEmpty() && holdsText(*lines)) {
+        outcome.result = FilterListImport::NotAFilterList;
+        return outcome;
+    }
     const ProfileFiles files = ProfileFiles::of(window.profileName());
     if (!WriteMailboxList(files.MailboxList(), window.mailboxRows())) {
         outcome.result = FilterListImport::MailboxesNotSaved;

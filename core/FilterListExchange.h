@@ -18,6 +18,7 @@ struct FilterListImport {
     enum Result {
         Loaded,            // the file's filters are the profile's now (see refused, unwritten)
         Unreadable,        // the file could not be read: nothing changed
+        NotAFilterList,    // the file holds text but no filter: nothing changed
         MailboxesNotSaved, // the mailbox rows could not be saved first: nothing changed
         FiltersNotSaved,   // the rule files were written but not the filter list
     };
@@ -29,6 +30,8 @@ struct FilterListImport {
 };
 
 // Makes the filter list file at `path` the profile's filter list. The file is read whole first;
+// one that holds text but not one filter is some other file and is refused, while an empty one
+// (the export of an empty list) empties the list;
 // the mailbox rows are saved as they stand (the reload at the end reads them back); the rule
 // file of every filter named is replaced with its lines, the filter list replaced at the end,
 // and both lists reloaded into the window (Initalise2). Rule files of filters the file does not

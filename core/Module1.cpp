@@ -52,8 +52,18 @@ void DeleteFolder(const QString& path) {
     fs.removeFolder(path);
 }
 
+namespace {
+
+void tellNoProgram(const QString& file) {
+    platform::dialogs().messageBox(QStringLiteral("There is no program on this desktop to open '") +
+                                       file + QStringLiteral("'."),
+                                   platform::vbExclamation);
+}
+
+} // namespace
+
 void ShellOpenFile(const QString& folder, const QString& file) {
-    const int result = platform::shellOpen().open(folder, file);
+    const int result = platform::shellOpen().open(folder, file, [file] { tellNoProgram(file); });
     if (result > 32) return;
     QString text;
     switch (result) {
@@ -70,6 +80,8 @@ void ShellOpenFile(const QString& folder, const QString& file) {
     case 8:
         text = QStringLiteral("Out of Memory.");
         break;
+    case 31:
+        return tellNoProgram(file);
     case 32:
         text = QStringLiteral("Shell32.dll not found.");
         break;

@@ -20,22 +20,25 @@ std::optional<QString> NextMailbox(const TickedMailboxes& ticked, const QSet<QSt
 
 } // namespace
 
-bool CollectAllMailboxes(EngineHost& host, EngineState& state, const TickedMailboxes& ticked,
-                         const PassPickup& pickup) {
+std::optional<QStringList> CollectAllMailboxes(EngineHost& host, EngineState& state,
+                                               const TickedMailboxes& ticked,
+                                               const PassPickup& pickup) {
     const RunGuard::Claim pass = state.runGuard.tryClaim(RunKind::CollectAll, host);
-    if (!pass) return false;
+    if (!pass) return std::nullopt;
     QSet<QString> done;
+    QStringList failed;
     while (const std::optional<QString> name = NextMailbox(ticked, done)) {
         done.insert(*name);
-        pickup(*name, pass);
+        if (!pickup(*name, pass)) failed.append(*name);
     }
-    return true;
+    return failed;
 }
 
-bool CollectAllMailboxes(EngineHost& host, EngineState& state, const TickedMailboxes& ticked) {
+std::optional<QStringList> CollectAllMailboxes(EngineHost& host, EngineState& state,
+                                               const TickedMailboxes& ticked) {
     return CollectAllMailboxes(host, state, ticked,
                                [&](const QString& mailbox, const RunGuard::Claim& pass) {
-                                   CollectMailbox(host, state, mailbox, true, &pass);
+                                   return CollectMailbox(host, state, mailbox, true, &pass);
                                });
 }
 

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace engine {
 
@@ -16,15 +17,18 @@ struct EngineState;
 
 // The names of the ticked mailboxes, in list order, as the list stands now.
 using TickedMailboxes = std::function<QStringList()>;
-// One pickup of the pass, run under the pass's claim.
-using PassPickup = std::function<void(const QString& mailbox, const RunGuard::Claim& pass)>;
+// One pickup of the pass, run under the pass's claim; false when it failed.
+using PassPickup = std::function<bool(const QString& mailbox, const RunGuard::Claim& pass)>;
 
-// Runs the pass. False when another run holds the guard: the request was refused with the
-// guard's status text and nothing was picked up.
-bool CollectAllMailboxes(EngineHost& host, EngineState& state, const TickedMailboxes& ticked,
-                         const PassPickup& pickup);
+// Runs the pass: the names of the mailboxes whose pickup failed, in the order picked up. None
+// when another run holds the guard: the request was refused with the guard's status text and
+// nothing was picked up.
+std::optional<QStringList> CollectAllMailboxes(EngineHost& host, EngineState& state,
+                                               const TickedMailboxes& ticked,
+                                               const PassPickup& pickup);
 // The same, each pickup a full CollectMailbox with bAll True.
-bool CollectAllMailboxes(EngineHost& host, EngineState& state, const TickedMailboxes& ticked);
+std::optional<QStringList> CollectAllMailboxes(EngineHost& host, EngineState& state,
+                                               const TickedMailboxes& ticked);
 
 // A collect-all pass is running now.
 bool CollectAllRunning(const EngineState& state);

@@ -107,17 +107,17 @@ void collect(PickupRun& run, EngineHost& host, EngineState& state) {
 
 } // namespace
 
-void CollectMailbox(EngineHost& host, EngineState& state, const QString& sMailbox, bool bAll,
+bool CollectMailbox(EngineHost& host, EngineState& state, const QString& sMailbox, bool bAll,
                     const RunGuard::Claim* pass) {
     const RunGuard::Claim claim =
         pass ? state.runGuard.within(*pass) : state.runGuard.tryClaim(RunKind::Pickup, host);
-    if (!claim) return;
+    if (!claim) return true;
 
     PickupRun run;
     run.sMailbox = sMailbox;
     run.bAll = bAll;
     ReadPickupOptions(run, host);
-    if (!PassesScheduleGate(run, host, state)) return;
+    if (!PassesScheduleGate(run, host, state)) return true;
 
     prepareRun(run, host);
     run.nToday = store::DayNumberToday();
@@ -130,6 +130,7 @@ void CollectMailbox(EngineHost& host, EngineState& state, const QString& sMailbo
                               run.sErrorText);
     if (!bAll) OfferErrorLog();
     cleanUp(run, host, state);
+    return run.sErrorText.isEmpty();
 }
 
 } // namespace engine

@@ -20,8 +20,9 @@ struct EngineState;
 // Picks up `sMailbox`. `bAll`: the pickup is one step of a collect-all pass, which skips a
 // mailbox outside its schedule without asking and offers no error log. `pass`: the claim of the
 // collect-all pass it runs in, under which it then runs; without one the pickup takes the guard
-// itself, and does nothing when another run holds it.
-void CollectMailbox(EngineHost& host, EngineState& state, const QString& sMailbox, bool bAll,
+// itself, and does nothing when another run holds it. False when the pickup ran into an error
+// (its lines go to the error log); true when it ended well, was stopped, skipped or refused.
+bool CollectMailbox(EngineHost& host, EngineState& state, const QString& sMailbox, bool bAll,
                     const RunGuard::Claim* pass = nullptr);
 
 } // namespace engine

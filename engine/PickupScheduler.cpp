@@ -1,6 +1,8 @@
 #include "engine/PickupScheduler.h"
 #include "platform/ProgramTitle.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -31,6 +33,15 @@ SchedulerStep SchedulerTickStep(const SchedulerInputs& in, long& nPickupCount) {
     }
     ++nPickupCount;
     return {Kind::ShowNext, NextPickupTip(in.minutes - nPickupCount + 1)};
+}
+
+SchedulerStep SchedulerStateStep(const SchedulerInputs& in, long nPickupCount) {
+    using Kind = SchedulerStep::Kind;
+    if (in.listIndex < 0) return {};
+    if (!in.running) return {Kind::ShowOff, kPrefix + QStringLiteral("Scheduler Off")};
+    // The minutes the next tick would show, less the one it would count.
+    const long left = in.minutes - std::max(0L, nPickupCount) + 1;
+    return {Kind::ShowNext, NextPickupTip(std::max(1L, left))};
 }
 
 void UndoForcedTickCount(long& nPickupCount) {
@@ -65,8 +76,9 @@ QString SchedulerPanelText(const QString& tip) {
     return text;
 }
 
-QString PickupCompletedTip() {
-    return QStringLiteral("Mail pickup completed");
+QString PickupCompletedTip(const QStringList& failed) {
+    if (failed.isEmpty()) return QStringLiteral("Mail pickup completed");
+    return QStringLiteral("Mail pickup failed: ") + failed.join(QStringLiteral(", "));
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 // shows the scheduler as off, shows the minutes left or says that a collect-all starts now.
 
 #include <QString>
+#include <QStringList>
 
 namespace engine {
 
@@ -35,6 +36,11 @@ struct SchedulerInputs {
 // One minute's tick; `nPickupCount` is the window's count, moved on or reset here.
 SchedulerStep SchedulerTickStep(const SchedulerInputs& in, long& nPickupCount);
 
+// What the window shows of the scheduler as it stands, without a tick: the count is not moved
+// and no pickup starts. For a window whose ticks were held back while its options changed (a
+// profile switch holds the run guard).
+SchedulerStep SchedulerStateStep(const SchedulerInputs& in, long nPickupCount);
+
 // A click on PAct or PCboRun forces a tick that must not advance a positive count.
 void UndoForcedTickCount(long& nPickupCount);
 
@@ -52,7 +58,8 @@ QString TrayTipField(const QString& tip);
 // The tip as the scheduler panel shows it: line breaks as blanks, the program's prefix gone.
 QString SchedulerPanelText(const QString& tip);
 
-// The tip a completed collect-all leaves until the next tick.
-QString PickupCompletedTip();
+// The tip a collect-all leaves until the next tick: completed, or failed for the mailboxes
+// named in `failed`.
+QString PickupCompletedTip(const QStringList& failed = {});
 
 } // namespace engine

@@ -41,17 +41,17 @@ QIcon schedon_grey() {
     return picture;
 }
 
-void SetUpScheduleGrid(Grid& grid, int width) {
+void SetUpScheduleGrid(Grid& grid) {
     static const char* const days[kDays] = {"Sun", "Mon", "Tue", "Wed", "Thurs", "Fri", "Sat"};
     const NoRedraw quiet(grid);
-    const int hourWidth = (width - grid.colWidth(0)) / (kHours + 1);
-    for (int c = 1; c <= kHours; ++c) {
-        grid.setColWidth(c, hourWidth);
+    for (int c = 1; c <= kHours; ++c)
         grid.setTextMatrix(0, c, QString::number(c - 1).rightJustified(2, u'0'));
-    }
     for (int r = 1; r <= kDays; ++r)
         grid.setTextMatrix(r, 0, QString::fromLatin1(days[r - 1]));
-    grid.fitToCells();
+    // Measured with an "on" picture in place: a cell must hold it as well as a label.
+    grid.setCellPicture(1, 1, schedon());
+    grid.fitRowsAndShareWidth();
+    grid.setCellPicture(1, 1, QIcon());
 }
 
 bool IsScheduleCellOn(const Grid& grid, int row, int col) {

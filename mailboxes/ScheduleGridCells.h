@@ -16,8 +16,9 @@ namespace mailboxes {
 QIcon schedon();
 QIcon schedon_grey();
 
-// Headers, column widths and size of a grid of 8 rows and 25 columns; every cell off.
-void SetUpScheduleGrid(platform::controls::Grid& grid, int width);
+// Headers and size of a grid of 8 rows and 25 columns, the hours sharing the grid's width as it
+// grows with its window, none too narrow for its label; every cell off.
+void SetUpScheduleGrid(platform::controls::Grid& grid);
 
 // True when the cell shows either picture (row 1 = Sunday, column 1 = hour 0).
 bool IsScheduleCellOn(const platform::controls::Grid& grid, int row, int col);

@@ -18,7 +18,6 @@ namespace mailboxes {
 namespace {
 
 const QString kIspHint = QStringLiteral("\r\n\r\n(If you are unsure of yours, ask your ISP)");
-constexpr int kGridWidth = 560;
 
 } // namespace
 
@@ -119,7 +118,7 @@ void frmAccountWizard::PlaceControls() {
 }
 
 void frmAccountWizard::Form_Load() {
-    SetUpScheduleGrid(Grid, kGridWidth);
+    SetUpScheduleGrid(Grid);
     ShowSchedule(Grid, core::FullSchedule(), true);
     PScheduleOn_Click(0);
     if (host_.mailboxNames().isEmpty()) {

@@ -27,7 +27,6 @@ const QString kSection = QStringLiteral("AdvSettings");
 const QString kTabKey = QStringLiteral("TabStrip1");
 const QString kMore = QStringLiteral("More...");
 const QString kLess = QStringLiteral("Less...");
-constexpr int kGridWidth = 600; // pixels, the header column included
 
 // The alternative sending mailbox the options file names; empty when it names none.
 QString storedAlternateAccount(const QString& path) {
@@ -223,7 +222,7 @@ void frmForwardsAdvanced::Form_Load() {
     const int tab = platform::settingsStore().value(kSection, kTabKey, QStringLiteral("1")).toInt();
     TabStrip1.select(tab >= 1 && tab <= TabStrip1.tabCount() ? tab : 1);
     TabStrip1_Click();
-    SetUpScheduleGrid(Grid, kGridWidth);
+    SetUpScheduleGrid(Grid);
     Command9.setCaption(kMore);
     UpdateCcBccVisibility();
 }

@@ -21,6 +21,12 @@ bool TrustType(const QString& extension);
 // file of that name there. Nothing is ever written outside `folder`. False when the copy failed.
 bool CopyAttachmentInto(const QString& storedFile, const QString& name, const QString& folder);
 
+// Opens a copy of the stored attachment under its cleaned name, in a new folder of its own
+// under the private work folder (platform/WorkFolder.h), with the desktop's program for it: a
+// program that saves changes the copy, never the stored file. A stored file that is missing,
+// a copy that fails and a desktop without a program for the file are each told in a box.
+void OpenAttachmentCopy(const QString& storedFile, const QString& name);
+
 // One attachment offered by the save dialog: its name and the file it is stored in.
 struct StoredAttachment {
     QString name;

@@ -9,10 +9,18 @@ namespace {
 
 class GuardHold : public core::ProfileSwitchHost::RunHold {
 public:
-    explicit GuardHold(engine::RunGuard::Claim claim) : claim_(std::move(claim)) {}
+    GuardHold(engine::RunGuard::Claim claim, frmPrefsForwards& window)
+        : claim_(std::move(claim)), window_(window) {}
+    // The scheduler's ticks were held back with the runs: what the options loaded meanwhile
+    // call for is shown once the guard is free.
+    ~GuardHold() override {
+        claim_.release();
+        window_.ShowSchedulerState();
+    }
 
 private:
     engine::RunGuard::Claim claim_;
+    frmPrefsForwards& window_;
 };
 
 } // namespace
@@ -32,7 +40,7 @@ MainWindowProfileHost::holdRuns(Work work, QString& refusal) {
         work == Work::Switch ? engine::RunKind::ProfileSwitch : engine::RunKind::Deletion;
     engine::RunGuard::Claim claim = guard.tryClaim(kind, w_);
     if (!claim) return nullptr;
-    return std::make_unique<GuardHold>(std::move(claim));
+    return std::make_unique<GuardHold>(std::move(claim), w_);
 }
 
 void MainWindowProfileHost::Apply() {

@@ -1,7 +1,7 @@
 #include "mainwindow/frmHot.h"
 
 #include "core/Module1.h"
-#include "mainwindow/ScreenPlace.h"
+#include "platform/ScreenPlace.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 
@@ -88,7 +88,7 @@ void frmHot::Open() {
     Initalise();
     show();
     // Once shown, so that the frame the desktop draws counts too where it is known by then.
-    keepOnScreen(*this);
+    platform::keepOnScreen(*this);
 }
 
 void frmHot::SetStatus(const QString& text) {

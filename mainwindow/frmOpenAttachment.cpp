@@ -94,8 +94,7 @@ void frmOpenAttachment::Command2_Click() {
     if (Option1[1]->isChecked()) {
         SaveAttachmentAs();
     } else {
-        const QFileInfo file(storedFile_);
-        core::ShellOpenFile(file.path(), file.fileName());
+        OpenAttachmentCopy(storedFile_, Label2->text());
     }
     if (!extension_.isEmpty() && !Check1->isChecked()) TrustType(extension_);
     accept();

@@ -3,7 +3,7 @@
 #include "mainwindow/frmPrefsForwards.h"
 #include "mainwindow/frmViewHeaders.h"
 
-#include "mainwindow/ScreenPlace.h"
+#include "platform/ScreenPlace.h"
 
 #include "platform/TextBrowserView.h"
 #include "platform/TrayIcon.h"
@@ -43,6 +43,8 @@ void designMessageList(ListView& list, const ImageList& icons) {
 } // namespace
 
 frmPrefsForwards::frmPrefsForwards(QWidget* parent) : QWidget(parent) {
+    // Its stored size comes back as it was, and showEvent keeps its title bar on the screen.
+    setProperty(platform::kPlacesItself, true);
     setObjectName(QStringLiteral("frmPrefsForwards"));
     setWindowTitle(QStringLiteral("  Vantro"));
     Viewer2 = new platform::TextBrowserView(this);
@@ -342,7 +344,7 @@ void frmPrefsForwards::showEvent(QShowEvent* event) {
     if (const QScreen* screen = this->screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
-        move(placedWithin(frame, screen->availableGeometry()));
+        move(platform::placedWithin(frame, screen->availableGeometry()));
     }
 }
 

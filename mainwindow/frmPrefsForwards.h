@@ -30,6 +30,7 @@
 #include "core/SingleInstance.h"
 #include "engine/EngineHost.h"
 #include "engine/EngineState.h"
+#include "engine/PickupScheduler.h"
 #include "mainwindow/MainWindowListHost.h"
 #include "mainwindow/MessageListAdapter.h"
 #include "mainwindow/MessagePreview.h"
@@ -480,6 +481,11 @@ public:
     // reached. A tick while a run holds the guard, or before the single-instance check has
     // passed, neither counts nor starts one.
     void SchedulerTick();
+    // Shows the scheduler's state as it stands, without counting a minute: after a profile
+    // switch, whose hold on the run guard kept the ticks of its option changes back.
+    void ShowSchedulerState();
+    engine::SchedulerInputs SchedulerState() const;
+    void ShowSchedulerStep(const engine::SchedulerStep& step);
     void PAct_Click(int Index);
     void PCboRun_Click(int Index);
     // Panel 2 asks to switch the scheduler.

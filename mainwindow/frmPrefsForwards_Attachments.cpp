@@ -55,11 +55,7 @@ void frmPrefsForwards::mnuAttachmentsTop_Click(int Index) {
 
     const QString storedFile = storedFileOf(folder, entry);
     const QString extension = AttachmentExtension(entry.name);
-    if (IsTrustedType(extension)) {
-        const QFileInfo file(storedFile);
-        core::ShellOpenFile(file.path(), file.fileName());
-        return;
-    }
+    if (IsTrustedType(extension)) return OpenAttachmentCopy(storedFile, entry.name);
     frmOpenAttachment dialog(this);
     dialog.Initalise(storedFile, entry.name, extension);
     dialog.exec();

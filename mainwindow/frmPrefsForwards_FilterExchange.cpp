@@ -58,6 +58,11 @@ void reportImport(const core::FilterListImport& outcome, const QString& path) {
     case core::FilterListImport::Unreadable:
         core::TellCannotRead(path);
         return;
+    case core::FilterListImport::NotAFilterList:
+        dialogs.messageBox(QStringLiteral("File '") + path +
+                               QStringLiteral("' is not a filter list - nothing was loaded."),
+                           platform::vbExclamation);
+        return;
     case core::FilterListImport::MailboxesNotSaved:
         dialogs.messageBox(QStringLiteral("The mailbox list could not be saved, so the filter "
                                           "list was not loaded."),

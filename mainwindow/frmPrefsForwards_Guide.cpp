@@ -3,6 +3,7 @@
 #include "mainwindow/WelcomeStages.h"
 #include "mainwindow/frmPrefsForwards.h"
 #include "mainwindow/frmWelcome.h"
+#include "platform/ScreenPlace.h"
 
 namespace mainwindow {
 
@@ -28,7 +29,8 @@ void frmPrefsForwards::Timer4_Timer() {
     if (!stage) return;
     frmWelcome& guide = WelcomeWindow(*this);
     guide.Initalise(*stage);
-    guide.show();
+    // Over the window it guides, whatever the desktop has brought forward since the last step.
+    platform::showOver(guide, this);
 }
 
 } // namespace mainwindow

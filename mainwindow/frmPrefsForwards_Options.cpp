@@ -62,9 +62,12 @@ void frmPrefsForwards::UpdateDeleteDaysLabels() {
 
 void frmPrefsForwards::PViewMessage_Click(int) {
     const bool shown = PViewMessage[0].value() != CheckBox::Unchecked;
-    for (Control* part : std::initializer_list<Control*>{&imgSplitter1, &imgSplitter2, &mPrint,
-                                                         &mPrint1, &PViewDetails[0]})
+    for (Control* part :
+         std::initializer_list<Control*>{&imgSplitter1, &imgSplitter2, &mPrint, &mPrint1})
         part->setVisible(shown);
+    // The box belongs to the message tabs: a profile loaded on another tab must not show it.
+    const QString tab = TabStrip1.selectedCaption();
+    PViewDetails[0].setVisible(shown && (tab == u"Mail In" || tab == u"Mail Out"));
     Viewer1->setVisible(shown);
     Viewer2->setVisible(shown);
     ArrangePanes();

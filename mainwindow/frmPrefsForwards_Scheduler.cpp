@@ -9,7 +9,7 @@
 
 namespace mainwindow {
 
-void frmPrefsForwards::SchedulerTick() {
+engine::SchedulerInputs frmPrefsForwards::SchedulerState() const {
     const int listIndex = PCboRun[0].listIndex();
     engine::SchedulerInputs in;
     in.runHeld = engineState.runGuard.isHeld() || bBusy;
@@ -19,7 +19,20 @@ void frmPrefsForwards::SchedulerTick() {
     in.listIndex = listIndex;
     in.minutes = PickupMinutes.at(listIndex);
     in.running = PAct[0].value() == CheckBox::Checked;
-    const engine::SchedulerStep step = engine::SchedulerTickStep(in, nPickupCount);
+    return in;
+}
+
+void frmPrefsForwards::SchedulerTick() {
+    const engine::SchedulerStep step = engine::SchedulerTickStep(SchedulerState(), nPickupCount);
+    ShowSchedulerStep(step);
+    if (step.kind == engine::SchedulerStep::Kind::StartPickup) CollectAllMailboxes();
+}
+
+void frmPrefsForwards::ShowSchedulerState() {
+    ShowSchedulerStep(engine::SchedulerStateStep(SchedulerState(), nPickupCount));
+}
+
+void frmPrefsForwards::ShowSchedulerStep(const engine::SchedulerStep& step) {
     using Kind = engine::SchedulerStep::Kind;
     if (step.kind == Kind::Nothing) return;
     if (step.kind != Kind::StartPickup) {
@@ -29,7 +42,6 @@ void frmPrefsForwards::SchedulerTick() {
         mnuIconScheduleOnOff.setCaption(engine::ScheduleMenuCaption(on));
     }
     SetTrayTip(step.trayTip);
-    if (step.kind == Kind::StartPickup) CollectAllMailboxes();
 }
 
 void frmPrefsForwards::PAct_Click(int) {
@@ -59,8 +71,9 @@ void frmPrefsForwards::CollectAllMailboxes() {
         }
         return names;
     };
-    if (engine::CollectAllMailboxes(*this, engineState, ticked))
-        SetTrayTip(engine::PickupCompletedTip());
+    if (const std::optional<QStringList> failed =
+            engine::CollectAllMailboxes(*this, engineState, ticked))
+        SetTrayTip(engine::PickupCompletedTip(*failed));
 }
 
 bool frmPrefsForwards::CollectAllRunning() const {

@@ -49,9 +49,10 @@ void frmAttachments::Arrange() {
     setFixedSize(platform::twipsToPixels(6585), platform::twipsToPixels(6000));
     placeTwips(Frame2, this, 120, 120, 6375, 2535);
     QWidget* f2 = Frame2.container();
-    placeTwips(Ptypes[0], f2, 360, 240, 1335, 375);
-    placeTwips(Ptypes[1], f2, 360, 600, 1695, 375);
-    placeTwips(Ptypes[2], f2, 360, 1440, 1455, 375);
+    placeTwips(Ptypes[0], f2, 360, 240, 1335, 345);
+    // Up to the lists beside them: "All except these:" needs the room with most fonts.
+    placeTwips(Ptypes[1], f2, 360, 600, 1995, 375);
+    placeTwips(Ptypes[2], f2, 360, 1440, 1995, 375);
     placeTwips(List1, f2, 2400, 600, 2655, 810);
     placeTwips(Command5, f2, 5160, 600, 975, 375);
     placeTwips(Command6, f2, 5160, 1080, 975, 375);

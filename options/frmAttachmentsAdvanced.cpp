@@ -41,26 +41,27 @@ frmAttachmentsAdvanced::frmAttachmentsAdvanced(QWidget* owner) : QDialog(owner) 
 }
 
 void frmAttachmentsAdvanced::Arrange() {
-    setFixedSize(platform::twipsToPixels(5640), platform::twipsToPixels(5640));
-    placeTwips(Label1, this, 240, 240, 5055, 495);
+    // Wider than the design: its longest caption and the labels before the boxes need the room.
+    setFixedSize(platform::twipsToPixels(6600), platform::twipsToPixels(5640));
+    placeTwips(Label1, this, 240, 240, 6015, 495);
     Label1.widget()->setProperty("wordWrap", true);
-    placeTwips(Frame2, this, 120, 960, 5415, 1695);
+    placeTwips(Frame2, this, 120, 960, 6375, 1695);
     QWidget* f2 = Frame2.container();
-    placeTwips(PReply, f2, 480, 360, 2175, 195);
-    placeTwips(Command6, f2, 4200, 360, 975, 375);
-    placeTwips(Label3, f2, 480, 840, 285, 195);
-    placeTwips(PTxtReplyMessage, f2, 960, 840, 4215, 285);
-    placeTwips(Label2, f2, 480, 1200, 390, 195);
-    placeTwips(PTxtFrom, f2, 960, 1200, 4215, 285);
-    placeTwips(Frame1, this, 120, 2760, 5415, 2295);
+    placeTwips(PReply, f2, 480, 360, 3135, 255);
+    placeTwips(Command6, f2, 5160, 360, 975, 375);
+    placeTwips(Label3, f2, 480, 840, 555, 255);
+    placeTwips(PTxtReplyMessage, f2, 1080, 840, 5055, 285);
+    placeTwips(Label2, f2, 480, 1200, 555, 255);
+    placeTwips(PTxtFrom, f2, 1080, 1200, 5055, 285);
+    placeTwips(Frame1, this, 120, 2760, 6375, 2295);
     QWidget* f1 = Frame1.container();
-    placeTwips(PDelete, f1, 480, 480, 4095, 255);
-    placeTwips(PDontProcess, f1, 480, 960, 4095, 255);
-    placeTwips(PForward, f1, 480, 1440, 4215, 255);
-    placeTwips(PTxtCheckerMail, f1, 960, 1800, 4215, 285);
-    placeTwips(Command1, this, 2040, 5160, 1095, 375);
-    placeTwips(Command2, this, 3240, 5160, 1095, 375);
-    placeTwips(Command3, this, 4440, 5160, 1095, 375);
+    placeTwips(PDelete, f1, 480, 480, 5055, 255);
+    placeTwips(PDontProcess, f1, 480, 960, 5055, 255);
+    placeTwips(PForward, f1, 480, 1440, 5775, 255);
+    placeTwips(PTxtCheckerMail, f1, 960, 1800, 5175, 285);
+    placeTwips(Command1, this, 3000, 5160, 1095, 375);
+    placeTwips(Command2, this, 4200, 5160, 1095, 375);
+    placeTwips(Command3, this, 5400, 5160, 1095, 375);
 }
 
 void frmAttachmentsAdvanced::ConnectHandlers() {

@@ -1,5 +1,6 @@
 #include "platform/HelpWindow.h"
 #include "platform/ProgramTitle.h"
+#include "platform/ScreenPlace.h"
 #include "platform/ShellOpen.h"
 
 #include <QFileInfo>
@@ -45,10 +46,8 @@ HelpWindow& HelpWindow::shared() {
 
 void HelpWindow::showPage(const QString& pagePath) {
     browser_->setSource(QUrl::fromLocalFile(QFileInfo(pagePath).absoluteFilePath()));
-    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
+    // Asked for from a modal dialog, the help must be read while the dialog stays open.
+    showOver(*this, nullptr);
 }
 
 QString HelpWindow::currentPage() const {

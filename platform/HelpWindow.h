@@ -20,8 +20,9 @@ public:
     // hidden, not deleted, when the user closes it.
     static HelpWindow& shared();
 
-    // Shows the page (an HTML file) and brings the window up in front. A page that cannot be
-    // read leaves the window empty.
+    // Shows the page (an HTML file) and brings the window up in front, over the modal dialog
+    // open now, if any, and usable while it is open. A page that cannot be read leaves the
+    // window empty.
     void showPage(const QString& pagePath);
     // The file of the page shown; empty before the first.
     QString currentPage() const;

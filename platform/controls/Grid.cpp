@@ -1,7 +1,9 @@
 #include "platform/controls/Grid.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace platform::controls {
 
@@ -83,6 +85,38 @@ void Grid::fitToCells() {
     for (int r = 0; r < rows(); ++r)
         height += rowHeight(r);
     table_->setFixedSize(width, height);
+}
+
+void Grid::fitRowsAndShareWidth() {
+    table_->resizeColumnToContents(0);
+    int widest = 0;
+    for (int c = 1; c < cols(); ++c) {
+        table_->resizeColumnToContents(c);
+        widest = std::max(widest, colWidth(c));
+    }
+    int height = 2 * table_->frameWidth();
+    for (int r = 0; r < rows(); ++r)
+        height += rowHeight(r);
+    table_->setMinimumWidth(2 * table_->frameWidth() + colWidth(0) + (cols() - 1) * widest);
+    table_->setFixedHeight(height);
+    table_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (!sharesWidth_) table_->installEventFilter(this);
+    sharesWidth_ = true;
+    shareWidth();
+}
+
+void Grid::shareWidth() {
+    const int shared = table_->width() - 2 * table_->frameWidth() - colWidth(0);
+    const int columns = cols() - 1;
+    if (columns <= 0) return;
+    // The pixels that do not divide evenly go one each to the last columns.
+    for (int c = 1; c < cols(); ++c)
+        setColWidth(c, shared / columns + (c > columns - shared % columns ? 1 : 0));
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::Resize) shareWidth();
+    return QObject::eventFilter(watched, event);
 }
 
 QString Grid::textMatrix(int row, int col) const {

@@ -39,6 +39,11 @@ public:
     int rowHeight(int row) const;
     // The grid's size made to fit its cells exactly.
     void fitToCells();
+    // The grid's height made to fit its rows; the first column as wide as its texts, and the
+    // others sharing evenly whatever width the grid is given as it grows and shrinks, never
+    // narrower than the widest of them needs for its texts and pictures, which the grid asks
+    // for as its least width.
+    void fitRowsAndShareWidth();
 
     QString textMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
@@ -59,11 +64,16 @@ public:
     QString valueText() const override { return {}; }
     void setValueText(const QString& text) override { (void)text; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void userSelected();
+    void shareWidth();
     bool isFixed(int row, int col) const { return row == 0 || col == 0; }
 
     QTableWidget* table_;
+    bool sharesWidth_ = false;
     int row_ = 1;
     int col_ = 1;
     int rowSel_ = 1;

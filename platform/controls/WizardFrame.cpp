@@ -79,6 +79,12 @@ void WizardFrame::arrange(QWidget& window, ControlArray<Label>& headings, const 
             column->addWidget(control->widget());
         if (addToPage) addToPage(i, *column);
         column->addStretch();
+        // The window is as large as its largest page from the start: it does not jump in
+        // size from page to page, and a page of wrapped text is never squeezed into the room
+        // a smaller page left.
+        QSizePolicy policy = pages_[i].widget()->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        pages_[i].widget()->setSizePolicy(policy);
         stack->addWidget(pages_[i].widget(), 0, 0);
     }
     auto* buttons = new QHBoxLayout;

@@ -171,7 +171,6 @@ TEST(Helpers, ShellOpenFileShowsTheShellsErrors) {
         {8, "a.pdf", "Out of Memory."},
         {32, "a.pdf", "Shell32.dll not found."},
         {0, "a.pdf", ""},
-        {31, "a.pdf", ""},
     };
     for (const auto& c : cases) {
         FakeShellOpen shell;
@@ -190,5 +189,18 @@ TEST(Helpers, ShellOpenFileShowsTheShellsErrors) {
             EXPECT_EQ(dialogs.shown[0].title, "Z-Odez:");
             EXPECT_EQ(dialogs.shown[0].style, platform::vbCritical);
         }
+    }
+    // No program for the file: told, by the file's name, as soon as that is known.
+    for (const int code : {31, 42}) {
+        FakeShellOpen shell;
+        shell.result = code;
+        FakeDialogs dialogs;
+        ScopedService<platform::ShellOpen> s1(shell);
+        ScopedService<platform::Dialogs> s2(dialogs);
+        ShellOpenFile("/folder", "a.pdf");
+        if (code == 42) shell.noProgram.value(0)();
+        EXPECT_EQ(dialogs.messages(),
+                  QStringList{"There is no program on this desktop to open 'a.pdf'."})
+            << code;
     }
 }

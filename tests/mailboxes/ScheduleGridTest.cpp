@@ -14,7 +14,7 @@ namespace {
 struct GridWindow : QWidget {
     ControlCollection Controls{this};
     Grid grid{Controls, "Grid", 8, 25};
-    GridWindow() { SetUpScheduleGrid(grid, 600); }
+    GridWindow() { SetUpScheduleGrid(grid); }
 
     int onCells() const {
         int on = 0;
@@ -35,8 +35,7 @@ TEST(ScheduleGrid, HeadersAndSizes) {
     const QStringList days{"Sun", "Mon", "Tue", "Wed", "Thurs", "Fri", "Sat"};
     for (int r = 1; r <= 7; ++r)
         EXPECT_EQ(w.grid.textMatrix(r, 0), days[r - 1]);
-    EXPECT_EQ(w.grid.colWidth(1), (600 - w.grid.colWidth(0)) / 25);
-    EXPECT_EQ(w.grid.colWidth(24), w.grid.colWidth(1));
+    EXPECT_LE(std::abs(w.grid.colWidth(24) - w.grid.colWidth(1)), 1);
     EXPECT_EQ(w.onCells(), 0);
 }
 

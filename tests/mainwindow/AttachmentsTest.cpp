@@ -5,6 +5,7 @@
 #include "mainwindow/frmOpenAttachment.h"
 #include "mainwindow/frmSaveAttachments.h"
 #include "platform/SettingsStore.h"
+#include "platform/WorkFolder.h"
 #include "store/MessagePaths.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/FakeShellOpen.h"
@@ -133,7 +134,7 @@ TEST_F(TrustedType, ATypeTrustedThroughTheWarningOpensAtOnceAfterARestart) {
     preview(w.ListView2, "box", "m2", "other.txt");
     w.mnuAttachmentsTop[0].click(); // no dialog: a dialog would wait for an answer here
     ASSERT_EQ(shell.opened.size(), 2);
-    EXPECT_EQ(shell.opened[1].second, "m2other.txt");
+    EXPECT_EQ(shell.opened[1].second, "other.txt");
 }
 
 TEST_F(TrustedType, ANameWithoutATypeCannotBeTrustedAndOnlyTrueValuesTrust) {
@@ -163,8 +164,8 @@ TEST_F(TrustedType, ANameWithoutATypeCannotBeTrustedAndOnlyTrueValuesTrust) {
 
 TEST_F(OpenAttachment, TheItemOpensItsOwnMessagesFileAfterATabChange) {
     store.values[{"Attachments", "pdf"}] = "True";
-    const QString mailIn = storeAttachment("in@example.test", "m1", "a.pdf");
-    storeAttachment("out@example.test", "o1", "a.pdf");
+    storeAttachment("in@example.test", "m1", "a.pdf", "mail in");
+    storeAttachment("out@example.test", "o1", "a.pdf", "mail out");
     preview(w.ListView2, "in@example.test", "m1", "a.pdf");
     w.TabStrip1.select(kMailOutTab);
     ListItem* other = w.ListView1.add(" (drafts)");
@@ -174,7 +175,7 @@ TEST_F(OpenAttachment, TheItemOpensItsOwnMessagesFileAfterATabChange) {
 
     w.mnuAttachmentsTop[0].click();
     ASSERT_EQ(shell.opened.size(), 1);
-    EXPECT_EQ(QDir(shell.opened[0].first).filePath(shell.opened[0].second), mailIn);
+    EXPECT_EQ(readBytes(QDir(shell.opened[0].first).filePath(shell.opened[0].second)), "mail in");
 }
 
 TEST_F(OpenAttachment, AMissingFileIsToldByItsItemAndANameSayingDeletedStillOpens) {
@@ -190,7 +191,7 @@ TEST_F(OpenAttachment, AMissingFileIsToldByItsItemAndANameSayingDeletedStillOpen
     w.mnuAttachmentsTop[0].click();
     EXPECT_EQ(shown, "minutes (deleted).doc");
     ASSERT_EQ(shell.opened.size(), 1);
-    EXPECT_EQ(shell.opened[0].second, "m1minutes (deleted).doc");
+    EXPECT_EQ(shell.opened[0].second, "minutes (deleted).doc");
     EXPECT_TRUE(store.values.isEmpty()); // "Always ask" stayed ticked
 }
 
@@ -436,3 +437,60 @@ TEST_F(SaveAttachments, TheRealBoxesAskForAFolderAndTheSaveGoesOnWithIt) {
     EXPECT_TRUE(QFile::exists(target.file("a.doc")));
     EXPECT_FALSE(dialog.isVisible());
 }
+
+namespace {
+
+using WindowsAsMetOpenIt = Attachments;
+
+// The file a program was given, read back.
+QString openedPath(const FakeShellOpen& shell, int i) {
+    return QDir(shell.opened.value(i).first).filePath(shell.opened.value(i).second);
+}
+
+TEST_F(WindowsAsMetOpenIt, AProgramGetsACopyAndNoProgramIsToldByName) {
+    const QString stored = storeAttachment("box", "m1", "plan.pdf", "the plan");
+    preview(w.ListView2, "box", "m1", "plan.pdf");
+    const struct {
+        const char* how;
+        bool trusted;
+    } ways[] = {{"through the warning", false}, {"a trusted type", true}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(ways[i].how);
+        if (ways[i].trusted)
+            store.values[{"Attachments", "pdf"}] = "True";
+        else
+            answerWarning(true, true);
+        dialogs.shown.clear();
+        w.mnuAttachmentsTop[0].click();
+        ASSERT_EQ(shell.opened.size(), i + 1);
+        const QString copy = openedPath(shell, i);
+        EXPECT_EQ(QFileInfo(copy).fileName(), "plan.pdf");
+        EXPECT_TRUE(copy.startsWith(platform::privateWorkFolder() + "/")) << copy.toStdString();
+        EXPECT_EQ(readBytes(copy), "the plan");
+        // A viewer that saves changes its copy only.
+        QFile changed(copy);
+        ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
+        changed.write("scribbled");
+        changed.close();
+        EXPECT_EQ(readBytes(stored), "the plan");
+
+        ASSERT_TRUE(shell.noProgram.value(i));
+        shell.noProgram[i]();
+        EXPECT_EQ(dialogs.messages(),
+                  QStringList{"There is no program on this desktop to open 'plan.pdf'."});
+        EXPECT_EQ(dialogs.shown.value(0).style, platform::vbExclamation);
+    }
+    EXPECT_NE(openedPath(shell, 0), openedPath(shell, 1)); // each opening its own copy
+}
+
+TEST_F(WindowsAsMetOpenIt, AnOpenerThatCannotStartIsToldByNameToo) {
+    store.values[{"Attachments", "pdf"}] = "True";
+    storeAttachment("box", "m1", "plan.pdf");
+    preview(w.ListView2, "box", "m1", "plan.pdf");
+    shell.result = 31;
+    w.mnuAttachmentsTop[0].click();
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"There is no program on this desktop to open 'plan.pdf'."});
+}
+
+} // namespace

@@ -170,3 +170,58 @@ TEST_F(FilterListFileWindow, CraftedNamesAreRefusedAndNamedInOneMessage) {
 }
 
 } // namespace
+
+namespace {
+
+using WindowsAsMetFilterList = FilterListFileWindow;
+
+TEST_F(WindowsAsMetFilterList, AFileThatIsNoFilterListIsRefusedAndTheFiltersStayByteForByte) {
+    w.FilterListSaved = true;
+    const QByteArray filters = read("DefaultFilters.csv");
+    const QByteArray rules = read("OldFilter.csv");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } files[] = {
+        {"a letter", "Dear Bob,\r\n\r\nsee you on Monday.\r\n"},
+        {"a mailbox list", "on,a@x\r\n,b@x\r\n"},
+        {"lowercase markers", "[head]on,New,,\r\n[line]True,Kind,v\r\n"},
+        {"heads without a name", "[HEAD],,,\r\n[HEAD]on\r\n[LINE]True,Kind,v\r\n"},
+        {"no line ends at all", "[HEAD]"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        const QString path = program.write("other.fil", f.bytes);
+        dialogs.shown.clear();
+        dialogs.textAnswers = {path};
+        w.mnuFiltersLoadLOad_Click();
+        EXPECT_EQ(dialogs.messages(),
+                  QStringList{"File '" + path + "' is not a filter list - nothing was loaded."});
+        EXPECT_EQ(dialogs.shown.last().style, vbExclamation);
+        EXPECT_EQ(read("DefaultFilters.csv"), filters);
+        EXPECT_EQ(read("OldFilter.csv"), rules);
+        EXPECT_EQ(filterNames(), QStringList{"Old"});
+    }
+}
+
+TEST_F(WindowsAsMetFilterList, TheExportOfAnEmptyListStillLoads) {
+    write("DefaultFilters.csv", "");
+    auto empty = makeWindow();
+    empty->lProfile.setCaption(QStringLiteral("Default"));
+    empty->Initalise2();
+    dialogs.textAnswers = {program.file("empty.fil")};
+    empty->mnuFiltersLoadSave_Click();
+    ASSERT_EQ(program.read("empty.fil"), QByteArray());
+
+    write("DefaultFilters.csv", "on,Old,,\r\n");
+    w.Initalise2();
+    w.FilterListSaved = true;
+    dialogs.shown.clear();
+    dialogs.textAnswers = {program.file("empty.fil")};
+    w.mnuFiltersLoadLOad_Click();
+    EXPECT_EQ(dialogs.messages(), QStringList());
+    EXPECT_EQ(filterNames(), QStringList());
+    EXPECT_EQ(read("DefaultFilters.csv"), QByteArray());
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // The scheduler on a real window, its minutes counted by the timer double.
 #include "engine/PickupScheduler.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/support/RefusingPort.h"
 
 using testing_support::MainWindowFixture;
 
@@ -150,4 +151,22 @@ TEST_F(PickupScheduler, CopyRefusedByTheSingleInstanceCheckNeverPicksUp) {
     EXPECT_EQ(second->nPickupCount, 5);
     EXPECT_FALSE(tray.tips.contains("Vantro: \r\nPicking up mail"));
     EXPECT_FALSE(tray.tips.contains(completed));
+}
+
+namespace {
+
+using WindowsAsMetCollectAll = PickupScheduler;
+
+} // namespace
+
+TEST_F(WindowsAsMetCollectAll, APassWhosePickupsFailSaysWhichFailed) {
+    testing_support::RefusingPort refusing;
+    program.write("profiles/Fresh/Fresh.prl", "on,a@x.test\r\n,off@x.test\r\non,b@x.test\r\n");
+    for (const char* mailbox : {"a@x.test", "off@x.test", "b@x.test"})
+        program.write(QStringLiteral("profiles/Fresh/%1/comms.mhd").arg(mailbox),
+                      QStringLiteral("127.0.0.1,u,pw,s,0,%1\r\n").arg(refusing.port()).toUtf8());
+    w.Initalise2();
+    w.mnuFileCollectAll_Click();
+    EXPECT_EQ(tray.tip, "Mail pickup failed: a@x.test, b@x.test");
+    EXPECT_EQ(panel(), "Mail pickup failed: a@x.test, b@x.test");
 }

@@ -9,6 +9,7 @@
 #include "tests/support/LockHolder.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace platform::controls;
@@ -143,4 +144,61 @@ TEST_F(ProfileDialogWindow, HelpAndF1OpenTheChangeProfilePage) {
     EXPECT_EQ(help.opened.last(), help.opened.first());
     EXPECT_FALSE(dialog->Command3.enabled());
     EXPECT_EQ(dialog->windowTitle(), "  Vantro: Change Profile");
+}
+
+namespace {
+
+// The scheduler's text without the program's name before it.
+QString schedulerText(const QString& tip) {
+    return tip.mid(tip.indexOf(u'\n') + 1);
+}
+
+class WindowsAsMetStatus : public ProfileDialogWindow {
+protected:
+    void switchTo(const QString& profile) {
+        auto dialog = open(w.lProfile.caption());
+        choose(*dialog, profile);
+        dialogs.messageAnswers = {platform::vbYes, platform::vbYes};
+        dialog->Command5_Click();
+        dialog->Command3_Click();
+        ASSERT_EQ(w.lProfile.caption(), profile);
+    }
+    // The minutes of "Next pickup in N minutes" on the tray tip; -1 for another text.
+    int minutesShown() const {
+        static const QRegularExpression next(QStringLiteral("^Next pickup in (\\d+) minutes?$"));
+        const auto match = next.match(schedulerText(tray.tip));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    }
+};
+
+} // namespace
+
+TEST_F(WindowsAsMetStatus, AfterAProfileSwitchTheSchedulerShowsTheNewProfilesInterval) {
+    program.write("profiles/Home/Home.prf", "PAct,0,1\r\nPCboRun,0,2 Hours\r\n");
+    w.PCboRun[0].setListIndex(0); // "5 Minutes"
+    w.PAct[0].setValue(CheckBox::Checked);
+    timers.advance(60000);
+    ASSERT_LE(minutesShown(), 6);
+
+    switchTo("Home");
+    ASSERT_EQ(w.PCboRun[0].text(), "2 Hours");
+    // Shown at once: the new interval less the minutes counted since the last pickup.
+    const int shown = minutesShown();
+    EXPECT_GE(shown, 115);
+    EXPECT_LE(shown, 121);
+    EXPECT_EQ(w.SchedulerPanel.text().trimmed(), schedulerText(tray.tip));
+    timers.advance(60000);
+    EXPECT_EQ(minutesShown(), shown - 1);
+}
+
+TEST_F(WindowsAsMetStatus, TheMessageDetailsBoxStaysOnTheMessageTabsAfterASwitch) {
+    program.write("profiles/Home/Home.prf", "PViewMessage,0,1\r\n");
+    w.show();
+    w.TabStrip1.select(5); // Misc
+    w.TabStrip1_Click();
+    switchTo("Home");
+    EXPECT_FALSE(w.PViewDetails[0].widget()->isVisible());
+    w.TabStrip1.select(6); // Mail In
+    w.TabStrip1_Click();
+    EXPECT_TRUE(w.PViewDetails[0].widget()->isVisible());
 }

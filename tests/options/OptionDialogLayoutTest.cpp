@@ -1,6 +1,8 @@
 // The size limit, squasher and recipient picker dialogs as the user sees them: every caption
 // shown whole and no control lying over another, with their groups enabled.
 #include "options/frmAddEmail.h"
+#include "options/frmAttachments.h"
+#include "options/frmAttachmentsAdvanced.h"
 #include "options/frmAttachmentsSize.h"
 #include "options/frmSquasher.h"
 #include "tests/options/OptionsDialogFixture.h"
@@ -31,4 +33,17 @@ TEST_F(OptionDialogLayout, RecipientPicker) {
     picker.Initalise(owner.List3);
     picker.show();
     expectTidyLayout(picker);
+}
+
+using WindowsAsMetOptionDialogs = OptionsDialogFixture;
+
+TEST_F(WindowsAsMetOptionDialogs, BlockedAttachmentTypesAndTheirOptions) {
+    options::frmAttachments types{main};
+    types.Initalise();
+    types.show();
+    expectTidyLayout(types);
+    options::frmAttachmentsAdvanced actions{&types};
+    actions.Initalise(false);
+    actions.show();
+    expectTidyLayout(actions);
 }

@@ -96,3 +96,13 @@ TEST(TextViewer, ShowsNothingForAMissingFileOrViewer) {
     const QString file = folder.write("log.txt", "x");
     EXPECT_FALSE(ProgramTextViewer(folder.file("no-such-viewer")).view(file));
 }
+
+TEST(WindowsAsMetDesktopOpener, AnOpenerThatFindsNoProgramIsHeardOfLater) {
+    TempFolder folder;
+    folder.write("here.pdf", "x");
+    const QString opener = folder.write("opener.sh", "#!/bin/sh\nexit 3\n");
+    QFile(opener).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    bool told = false;
+    EXPECT_GT(DesktopShellOpen(opener).open(folder.path(), "here.pdf", [&] { told = true; }), 32);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told; }, 10000));
+}

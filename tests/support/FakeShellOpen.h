@@ -12,9 +12,13 @@ class FakeShellOpen : public platform::ShellOpen {
 public:
     int result = 42;
     QList<QPair<QString, QString>> opened; // (folder, file)
+    // The callers' "no program" calls, one per open; a test calls one to act as the desktop.
+    QList<std::function<void()>> noProgram;
 
-    int open(const QString& folder, const QString& file) override {
+    int open(const QString& folder, const QString& file,
+             std::function<void()> tellNoProgram = {}) override {
         opened.append({folder, file});
+        noProgram.append(std::move(tellNoProgram));
         return result;
     }
 };

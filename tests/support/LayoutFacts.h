@@ -2,10 +2,13 @@
 // Facts about a laid-out window that a user sees at once: texts cut short by their own control,
 // and controls lying over one another.
 
+#include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStringList>
+#include <QStyleOptionViewItem>
+#include <QTableWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -40,6 +43,31 @@ inline QStringList clippedTexts(const QWidget& window) {
                            .arg(control->width());
     }
     return clipped;
+}
+
+// The cells of `table` with a text too wide or too high for them, each as
+// "text: needs WxH px, has WxH px".
+inline QStringList cutCells(const QTableWidget& table) {
+    QStringList cut;
+    for (int r = 0; r < table.rowCount(); ++r)
+        for (int c = 0; c < table.columnCount(); ++c) {
+            const QTableWidgetItem* item = table.item(r, c);
+            if (!item || item->text().isEmpty()) continue;
+            QStyleOptionViewItem option;
+            option.initFrom(&table);
+            option.font = table.font();
+            const QModelIndex index = table.model()->index(r, c);
+            const QSize needs = table.itemDelegate()->sizeHint(option, index);
+            const QSize has(table.columnWidth(c), table.rowHeight(r));
+            if (needs.width() > has.width() || needs.height() > has.height())
+                cut << QStringLiteral("%1: needs %2x%3 px, has %4x%5 px")
+                           .arg(item->text())
+                           .arg(needs.width())
+                           .arg(needs.height())
+                           .arg(has.width())
+                           .arg(has.height());
+        }
+    return cut;
 }
 
 // The pairs of visible controls with one parent in `window` whose rectangles share pixels, each

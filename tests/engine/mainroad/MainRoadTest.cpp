@@ -1,5 +1,7 @@
 // A message from the POP3 server through the pickup's filters into Mail Out and out through the
 // SMTP server, with the real servers on 127.0.0.1.
+#include "core/MailboxFilePaths.h"
+#include "core/MailboxOptionsFile.h"
 #include "core/ProfileFiles.h"
 #include "core/ProgramFolder.h"
 #include "engine/CollectMailbox.h"
@@ -98,6 +100,29 @@ TEST_F(MainRoad, AForwardingFilterDeliversTheMessageWithItsInformationFile) {
     ASSERT_EQ(out.size(), 1);
     EXPECT_TRUE(out[0].Id.startsWith("0fw"));
     EXPECT_EQ(out[0].Status, "10");
+}
+
+TEST_F(MainRoad, TheMailboxsOwnForwardingAddressesTakeAFiltersForward) {
+    core::MailboxOptionsForm form;
+    form.useSettingsBelow = true;
+    form.advancedTo = "ann@q.org";
+    form.advancedCc = "cc@q.org";
+    form.advancedBcc = "hidden@q.org";
+    ASSERT_TRUE(core::WriteMailboxOptions(core::MailboxOptionsPath(profile, mailbox), form));
+    addFilter("Boss", ",,boss@q.org,copy@q.org,blind@q.org,,,,,,");
+    deliver();
+    collect();
+
+    const QList<ReceivedMail> mail = smtp->received("open");
+    ASSERT_EQ(mail.size(), 1);
+    EXPECT_EQ(QSet<QString>(mail[0].rcptTos.begin(), mail[0].rcptTos.end()),
+              (QSet<QString>{"ann@q.org", "cc@q.org", "hidden@q.org"}));
+    const QString headers =
+        QString::fromUtf8(mail[0].content.left(mail[0].content.indexOf("\r\n\r\n")));
+    EXPECT_TRUE(headers.contains("To: ann@q.org")) << headers.toStdString();
+    EXPECT_TRUE(headers.contains("Cc: cc@q.org")) << headers.toStdString();
+    for (const char* absent : {"Bcc:", "hidden@q.org", "boss@q.org", "copy@q.org", "blind@q.org"})
+        EXPECT_FALSE(mail[0].content.contains(absent)) << absent;
 }
 
 TEST_F(MainRoad, ATextForwardArrivesAsText) {

@@ -1,0 +1,125 @@
+#include "platform/ScreenPlace.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMargins>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// The start of a span of `length` placed at `start`, inside [first, first + room).
+int within(int start, int length, int first, int room) {
+    return std::max(first, std::min(start, first + room - length));
+}
+
+// Windows the program places; pop-ups and tips are Qt's to place.
+bool isPlacedWindow(const QWidget& widget) {
+    if (!widget.isWindow() || widget.property(kPlacesItself).toBool()) return false;
+    switch (widget.windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Tool:
+    case Qt::SplashScreen:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QMargins marginsOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect inside = window.geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(),
+            frame.right() - inside.right(), frame.bottom() - inside.bottom()};
+}
+
+// The frame the desktop draws around the window: known once it has been on screen, until then
+// taken to be the frame of another window of the program that is.
+QMargins frameMarginsOf(const QWidget& window) {
+    const QMargins own = marginsOf(window);
+    if (!own.isNull()) return own;
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != &window && other->isVisible() && !marginsOf(*other).isNull())
+            return marginsOf(*other);
+    return own;
+}
+
+class OnScreenWindows : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            // Once the window's own showing is done: a dialog centres itself over its owner
+            // then, and a move made before would count as a place chosen for it.
+            if (isPlacedWindow(*widget))
+                QTimer::singleShot(0, widget, [widget] { keepOnScreen(*widget); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+QPoint placedWithin(const QRect& frame, const QRect& area) {
+    return {within(frame.left(), frame.width(), area.left(), area.width()),
+            within(frame.top(), frame.height(), area.top(), area.height())};
+}
+
+void keepOnScreen(QWidget& window) {
+    const QScreen* screen = QGuiApplication::screenAt(window.frameGeometry().topLeft());
+    if (!screen) screen = window.screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QMargins border = frameMarginsOf(window);
+    QRect frame = window.geometry().marginsAdded(border);
+    if (frame.width() > area.width() || frame.height() > area.height()) {
+        // The frame the desktop draws takes its part of the room too.
+        const QSize room = area.marginsRemoved(border).size().expandedTo(window.minimumSize());
+        window.resize(window.size().boundedTo(room));
+        frame = window.geometry().marginsAdded(border);
+    }
+    const QPoint place = placedWithin(frame, area);
+    if (place == frame.topLeft()) return;
+    // Before the desktop has framed it, a window is placed by its inside.
+    window.move(marginsOf(window).isNull() ? place + QPoint(border.left(), border.top()) : place);
+}
+
+void keepWindowsOnScreen() {
+    static OnScreenWindows* const filter = [] {
+        auto* made = new OnScreenWindows(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(made);
+        return made;
+    }();
+    (void)filter;
+}
+
+void showOver(QWidget& window, QWidget* owner) {
+    QWidget* const modal = QApplication::activeModalWidget();
+    QWidget* over = owner ? owner->window() : modal;
+    if (over == &window) over = nullptr;
+    window.winId(); // the native window, which the desktop's stacking is told about
+    QWindow* const handle = window.windowHandle();
+    QWindow* const overHandle = over ? (over->winId(), over->windowHandle()) : nullptr;
+    if (handle && handle->transientParent() != overHandle) {
+        // The desktop reads whom a window belongs to when the window appears.
+        if (window.isVisible()) window.hide();
+        handle->setTransientParent(overHandle);
+    }
+    if (window.isMinimized()) window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    // The focus taken from a modal dialog the window does not belong to would take the
+    // dialog's keys with it.
+    if (!modal || over == modal) window.activateWindow();
+}
+
+} // namespace platform
