@@ -3,9 +3,9 @@
 #include "installer/InstallerRun.h"
 #include "installer/LittleEndian.h"
 #include "installer/MessageBoxes.h"
+#include "installer/PackageFile.h"
 #include "installer/ZipNames.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
@@ -262,7 +262,9 @@ int FileListModel::add(const QString& name) {
 
 void FileListModel::setNames(QStringList names) {
     beginResetModel();
-    std::stable_sort(names.begin(), names.end(), listOrder);
+    // Both lists are given the same names: the second is sorted already.
+    if (!std::is_sorted(names.begin(), names.end(), listOrder))
+        std::stable_sort(names.begin(), names.end(), listOrder);
     names_ = std::move(names);
     selected_.assign(size_t(names_.size()), false);
     endResetModel();
@@ -301,11 +303,10 @@ bool FileListModel::anySelected() const {
 bool FillFileLists(InstallerRun& run, QWidget* dialog, FileListModel& plain,
                    FileListModel& selectable) {
     run.archive = ArchiveListing();
-    QFile file(run.ownPath);
+    PackageFile file(run.ownPath);
     ArchiveListing listing;
-    // Unbuffered: the listing reads one small header per member, far apart.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
-        !ReadArchiveDirectory(file, listing, run.archiveOffset, &run.archive.problem))
+    if (!file.open() ||
+        !ReadArchiveDirectory(file.device(), listing, run.archiveOffset, &run.archive.problem))
         return false;
     if (!listing.comment.isEmpty() && run.options.ShowZipComment)
         run.boxes->show(run.owner ? run.owner : dialog, run.options.title,
@@ -314,8 +315,8 @@ bool FillFileLists(InstallerRun& run, QWidget* dialog, FileListModel& plain,
     names.reserve(qsizetype(listing.entries.size()));
     for (const ZipEntry& entry : listing.entries)
         names.append(entry.name);
-    plain.setNames(names);
-    selectable.setNames(names);
+    plain.setNames(std::move(names));
+    selectable.setNames(plain.names());
     run.archive = std::move(listing);
     return true;
 }

@@ -4,6 +4,8 @@
 #include "installer/MessageBoxes.h"
 #include "installer/PathUtils.h"
 
+#include <algorithm>
+
 namespace installer {
 
 namespace {
@@ -22,6 +24,15 @@ bool takesValue(QChar letter) {
 // A token that is a value switch and nothing more: its value is the next word.
 bool isBareValueSwitch(const QString& token) {
     return token.size() == 2 && startsSwitch(token[0]) && takesValue(token[1]);
+}
+
+// The second "s" of /ss: no progress window either.
+bool hidesProgress(const QString& token) {
+    return token.size() > 2 && token[2] == u's';
+}
+
+bool isSilentSwitch(const QString& token) {
+    return token.size() >= 2 && startsSwitch(token[0]) && token[1].toLower() == u's';
 }
 
 // Splits one word at each blank that is followed by a switch character.
@@ -76,6 +87,15 @@ QStringList SplitCommandLine(const QStringList& arguments) {
     return tokens;
 }
 
+ScriptedRun ScriptedRunOf(const QStringList& arguments) {
+    ScriptedRun scripted = ScriptedRun::No;
+    for (const QString& token : SplitCommandLine(arguments))
+        if (isSilentSwitch(token))
+            scripted = hidesProgress(token) ? ScriptedRun::NoWindow
+                                            : std::max(scripted, ScriptedRun::Silent);
+    return scripted;
+}
+
 QString UsageText(const InstallerRun& run) {
     const TextStrings& t = run.texts;
     QString program = FileNamePart(run.ownPath).toLower();
@@ -104,7 +124,7 @@ bool ParseCommandLine(InstallerRun& run, const QStringList& arguments) {
             o.questionPresent = o.successBox = o.ShowZipComment = false;
             o.OverwriteMode = OverwriteAll;
             run.silent = true;
-            if (token.size() > 2 && token[2] == u's') o.progressWindow = false;
+            if (hidesProgress(token)) o.progressWindow = false;
             break;
         case 'o':
             o.OverwriteMode = OverwriteAll;

@@ -17,6 +17,12 @@ constexpr int kMaxTokens = 50;
 // folder /tmp/x. At most kMaxTokens tokens are kept.
 QStringList SplitCommandLine(const QStringList& arguments);
 
+enum class ScriptedRun { No, Silent, NoWindow };
+// Whether the switches make a scripted run (/s), and one that shows no window at all (/ss),
+// known before the package is read: such a run's messages go to standard error from the
+// start, and one with no window needs no display.
+ScriptedRun ScriptedRunOf(const QStringList& arguments);
+
 // Applies the switches to run.options and run.password. False when the run must end: after
 // the usage box, or after a /d folder longer than 255 characters (TextString 39).
 bool ParseCommandLine(InstallerRun& run, const QStringList& arguments);

@@ -134,7 +134,9 @@ bool ExtractingDialogs::progress(InstallerRun& run, const QString& name, int pos
     // pending events are let through a few times a second rather than for every block.
     if (dialog_->isVisible()) {
         dialog_->progress->setValue(position);
-        dialog_->showName(name);
+        QString shown = name;
+        CompactPath(shown);
+        dialog_->showName(shown);
     } else if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kHiddenEventsMs) {
         return false;
     }

@@ -5,6 +5,7 @@
 #include "installer/InstallerRun.h"
 #include "installer/MessageBoxes.h"
 #include "installer/OutputFiles.h"
+#include "installer/PackageFile.h"
 #include "installer/PathUtils.h"
 #include "installer/Pkware.h"
 #include "installer/Rollback.h"
@@ -86,12 +87,11 @@ bool AskOverwrite(InstallerRun& run, ExtractionDialogs& dialogs, const QString& 
     return reply == answer::Yes;
 }
 
+// The name is shortened only where it is shown: most progress reports are never seen.
 bool ReportProgress(InstallerRun& run, ExtractionDialogs& dialogs, const QString& name,
                     uint64_t total) {
-    QString shown = name;
-    CompactPath(shown);
-    run.extraction.currentName = shown;
-    return dialogs.progress(run, shown, progressPosition(run.extraction.bytesDone, total));
+    run.extraction.currentName = name;
+    return dialogs.progress(run, name, progressPosition(run.extraction.bytesDone, total));
 }
 
 // Members up to this size are inflated in one call from memory, which is much faster than
@@ -276,7 +276,9 @@ private:
                        bool& wrongPassword) {
         OutputFiles::Status status = OutputFiles::Status::Ok;
         currentTarget_ = target;
-        const int handle = output_.create(target, status);
+        const uint32_t mode =
+            ((entry.versionMadeBy >> 8) == 3 ? entry.unixMode() : kDefaultFileMode) & ~umask_;
+        const int handle = output_.create(target, mode, status);
         if (handle < 0) return outputFailure(status);
         const uint64_t before = run_.extraction.bytesDone;
         const int code = decode(entry, handle, password, wrongPassword);
@@ -285,8 +287,6 @@ private:
             if (code != result::UserAbort) run_.extraction.bytesDone = before;
             return code;
         }
-        const uint32_t mode =
-            ((entry.versionMadeBy >> 8) == 3 ? entry.unixMode() : kDefaultFileMode) & ~umask_;
         // A replaced file is kept aside until the run ends, so a roll-back can put it back.
         QString kept;
         if (targetExists_ &&
@@ -553,10 +553,9 @@ void CreateExtractionLists(InstallerRun& run) {
 
 int ExtractArchive(InstallerRun& run, const ExtractionRequest& request, ExtractionDialogs& dialogs,
                    OutputFiles& output) {
-    QFile package(run.ownPath);
-    // Unbuffered: members are read in large blocks or whole, never byte by byte.
-    if (!package.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return result::NotFound;
-    return ExtractArchive(run, request, dialogs, output, package);
+    PackageFile package(run.ownPath);
+    if (!package.open()) return result::NotFound;
+    return ExtractArchive(run, request, dialogs, output, package.device());
 }
 
 int ExtractArchive(InstallerRun& run, const ExtractionRequest& request, ExtractionDialogs& dialogs,

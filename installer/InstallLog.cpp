@@ -39,7 +39,7 @@ bool WriteInstallLog(InstallerRun& run, OutputFiles& output) {
     if (!folder.endsWith(u'/')) folder += u'/';
     const QString path = folder + QStringLiteral("install.log");
     OutputFiles::Status status = OutputFiles::Status::Ok;
-    const int handle = output.create(path, status);
+    const int handle = output.create(path, 0644, status);
     if (handle < 0) return false;
     const QByteArray log = InstallLogBytes(run);
     if (output.write(handle, log.constData(), size_t(log.size())) != OutputFiles::Status::Ok) {

@@ -45,6 +45,9 @@ int WinMain(const QString& ownPath, const QStringList& arguments, InstallerServi
     run.folders = services.folders;
     run.registry = services.registry;
     run.ownPath = ownPath;
+    // A damaged package must not wait for a person in a scripted run either.
+    ErrorStreamBoxes scriptedBoxes(services.errorOutput);
+    if (ScriptedRunOf(arguments) != ScriptedRun::No) run.boxes = &scriptedBoxes;
     if (!LocateConfig(run)) return 1;
     if (!RegisterUrlClass()) {
         run.boxes->show(nullptr, run.texts[35], run.texts[43], mb::Ok | mb::IconError);
@@ -60,7 +63,6 @@ int WinMain(const QString& ownPath, const QStringList& arguments, InstallerServi
         FreeAll(run);
         return 1;
     }
-    ErrorStreamBoxes scriptedBoxes(services.errorOutput);
     if (run.silent) run.boxes = &scriptedBoxes;
     std::unique_ptr<BackgroundWindow> background;
     if (wantsBackground(run.options) && RegisterBackgroundClass()) {

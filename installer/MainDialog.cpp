@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -31,7 +32,9 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTextEdit>
+#include <algorithm>
 #include <unistd.h>
+#include <vector>
 
 // The legal page lives in this static library's resources.
 static void initResources() {
@@ -217,9 +220,15 @@ void MainDialog::closeGaps() {
     }
 }
 
+// From the selection's ranges: asking the view row by row costs a search per row.
 void MainDialog::syncSelection() {
-    for (int row = 0; row < selectable->rowCount(); ++row)
-        selectable->setSelected(row, list301->selectionModel()->isRowSelected(row, QModelIndex()));
+    std::vector<bool> chosen(size_t(selectable->rowCount()), false);
+    for (const QItemSelectionRange& range : list301->selectionModel()->selection())
+        for (int row = std::max(range.top(), 0); row <= range.bottom() && row < int(chosen.size());
+             ++row)
+            chosen[size_t(row)] = true;
+    for (int row = 0; row < int(chosen.size()); ++row)
+        selectable->setSelected(row, chosen[size_t(row)]);
 }
 
 int MainDialog::run() {

@@ -3,6 +3,7 @@
 #include "installer/PathUtils.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,17 +40,25 @@ DiskOutputFiles::Open DiskOutputFiles::take(int handle) {
     return file;
 }
 
-int DiskOutputFiles::create(const QString& target, Status& status) {
-    const QString folder = target.left(target.lastIndexOf(u'/') + 1);
-    QByteArray pattern = QFile::encodeName(folder + QStringLiteral(".sfx-XXXXXX"));
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        status = statusOf(errno);
-        return -1;
+int DiskOutputFiles::create(const QString& target, uint32_t mode, Status& status) {
+    const QByteArray prefix =
+        QFile::encodeName(target.left(target.lastIndexOf(u'/') + 1)) + QByteArrayLiteral(".sfx-");
+    mode &= 0777;
+    // A new name each try: O_EXCL never opens a file or link that was there.
+    for (int tries = 0; tries < 100; ++tries) {
+        const QByteArray path =
+            prefix + QByteArray::number(QRandomGenerator::global()->generate64() >> 24, 36);
+        const int fd = ::open(path.constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+        if (fd >= 0) {
+            status = Status::Ok;
+            open_.push_back({fd, path, mode & ~umask_});
+            return int(open_.size()) - 1;
+        }
+        if (errno != EEXIST) break;
     }
-    status = Status::Ok;
-    open_.push_back({fd, QFile::decodeName(pattern)});
-    return int(open_.size()) - 1;
+    status = statusOf(errno);
+    return -1;
 }
 
 OutputFiles::Status DiskOutputFiles::write(int handle, const char* data, size_t size) {
@@ -71,11 +80,11 @@ OutputFiles::Status DiskOutputFiles::commit(int handle, const QString& target, u
     const Open file = take(handle);
     if (file.fd < 0) return Status::Failed;
     const struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
-    const bool written =
-        ::fchmod(file.fd, mode_t(mode & 0777)) == 0 && ::futimens(file.fd, times) == 0;
+    const bool moded = (mode & 0777) == file.mode || ::fchmod(file.fd, mode_t(mode & 0777)) == 0;
+    const bool written = moded && ::futimens(file.fd, times) == 0;
     const int error = written ? 0 : errno;
     const bool closed = ::close(file.fd) == 0;
-    const QByteArray from = QFile::encodeName(file.path);
+    const QByteArray& from = file.path;
     if (written && closed && ::rename(from.constData(), QFile::encodeName(target).constData()) == 0)
         return Status::Ok;
     const int failure = error ? error : errno;
@@ -87,7 +96,7 @@ void DiskOutputFiles::discard(int handle) {
     const Open file = take(handle);
     if (file.fd < 0) return;
     ::close(file.fd);
-    ::unlink(QFile::encodeName(file.path).constData());
+    ::unlink(file.path.constData());
 }
 
 OutputFiles::Status DiskOutputFiles::keepAside(const QString& target, QString& kept) {

@@ -15,9 +15,10 @@ public:
     enum class Status { Ok, Failed, DiskFull, NameTooLong };
 
     virtual ~OutputFiles() = default;
-    // A new empty file, readable by its owner only, in the folder of `target`; its handle, or
-    // -1 with `status` saying why.
-    virtual int create(const QString& target, Status& status) = 0;
+    // A new empty file in the folder of `target`, made with `mode` (the mode the member will
+    // have, so most members need no change of mode); its handle, or -1 with `status` saying
+    // why.
+    virtual int create(const QString& target, uint32_t mode, Status& status) = 0;
     virtual Status write(int handle, const char* data, size_t size) = 0;
     // Gives the file `mode` and the modification time `mtime` (seconds since the epoch),
     // flushes and closes it and renames it over `target` (a link there is replaced, never
@@ -38,7 +39,7 @@ uint32_t CurrentUmask();
 class DiskOutputFiles : public OutputFiles {
 public:
     ~DiskOutputFiles() override;
-    int create(const QString& target, Status& status) override;
+    int create(const QString& target, uint32_t mode, Status& status) override;
     Status write(int handle, const char* data, size_t size) override;
     Status commit(int handle, const QString& target, uint32_t mode, int64_t mtime) override;
     void discard(int handle) override;
@@ -48,10 +49,12 @@ public:
 private:
     struct Open {
         int fd = -1;
-        QString path;
+        QByteArray path;
+        uint32_t mode = 0; // the mode it was made with
     };
     Open take(int handle);
     std::vector<Open> open_;
+    const uint32_t umask_ = CurrentUmask();
 };
 
 } // namespace installer

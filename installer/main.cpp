@@ -1,4 +1,5 @@
 // The installer program: its package is appended to its own file.
+#include "installer/CommandLine.h"
 #include "installer/DesktopOpener.h"
 #include "installer/Installer.h"
 #include "installer/MainDialog.h"
@@ -9,6 +10,12 @@
 #include <QFileInfo>
 
 int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    // A run that shows no window needs no display, and loads no fonts it would never draw.
+    if (installer::ScriptedRunOf(arguments) == installer::ScriptedRun::NoWindow)
+        qputenv("QT_QPA_PLATFORM", "minimal");
     QApplication app(argc, argv);
     installer::QtMessageBoxes boxes;
     installer::XdgOpener opener;

@@ -50,7 +50,7 @@ public:
 // Takes every write without touching the disk.
 class DiscardingOutput : public installer::OutputFiles {
 public:
-    int create(const QString&, Status& status) override {
+    int create(const QString&, uint32_t, Status& status) override {
         status = Status::Ok;
         return 0;
     }

@@ -5,6 +5,7 @@
 #include "installer/Installer.h"
 #include "installer/MainDialog.h"
 #include "installer/RunCommand.h"
+#include "installer/TextStrings.h"
 #include "tests/installer/support/ExtractionRun.h"
 #include "tests/installer/support/FakeSystem.h"
 #include "tests/support/ChildProcess.h"
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 using namespace installer;
 using namespace installer_testing;
@@ -169,4 +172,39 @@ TEST(InstallerHardeningSilent, TheProgramWritesItsMessagesToStandardError) {
     const QByteArray log = temp.read("run.log");
     EXPECT_TRUE(log.contains((folder + "/missing.sh: No such file or directory").toUtf8()))
         << log.constData();
+}
+
+TEST(InstallerHardeningSilent, DamagedPackageIsReportedOnTheErrorStreamNotInABox) {
+    SilentRun s;
+    s.package = s.temp.file("missing.bin");
+    for (const char* silent : {"/s", "/ss"}) {
+        EXPECT_EQ(s.run({silent, "/d", s.out()}), 1);
+        EXPECT_TRUE(s.fakes.boxes.shown.isEmpty()) << silent;
+        EXPECT_TRUE(s.errors.contains(builtin::Damaged)) << silent << ": " << qPrintable(s.errors);
+    }
+    EXPECT_EQ(s.waitingWindows, 0);
+}
+
+// Scripts run installers where no display is: a run that shows no window must not need one.
+TEST(InstallerHardeningSilent, TheProgramWithNoWindowNeedsNoDisplay) {
+    TempFolder temp;
+    const QString package = builtPackage(temp, writeTree(temp, "src", {{"a.txt", "a"}}), {});
+    const char* const names[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::vector<std::optional<QByteArray>> saved;
+    for (const char* name : names)
+        saved.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                        : std::nullopt);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    const int code =
+        ChildProcess::run(package, {"/ss", "/d", temp.file("out")}, temp.file("run.log"));
+    for (size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i])
+            qputenv(names[i], *saved[i]);
+        else
+            qunsetenv(names[i]);
+    }
+    EXPECT_EQ(code, 0) << temp.read("run.log").constData();
+    EXPECT_EQ(temp.read("out/a.txt"), "a");
 }
