@@ -5,8 +5,9 @@
 // folder, or a full path or "file:" address that lies inside it), or "cid:" with a content id
 // that the program's resolver turns into the path of one of the message's parts (wherever the
 // message keeps it: a composed message's pictures may lie anywhere the user chose), each at most
-// kMaxFileBytes long and together at most kMaxPageBytes. Everything else gets empty bytes: remote addresses, any file outside the
-// folder however the name leads there ("../", links, full paths), devices, FIFOs, folders.
+// kMaxFileBytes long and together at most kMaxPageBytes. Everything else gets empty bytes: remote
+// addresses, any file outside the folder however the name leads there ("../", links, full paths),
+// devices, FIFOs, folders.
 
 #include <QByteArray>
 #include <QString>
