@@ -1,5 +1,7 @@
 #include "mainwindow/PaneLayout.h"
 
+#include <algorithm>
+
 namespace mainwindow {
 
 namespace {
@@ -124,10 +126,20 @@ void verticalHalf(const PaneInputs& in, PaneGeometry& g) {
 
 // ---- Horizontal half
 
-// The pictures sit 200 in from the right and 260 up from the bottom of the pane they belong to.
+// The gap between a message pane and the pictures in the strip to its right.
+constexpr float kPictureGap = 60;
+
+// A picture sits in the strip right of the pane it belongs to, level with the pane's bottom: laid
+// over the pane it would hide the rows or text under it and take their clicks.
 void placePicture(PaneBox& picture, const PaneBox& pane) {
-    picture.Left = pane.Width - picture.Width - 200;
-    picture.Top = bottomOf(pane) - picture.Height - 260;
+    picture.Left = pane.Left + pane.Width + kPictureGap;
+    picture.Top = bottomOf(pane) - picture.Height;
+}
+
+// The list's width on its page: to the page's right edge less the strip for the pictures.
+float listWidth(const MessagePane& p, const PaneBox& page) {
+    const float pictures = std::max(p.view.Width, p.print.Width) + kPictureGap;
+    return page.Width - p.list.Left - 50 - pictures;
 }
 
 float subjectWidth(const MessagePane& p) {
@@ -136,8 +148,8 @@ float subjectWidth(const MessagePane& p) {
 }
 
 void messageWidths(PaneGeometry& g) {
-    setWidth(g.MailOut.list, g.Frame1[6].Width - g.MailOut.list.Left - 50);
-    setWidth(g.MailIn.list, g.Frame1[5].Width - g.MailIn.list.Left - 50);
+    setWidth(g.MailOut.list, listWidth(g.MailOut, g.Frame1[6]));
+    setWidth(g.MailIn.list, listWidth(g.MailIn, g.Frame1[5]));
     placePicture(g.MailIn.view, g.MailIn.list);
     placePicture(g.MailOut.view, g.MailOut.list);
     setWidth(g.MailIn.preview, g.MailIn.list.Width);

@@ -8,6 +8,10 @@
 #include "platform/TextViewer.h"
 
 #include <QBoxLayout>
+#include <QListWidget>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
 
 namespace mainwindow {
 
@@ -30,6 +34,17 @@ QStringList LogFiles(const QString& folder) {
 int SelectionAfterDelete(int removed, int count) {
     if (count == 0) return -1;
     return removed < count ? removed : 0;
+}
+
+// The width `list` needs to show its widest entry whole beside a vertical scroll bar, kept within
+// the screen: the entries are full paths, and a path cut at its end hides the very file name.
+int WidthForEntries(const QListWidget& list) {
+    const int needs = list.sizeHintForColumn(0) + 2 * list.frameWidth() +
+                      list.verticalScrollBar()->sizeHint().width();
+    const QScreen* screen = list.screen();
+    // Room for the dialog's frame and margins: a longer path scrolls sideways.
+    const int most = screen ? screen->availableGeometry().width() - 100 : needs;
+    return std::min(needs, most);
 }
 
 } // namespace
@@ -94,6 +109,8 @@ void frmLog::Initalise() {
 void frmLog::RefreshLogList() {
     for (const QString& path : LogFiles(profileFolder_))
         Loglist.addItem(path);
+    auto* list = static_cast<QListWidget*>(Loglist.widget());
+    list->setMinimumWidth(std::max(list->minimumWidth(), WidthForEntries(*list)));
     const bool any = Loglist.listCount() > 0;
     Command3.setEnabled(any);
     Command4.setEnabled(any);

@@ -204,18 +204,20 @@ TEST(PaneLayout, TheDesignedWindowLaysOutByTheTables) {
     EXPECT_FLOAT_EQ(g.Label9.Left, 10700.f / 3 - 1035 - 200);
 
     // "Mail In": list to the splitter, preview from 50 below it to the page's bottom, the
-    // pictures 200 in and 260 up from their pane's corner.
+    // pictures in a strip right of their pane, level with its bottom.
     const MessagePane& in = g.MailIn;
-    EXPECT_EQ(in.list.Width, 10700 - 50);
+    EXPECT_EQ(in.list.Width, 10700 - 50 - 240 - 60);
     EXPECT_EQ(in.list.Height, 2760 - 120);
     EXPECT_EQ(in.preview.Top, 2810);
     EXPECT_EQ(in.preview.Height, 6000 - 2810);
     EXPECT_EQ(in.preview.Width, in.list.Width);
-    EXPECT_EQ(in.view.Left, in.list.Width - 440);
-    EXPECT_EQ(in.view.Top, 2760 - 500);
-    EXPECT_EQ(in.print.Top, 6000 - 500);
+    EXPECT_EQ(in.view.Left, in.list.Width + 60);
+    EXPECT_EQ(in.view.Top, 2760 - 240);
+    EXPECT_EQ(in.print.Left, in.view.Left);
+    EXPECT_EQ(in.print.Top, 6000 - 240);
+    EXPECT_EQ(in.view.Left + in.view.Width, 10700 - 50);
     EXPECT_EQ(in.columns[6], 0);
-    EXPECT_EQ(in.columns[4], 10650 - (706 + 706 + 2540 + 2540 + 2540) - 58);
+    EXPECT_EQ(in.columns[4], 10350 - (706 + 706 + 2540 + 2540 + 2540) - 58);
 }
 
 TEST(PaneLayout, WideningGivesTheWholeExtraToEachPaneAndToSubject) {
@@ -287,7 +289,7 @@ TEST(PaneLayout, WithThePreviewOffTheListsFillTheirPages) {
         }
         EXPECT_EQ(pane->strip.Width, old->strip.Width);
         EXPECT_EQ(pane->preview.Width, pane->list.Width);
-        EXPECT_EQ(pane->print.Left, pane->preview.Width - 440);
+        EXPECT_EQ(pane->print.Left, pane->preview.Left + pane->preview.Width + 60);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QStringList>
 #include <QStyleOptionViewItem>
@@ -70,13 +71,36 @@ inline QStringList cutCells(const QTableWidget& table) {
     return cut;
 }
 
+// The entries of `list` too wide for the part of it that shows them, each as
+// "text: needs N px, has M px".
+inline QStringList cutEntries(const QListWidget& list) {
+    QStringList cut;
+    const int has = list.viewport()->width();
+    for (int r = 0; r < list.count(); ++r) {
+        QStyleOptionViewItem option;
+        option.initFrom(&list);
+        option.font = list.font();
+        const int needs = list.itemDelegate()->sizeHint(option, list.model()->index(r, 0)).width();
+        if (needs > has)
+            cut << QStringLiteral("%1: needs %2 px, has %3 px")
+                       .arg(list.item(r)->text())
+                       .arg(needs)
+                       .arg(has);
+    }
+    return cut;
+}
+
 // The pairs of visible controls with one parent in `window` whose rectangles share pixels, each
 // as "a / b" by object name or text.
 inline QStringList overlappingControls(const QWidget& window) {
     const auto nameOf = [](const QWidget* control) {
-        if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
-        if (const auto* button = qobject_cast<const QAbstractButton*>(control))
-            return button->text();
+        QString text;
+        if (const auto* label = qobject_cast<const QLabel*>(control))
+            text = label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+            text = button->text();
+        // A picture has no text to tell it by.
+        if (!text.isEmpty()) return text;
         return control->objectName().isEmpty()
                    ? QString::fromLatin1(control->metaObject()->className())
                    : control->objectName();
