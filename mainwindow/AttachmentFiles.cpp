@@ -83,7 +83,7 @@ QStringList SaveAttachmentCopies(const QList<StoredAttachment>& attachments,
     for (const StoredAttachment& attachment : attachments) {
         if (!platform::fileSystem().fileExists(attachment.storedFile)) continue;
         if (!CopyAttachmentInto(attachment.storedFile, attachment.name, folder))
-            failed.append(attachment.name);
+            failed.append(platform::withoutBidiControls(attachment.name));
     }
     return failed;
 }

@@ -3,6 +3,7 @@
 #include "core/Module1.h"
 #include "platform/BrowserView.h"
 #include "platform/FileSystem.h"
+#include "platform/Names.h"
 #include "store/MessageData.h"
 #include "store/MessagePaths.h"
 
@@ -50,7 +51,8 @@ QList<AttachmentMenuEntry> AttachmentMenu(const QString& profileFolder,
         const bool exists = size >= 0;
         const QString shown = exists ? sizeText(size) : QStringLiteral("DELETED");
         entries.append({AttachmentMenuEntry::Attachment,
-                        QStringLiteral(" %1 (%2)").arg(name, shown), name, message, exists});
+                        QStringLiteral(" %1 (%2)").arg(platform::withoutBidiControls(name), shown),
+                        name, message, exists});
     }
     entries.append({AttachmentMenuEntry::Separator, QStringLiteral("-"), {}, message, false});
     entries.append({AttachmentMenuEntry::SaveAll, kSaveAttachments, {}, message, false});

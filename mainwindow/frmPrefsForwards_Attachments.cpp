@@ -7,6 +7,7 @@
 #include "mainwindow/frmPrefsForwards.h"
 #include "mainwindow/frmSaveAttachments.h"
 #include "platform/Dialogs.h"
+#include "platform/Names.h"
 #include "store/MessagePaths.h"
 
 #include <QCoreApplication>
@@ -54,10 +55,12 @@ void frmPrefsForwards::mnuAttachmentsTop_Click(int Index) {
     if (entry.kind != AttachmentMenuEntry::Attachment) return;
 
     const QString storedFile = storedFileOf(folder, entry);
-    const QString extension = AttachmentExtension(entry.name);
-    if (IsTrustedType(extension)) return OpenAttachmentCopy(storedFile, entry.name);
+    // The stored file keeps its name as stored; the user sees and gets the name's real ending.
+    const QString shown = platform::withoutBidiControls(entry.name);
+    const QString extension = AttachmentExtension(shown);
+    if (IsTrustedType(extension)) return OpenAttachmentCopy(storedFile, shown);
     frmOpenAttachment dialog(this);
-    dialog.Initalise(storedFile, entry.name, extension);
+    dialog.Initalise(storedFile, shown, extension);
     dialog.exec();
     QCoreApplication::processEvents();
 }

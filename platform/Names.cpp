@@ -9,15 +9,21 @@ bool isControl(QChar c) {
     return u < 0x20 || (u >= 0x7F && u < 0xA0);
 }
 
-// The marks and embeddings that reorder text: "invoice\u202Etxt.exe" shows as
-// "invoiceexe.txt", hiding the ending that decides how the file is opened.
+} // namespace
+
+// "invoice\u202Etxt.exe" shows as "invoiceexe.txt", hiding the ending that decides how the file
+// is opened.
 bool isBidiControl(QChar c) {
     const char16_t u = c.unicode();
     return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E ||
            u == 0x200F;
 }
 
-} // namespace
+QString withoutBidiControls(const QString& text) {
+    QString out = text;
+    out.removeIf(isBidiControl);
+    return out;
+}
 
 QString cleanIdName(const QString& text) {
     QString out;
@@ -30,11 +36,11 @@ QString cleanIdName(const QString& text) {
     return out;
 }
 
-QString cleanAttachmentName(const QString& name) {
+QString cleanAttachmentName(const QString& name, BidiControls bidi) {
     const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
     QString out;
     for (QChar c : name.mid(cut + 1)) {
-        if (!isControl(c) && !isBidiControl(c)) out.append(c);
+        if (!isControl(c) && (bidi == BidiControls::Keep || !isBidiControl(c))) out.append(c);
     }
     if (out.isEmpty() || out == u"." || out == u"..") return QStringLiteral("attachment");
     return out;

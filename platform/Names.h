@@ -14,7 +14,16 @@ QString cleanIdName(const QString& text);
 // separate), without control characters and without the bidirectional controls that would show
 // its ending reordered (other format characters, such as the joiners of emoji, stay); ".", ".."
 // and an empty result become "attachment".
-QString cleanAttachmentName(const QString& name);
+// `Keep` keeps the bidirectional controls: the files of a record stored before they were dropped
+// carry them in their names, and a name stored since has none to keep.
+enum class BidiControls { Drop, Keep };
+QString cleanAttachmentName(const QString& name, BidiControls bidi = BidiControls::Drop);
+
+// The marks and embeddings that reorder text (U+202A-U+202E, U+2066-U+2069, U+200E, U+200F).
+bool isBidiControl(QChar c);
+// A stored name as shown to the user: without bidirectional controls, so a record stored before
+// they were dropped shows its real ending. Only for showing; its file keeps the name as stored.
+QString withoutBidiControls(const QString& text);
 
 // True when `name` can stand as one path component: not empty, not "." or "..", and free of
 // "/", "\" and control characters.

@@ -16,6 +16,11 @@ QString messageFile(const QString& profileFolder, const QString& account, const 
     return platform::childPath(folder, cleanId + suffix);
 }
 
+// A record stored before bidirectional controls were dropped from names keeps them in its
+// Attachments field and in its files' names: dropping them here would lose its files to the
+// preview and to deletion. A name stored since has none, so keeping them finds both.
+constexpr auto kStoredFileBidi = platform::BidiControls::Keep;
+
 } // namespace
 
 QString InboxIndex(const QString& profileFolder, const QString& profileName) {
@@ -52,7 +57,8 @@ QString MessageDataFile(const QString& profileFolder, const QString& account, co
 
 QString StoredAttachmentFile(const QString& profileFolder, const QString& account,
                              const QString& id, const QString& attachmentName) {
-    return messageFile(profileFolder, account, id, platform::cleanAttachmentName(attachmentName));
+    return messageFile(profileFolder, account, id,
+                       platform::cleanAttachmentName(attachmentName, kStoredFileBidi));
 }
 
 QString MessageBodyFile(const QString& profileFolder, const MessageRecord& record) {
@@ -82,7 +88,7 @@ QStringList MessageFileNames(const QString& id, const QStringList& attachmentNam
     QStringList names{cleanId + QStringLiteral(".htm"), cleanId + QStringLiteral(".txt"),
                       cleanId + QStringLiteral(".hre")};
     for (const QString& name : attachmentNames)
-        names.append(cleanId + platform::cleanAttachmentName(name));
+        names.append(cleanId + platform::cleanAttachmentName(name, kStoredFileBidi));
     return names;
 }
 

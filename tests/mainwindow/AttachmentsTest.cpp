@@ -26,6 +26,7 @@
 
 using namespace testing_support;
 using namespace mainwindow;
+using namespace Qt::StringLiterals;
 using platform::controls::CheckBox;
 using platform::controls::ListItem;
 
@@ -193,6 +194,40 @@ TEST_F(OpenAttachment, AMissingFileIsToldByItsItemAndANameSayingDeletedStillOpen
     ASSERT_EQ(shell.opened.size(), 1);
     EXPECT_EQ(shell.opened[0].second, "minutes (deleted).doc");
     EXPECT_TRUE(store.values.isEmpty()); // "Always ask" stayed ticked
+}
+
+// A record stored before bidirectional controls were dropped from names: its Attachments field
+// and its file carry the name as it came.
+TEST_F(OpenAttachment, ANameStoredWithBidiControlsShowsItsRealEndingAndOpensItsOwnFile) {
+    const struct {
+        QString stored;
+        QString shown;
+    } cases[] = {{u"invoice\u202Etxt.exe"_s, "invoicetxt.exe"},
+                 {u"x.exe\u202C"_s, "x.exe"},
+                 {u"\u2067report\u2069\u200F.pdf"_s, "report.pdf"},
+                 {u"smile\u200D.txt"_s, u"smile\u200D.txt"_s}}; // a joiner is no reordering
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.shown.toStdString());
+        const QString id = "m" + QString::number(i);
+        const QString real = store::MailboxFolder(folder, "box") + id + c.stored;
+        QDir().mkpath(QFileInfo(real).path());
+        QFile file(real);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the real file " + id.toUtf8());
+        file.close();
+
+        preview(w.ListView2, "box", id, c.stored);
+        EXPECT_EQ(w.mnuAttachmentsTop[0].caption(), " " + c.shown + " (1 KB)");
+        QString warned;
+        answerWarning(true, true, &warned);
+        w.mnuAttachmentsTop[0].click();
+        EXPECT_EQ(warned, c.shown);
+        ASSERT_EQ(shell.opened.size(), i + 1);
+        EXPECT_EQ(shell.opened[i].second, c.shown);
+        EXPECT_EQ(readBytes(QDir(shell.opened[i].first).filePath(shell.opened[i].second)),
+                  "the real file " + id.toUtf8());
+    }
 }
 
 TEST_F(OpenAttachment, SafePreviewShowsTheFileAsTextAndCancelDoesNothing) {

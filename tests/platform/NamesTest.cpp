@@ -48,6 +48,28 @@ TEST(Names, AttachmentNamesKeepTheirLastComponent) {
         EXPECT_EQ(cleanAttachmentName(c.in), c.out) << c.in.toStdString();
 }
 
+// A file stored before bidirectional controls were dropped is found by its name as stored, and
+// shown without them.
+TEST(Names, AStoredFilesNameKeepsBidiControlsThatItsShownNameDrops) {
+    const struct {
+        QString in;
+        QString stored;
+        QString shown;
+    } cases[] = {
+        {QString::fromUtf8("invoice\u202Etxt.exe"), QString::fromUtf8("invoice\u202Etxt.exe"),
+         "invoicetxt.exe"},
+        {QString::fromUtf8("../a\r\u202Cb.exe"), QString::fromUtf8("a\u202Cb.exe"),
+         QString::fromUtf8("../a\rb.exe")},
+        {QString::fromUtf8("\u200F"), QString::fromUtf8("\u200F"), ""},
+        {QString::fromUtf8("a\u200Db"), QString::fromUtf8("a\u200Db"),
+         QString::fromUtf8("a\u200Db")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cleanAttachmentName(c.in, BidiControls::Keep), c.stored) << c.in.toStdString();
+        EXPECT_EQ(withoutBidiControls(c.in), c.shown) << c.in.toStdString();
+    }
+}
+
 TEST(Names, IdNamesKeepLettersDigitsAndUnderscore) {
     EXPECT_EQ(cleanIdName("a.b-c"), "abc");
     EXPECT_EQ(cleanIdName("0001_XyZ"), "0001_XyZ");
