@@ -20,6 +20,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -161,6 +162,12 @@ TEST_F(MainRoad, TheMailboxsOwnNamedForwardingAddressesArriveWithTheirNames) {
         ASSERT_EQ(read->Recipients.size(), 1);
         EXPECT_EQ(read->Recipients[0].Address, c.address);
         EXPECT_EQ(read->Recipients[0].Name, c.name);
+        if (c.originalFrom == 2) {
+            EXPECT_EQ(read->From, c.name);
+        }
+        const QByteArray headers = mail[0].content.left(mail[0].content.indexOf("\r\n\r\n"));
+        EXPECT_TRUE(std::all_of(headers.begin(), headers.end(), [](char b) { return b > 0; }))
+            << "a name that is not ASCII goes encoded";
         EXPECT_FALSE(mail[0].content.contains("boss@q.org"));
     }
 }
