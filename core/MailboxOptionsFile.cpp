@@ -14,10 +14,10 @@ namespace {
 const QString kTrue = QStringLiteral("True");
 const QString kFalse = QStringLiteral("False");
 
-// Takes an address value as stored only when what will be sent — the unescaped text — is a
-// valid address; otherwise the value keeps what it had.
-void takeAddress(QString& value, const QString& stored) {
-    if (IsValidEmail(UnescapeField(stored))) value = stored;
+// Takes an address value as stored only when what will be sent — the unescaped text — passes
+// `isValid`; otherwise the value keeps what it had.
+void takeAddress(QString& value, const QString& stored, bool (*isValid)(const QString&)) {
+    if (isValid(UnescapeField(stored))) value = stored;
 }
 
 QString optionLine(const QString& name, int index, const QString& value) {
@@ -53,13 +53,13 @@ MailboxOptions ReadMailboxOptions(const QString& path) {
         } else if (name == u"PCounter") {
             if (switchedOn) o.bCountLimit = true;
         } else if (name == u"PTxtOriginalFrom") {
-            takeAddress(o.sOriginalFrom, f[2]);
+            takeAddress(o.sOriginalFrom, f[2], IsValidEmail);
         } else if (name == u"PTxtAdvancedTo") {
-            takeAddress(o.sAdvancedTo, f[2]);
+            takeAddress(o.sAdvancedTo, f[2], IsValidAddressList);
         } else if (name == u"PTxtAdvancedCc") {
-            takeAddress(o.sAdvancedCc, f[2]);
+            takeAddress(o.sAdvancedCc, f[2], IsValidAddressList);
         } else if (name == u"PTxtAdvancedBcc") {
-            takeAddress(o.sAdvancedBcc, f[2]);
+            takeAddress(o.sAdvancedBcc, f[2], IsValidAddressList);
         } else if (name == u"PTxtCollectFirst") {
             // Read as the dialog shows it: the escape of a typed "1,000" holds digits of its
             // own. Rounded to nearest, halves to the even neighbour (the default rounding mode).

@@ -5,6 +5,7 @@
 #include "platform/ShellOpen.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
+#include "platform/mime/MailAddress.h"
 
 #include <QDir>
 #include <algorithm>
@@ -160,6 +161,14 @@ bool IsValidEmail(const QString& address) {
     const QStringList domain = atPieces[1].split(u'.');
     if (domain.size() < 2) return false;
     return !domain[0].isEmpty() && !domain[1].isEmpty();
+}
+
+bool IsValidAddressList(const QString& list) {
+    const platform::mime::AddressList read = platform::mime::parseAddressList(list);
+    if (!read.bad.isEmpty() || read.addresses.isEmpty()) return false;
+    for (const platform::mime::MailAddress& address : read.addresses)
+        if (!IsValidEmail(address.address)) return false;
+    return true;
 }
 
 QString KeepAllowedChars(const QString& text, const QString& extra) {

@@ -38,6 +38,11 @@ QStringList SplitAddressList(const QString& list);
 // No control character may stand anywhere in the address.
 bool IsValidEmail(const QString& address);
 
+// A list as people type it ("Name <addr>", quoted names, "," or ";" between), unescaped: true
+// when it holds at least one address, every piece reads as an address and each bare address
+// passes IsValidEmail. This is what the send step will take, so a stored list is judged by it.
+bool IsValidAddressList(const QString& list);
+
 // The characters of `text` that are ASCII letters, digits, "_" or in `extra` (letters compared
 // without case); `text` itself when none is left.
 QString KeepAllowedChars(const QString& text, const QString& extra);

@@ -7,6 +7,7 @@
 #include "engine/ReceivedMessage.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFile.h"
+#include "platform/mime/MailAddress.h"
 #include "platform/mime/MailMessage.h"
 #include "store/IndexFile.h"
 #include "store/MessagePaths.h"
@@ -106,9 +107,11 @@ QList<OutgoingFile> ReceivedMessageCopies(const PickupRun& run, EngineHost& host
 
 namespace {
 
+// Read with the send step's parser, so a quoted name holding "," stays one address.
 QString firstValidAddress(const QString& list) {
-    for (const QString& address : list.split(u','))
-        if (core::IsValidEmail(address.trimmed())) return address.trimmed();
+    for (const platform::mime::MailAddress& address :
+         platform::mime::parseAddressList(list).addresses)
+        if (core::IsValidEmail(address.address)) return platform::mime::mailboxText(address);
     return {};
 }
 

@@ -207,7 +207,7 @@ bool frmFilterWizard::ValidateWizardStep() {
     if (Wizard.page() != 0) return true;
     if (!ValidateName()) return false;
     const QString address = txtEmail.text();
-    if (core::IsValidEmail(address)) return true;
+    if (core::IsValidAddressList(address)) return true;
     return Warn(address.isEmpty()
                     ? QStringLiteral("Please enter an email address to forward mail to!")
                     : QStringLiteral("'") + address +

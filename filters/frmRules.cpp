@@ -238,7 +238,7 @@ void frmRules::FitRuleColumn() {
 std::optional<QString> frmRules::AddressField(TextBox& box, const QString& stored) {
     const QString text = box.text();
     if (text == core::UnescapeField(stored)) return stored;
-    if (text.isEmpty() || core::IsValidEmail(text)) return core::EscapeField(text);
+    if (text.isEmpty() || core::IsValidAddressList(text)) return core::EscapeField(text);
     platform::dialogs().messageBox(QStringLiteral("'") + text +
                                        QStringLiteral("' is not a valid email address."),
                                    platform::vbExclamation);

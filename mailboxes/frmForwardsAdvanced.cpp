@@ -335,7 +335,7 @@ void frmForwardsAdvanced::Command9_Click() {
 }
 
 void frmForwardsAdvanced::CheckAddress(TextBox& box, const QString& kind) {
-    if (box.text().isEmpty() || bCancelPressed || core::IsValidEmail(box.text())) return;
+    if (box.text().isEmpty() || bCancelPressed || core::IsValidAddressList(box.text())) return;
     platform::dialogs().messageBox(box.text() + QStringLiteral(" is not a valid '") + kind +
                                        QStringLiteral("' email address - please delete it or "
                                                       "correct it!"),

@@ -107,4 +107,11 @@ MailAddress parseMailbox(const QString& text, bool* ok) {
     return one ? list.addresses.first() : MailAddress{};
 }
 
+QString mailboxText(const MailAddress& address) {
+    if (address.name.isEmpty()) return address.address;
+    QString name = address.name;
+    name.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    return u'"' + name + QStringLiteral("\" <") + address.address + u'>';
+}
+
 } // namespace platform::mime

@@ -29,4 +29,8 @@ AddressList parseAddressList(const QString& text);
 // it is not, the result is empty.
 MailAddress parseMailbox(const QString& text, bool* ok = nullptr);
 
+// One address written back so that parseMailbox reads it as it is: the bare address when there
+// is no name, else the name in quotes (backslash before a quote or backslash) and "<address>".
+QString mailboxText(const MailAddress& address);
+
 } // namespace platform::mime

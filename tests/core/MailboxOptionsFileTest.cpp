@@ -77,6 +77,20 @@ TEST(MailboxOptionsFile, ReaderTable) {
          {"PTxtAdvancedTo,0,ann@x%2Eorg", "PTxtAdvancedCc,0,no-at-sign",
           "PTxtAdvancedBcc,0,a@b.c%0D%0ARCPT TO:<x@y.z>", "PTxtOriginalFrom,0,a+b@x%2Eorg"},
          [](MailboxOptions&) {}},
+        {"named forward addresses, a quoted name holding \"@\" and \",\"",
+         {"PTxtAdvancedTo,0,Ann Lee <ann@q.org>; bob@q.org",
+          "PTxtAdvancedCc,0,\"ann@home\" <ann@q.org>",
+          "PTxtAdvancedBcc,0,\"Lee%2C Ann\" <lee@q.org>"},
+         [](MailboxOptions& o) {
+             o.sAdvancedTo = "Ann Lee <ann@q.org>; bob@q.org";
+             o.sAdvancedCc = "\"ann@home\" <ann@q.org>";
+             o.sAdvancedBcc = "\"Lee%2C Ann\" <lee@q.org>";
+         }},
+        // Each piece is judged: a list the send step would refuse is not taken.
+        {"a list with a piece that is not an address",
+         {"PTxtAdvancedTo,0,a@b.c%2C nothing", "PTxtAdvancedCc,0,Ann <ann@nodot>",
+          "PTxtAdvancedBcc,0,Ann Lee ann@q.org>"},
+         [](MailboxOptions&) {}},
         {"a later invalid address keeps the valid one",
          {"PTxtAdvancedTo,0,a@b.c", "PTxtAdvancedTo,0,nothing"},
          [](MailboxOptions& o) { o.sAdvancedTo = "a@b.c"; }},

@@ -223,6 +223,10 @@ TEST_F(FilterSetup, InvalidTypedAddressKeepsTheDialogOpen) {
     EXPECT_EQ(dialogs.shown[0].style, platform::vbExclamation);
     EXPECT_EQ(host.filter->options, ",,old@x.org");
     EXPECT_FALSE(QFile::exists(ruleFile())) << "nothing is saved while the dialog stays open";
+    dialog->Too.setText("\"Lee, Ann\" <lee@x.org>");
+    ASSERT_TRUE(okCloses());
+    EXPECT_EQ(options().To, "\"Lee%2C Ann\" <lee@x.org>") << "a named address is taken";
+    open();
     dialog->Too.setText("");
     ASSERT_TRUE(okCloses());
     EXPECT_EQ(options().To, "");

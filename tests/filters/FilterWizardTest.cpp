@@ -134,6 +134,7 @@ TEST_F(FilterWizard, FirstPageChecks) {
         {"Sales", "fw@nodot", "'fw@nodot' is not a recognised email address!",
          platform::vbExclamation, "Sales"},
         {"Sales-Team 2!", "fw@q.org", "", 0, "SalesTeam 2"},
+        {"Sales", "\"fw@home\" <fw@q.org>", "", 0, "Sales"},
     };
     for (const auto& c : cases) {
         dialogs.shown.clear();
@@ -142,6 +143,7 @@ TEST_F(FilterWizard, FirstPageChecks) {
         if (c.message.isEmpty()) {
             EXPECT_TRUE(dialogs.shown.isEmpty());
             EXPECT_EQ(wizard->Wizard.page(), 1);
+            wizard->Command2_Click();
             continue;
         }
         ASSERT_EQ(dialogs.shown.size(), 1) << c.name.toStdString();

@@ -167,19 +167,21 @@ TEST_F(AdvancedMailbox, AddressChecksAndTheCollectCount) {
     dialog->PFilterDefaults[1].setValue(true);
     dialog->PTxtAdvancedTo.setText("a@x.org, b@x.org");
     leave(dialog->PTxtAdvancedTo);
+    dialog->PTxtAdvancedCc.setText("\"ann@home\" <ann@x.org>; \"Lee, Ann\" <lee@x.org>");
+    leave(dialog->PTxtAdvancedCc);
     dialog->PTxtAdvancedBcc.setText("not an address");
     leave(dialog->PTxtAdvancedBcc);
     EXPECT_TRUE(dialogs.shown.isEmpty());
 
     dialog->PTxtAdvancedTo.setText("ann@nodot");
     leave(dialog->PTxtAdvancedTo);
-    dialog->PTxtAdvancedCc.setText("cc@nodot");
+    dialog->PTxtAdvancedCc.setText("Cc <cc@x.org>, cc@nodot");
     leave(dialog->PTxtAdvancedCc);
     EXPECT_EQ(dialogs.messages(),
               QStringList({"ann@nodot is not a valid 'To' email address - please delete it or "
                            "correct it!",
-                           "cc@nodot is not a valid 'Cc' email address - please delete it or "
-                           "correct it!"}));
+                           "Cc <cc@x.org>, cc@nodot is not a valid 'Cc' email address - please "
+                           "delete it or correct it!"}));
     EXPECT_EQ(platform::msgBoxIcon(dialogs.shown[0].style), platform::vbCritical);
 
     for (const auto& [typed, kept] :

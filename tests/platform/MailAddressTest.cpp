@@ -53,3 +53,19 @@ TEST(MailAddressList, OneMailboxAlone) {
         EXPECT_FALSE(ok) << text;
     }
 }
+
+// What is written back reads as the same address, whatever the name holds.
+TEST(MailAddressList, AnAddressWrittenBackReadsTheSame) {
+    const MailAddress addresses[] = {{"", "r@x.org"},
+                                     {"Reader", "r@x.org"},
+                                     {"Lee, Ann; Q", "lee@x.org"},
+                                     {"ann@home", "ann@x.org"},
+                                     {"A \"quoted\" \\ name", "a@x.org"},
+                                     {QString::fromUtf8("Zoë Ünal"), "zoe@x.org"}};
+    for (const MailAddress& address : addresses) {
+        bool ok = false;
+        EXPECT_EQ(parseMailbox(mailboxText(address), &ok), address)
+            << mailboxText(address).toStdString();
+        EXPECT_TRUE(ok);
+    }
+}

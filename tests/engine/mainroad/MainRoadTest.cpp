@@ -7,6 +7,7 @@
 #include "engine/CollectMailbox.h"
 #include "engine/EngineState.h"
 #include "platform/TextFile.h"
+#include "platform/mime/MailMessage.h"
 #include "store/MessagePaths.h"
 #include "store/MessageRecord.h"
 #include "tests/engine/DovecotProfile.h"
@@ -19,6 +20,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -123,6 +125,51 @@ TEST_F(MainRoad, TheMailboxsOwnForwardingAddressesTakeAFiltersForward) {
     EXPECT_TRUE(headers.contains("Cc: cc@q.org")) << headers.toStdString();
     for (const char* absent : {"Bcc:", "hidden@q.org", "boss@q.org", "copy@q.org", "blind@q.org"})
         EXPECT_FALSE(mail[0].content.contains(absent)) << absent;
+}
+
+// Addresses typed with a name: the envelope gets the bare address, the header keeps the name.
+TEST_F(MainRoad, TheMailboxsOwnNamedForwardingAddressesArriveWithTheirNames) {
+    struct Case {
+        QString typedTo, address, name;
+        int originalFrom = 0; // 2: the forward comes from its first recipient
+    };
+    const Case cases[] = {
+        {"Ann Lee <ann@q.org>", "ann@q.org", "Ann Lee"},
+        {QString::fromUtf8("Zoë Ünal <zoe@q.org>"), "zoe@q.org", QString::fromUtf8("Zoë Ünal")},
+        {"\"Lee, Ann\" <lee@q.org>", "lee@q.org", "Lee, Ann"},
+        {"\"ann@home\" <ann@q.org>", "ann@q.org", "ann@home"},
+        {"\"Lee, Ann\" <lee@q.org>", "lee@q.org", "Lee, Ann", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typedTo.toStdString());
+        smtp->clear();
+        core::MailboxOptionsForm form;
+        form.useSettingsBelow = true;
+        form.advancedTo = c.typedTo;
+        form.originalFrom = c.originalFrom;
+        ASSERT_TRUE(core::WriteMailboxOptions(core::MailboxOptionsPath(profile, mailbox), form));
+        host.filters.clear();
+        addFilter("Boss", ",,boss@q.org,,,,,,,,");
+        deliver("For " + c.address.toUtf8() + "\n");
+        collect();
+
+        const QList<ReceivedMail> mail = smtp->received("open");
+        ASSERT_EQ(mail.size(), 1);
+        EXPECT_EQ(mail[0].rcptTos, QStringList{c.address});
+        EXPECT_EQ(mail[0].mailFrom, c.originalFrom == 2 ? c.address : "bert@y.org");
+        const auto read = platform::mime::readMailMessage(mail[0].content, program.path());
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->Recipients.size(), 1);
+        EXPECT_EQ(read->Recipients[0].Address, c.address);
+        EXPECT_EQ(read->Recipients[0].Name, c.name);
+        if (c.originalFrom == 2) {
+            EXPECT_EQ(read->From, c.name);
+        }
+        const QByteArray headers = mail[0].content.left(mail[0].content.indexOf("\r\n\r\n"));
+        EXPECT_TRUE(std::all_of(headers.begin(), headers.end(), [](char b) { return b > 0; }))
+            << "a name that is not ASCII goes encoded";
+        EXPECT_FALSE(mail[0].content.contains("boss@q.org"));
+    }
 }
 
 TEST_F(MainRoad, ATextForwardArrivesAsText) {
