@@ -13,8 +13,6 @@ namespace platform {
 
 namespace {
 
-constexpr char kFirstExposure[] = "firstExposure";
-
 // The start of a span of `length` placed at `start`, inside [first, first + room).
 int within(int start, int length, int first, int room) {
     return std::max(first, std::min(start, first + room - length));
@@ -62,21 +60,8 @@ protected:
             auto* widget = static_cast<QWidget*>(watched);
             // Once the window's own showing is done: a dialog centres itself over its owner
             // then, and a move made before would count as a place chosen for it.
-            if (isPlacedWindow(*widget)) {
-                widget->setProperty(kFirstExposure, true);
+            if (isPlacedWindow(*widget))
                 QTimer::singleShot(0, widget, [widget] { keepOnScreen(*widget); });
-            }
-        } else if (event->type() == QEvent::Expose) {
-            // The desktop may still place a window its own way when it first puts it on the
-            // screen, after the move above: looked at once more then, and only then, so that a
-            // window the user drags later goes where the user puts it.
-            auto* window = qobject_cast<QWindow*>(watched);
-            QWidget* widget =
-                window && window->isExposed() ? QWidget::find(window->winId()) : nullptr;
-            if (widget && widget->property(kFirstExposure).toBool()) {
-                widget->setProperty(kFirstExposure, false);
-                QTimer::singleShot(0, widget, [widget] { keepOnScreen(*widget); });
-            }
         }
         return QObject::eventFilter(watched, event);
     }
