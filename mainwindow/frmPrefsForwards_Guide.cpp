@@ -29,8 +29,9 @@ void frmPrefsForwards::Timer4_Timer() {
     if (!stage) return;
     frmWelcome& guide = WelcomeWindow(*this);
     guide.Initalise(*stage);
-    // Over the window it guides, whatever the desktop has brought forward since the last step.
-    platform::showOver(guide, this);
+    // Over the window it guides, whatever the desktop has brought forward since the last step;
+    // it comes by itself, so it takes no focus from what the user is typing into.
+    platform::showOver(guide, this, false);
 }
 
 } // namespace mainwindow

@@ -102,7 +102,7 @@ void keepWindowsOnScreen() {
     (void)filter;
 }
 
-void showOver(QWidget& window, QWidget* owner) {
+void showOver(QWidget& window, QWidget* owner, bool takeFocus) {
     QWidget* const modal = QApplication::activeModalWidget();
     QWidget* over = owner ? owner->window() : modal;
     if (over == &window) over = nullptr;
@@ -119,7 +119,7 @@ void showOver(QWidget& window, QWidget* owner) {
     window.raise();
     // The focus taken from a modal dialog the window does not belong to would take the
     // dialog's keys with it.
-    if (!modal || over == modal) window.activateWindow();
+    if (takeFocus && (!modal || over == modal)) window.activateWindow();
 }
 
 } // namespace platform

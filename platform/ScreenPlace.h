@@ -30,7 +30,9 @@ inline constexpr char kPlacesItself[] = "placesItself";
 // desktop's stacking of a window over the one it belongs to), without making it a child that
 // goes when the owner goes. Without an owner, a window shown while a modal dialog is open
 // belongs to that dialog, so that the dialog neither hides nor blocks it. The window takes the
-// focus unless a modal dialog it does not belong to is open.
-void showOver(QWidget& window, QWidget* owner);
+// focus unless a modal dialog it does not belong to is open, or unless `takeFocus` is false (a
+// window that comes up by itself, on a timer, leaves the focus where the user has put it, in
+// this program or another, and the desktop decides).
+void showOver(QWidget& window, QWidget* owner, bool takeFocus = true);
 
 } // namespace platform
