@@ -4,7 +4,8 @@
 //
 //     pop3fetch_measure OUTPUT PROGRAM [ARGUMENTS...]
 //
-// The program's output goes to OUTPUT; this prints "wall W cpu C peak_kb P status S".
+// The program's output goes to OUTPUT; this prints "wall W cpu C sys Y peak_kb P status S"
+// (C is user and system time together, Y the system's part of it).
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -33,8 +34,8 @@ int main(int argc, char** argv) {
     const auto seconds = [](const timeval& t) {
         return double(t.tv_sec) + double(t.tv_usec) / 1e6;
     };
-    std::printf("wall %.4f cpu %.4f peak_kb %ld status %d\n", wall,
-                seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss,
-                WIFEXITED(status) ? WEXITSTATUS(status) : 128);
+    std::printf("wall %.4f cpu %.4f sys %.4f peak_kb %ld status %d\n", wall,
+                seconds(usage.ru_utime) + seconds(usage.ru_stime), seconds(usage.ru_stime),
+                usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : 128);
     return 0;
 }

@@ -95,6 +95,7 @@ QByteArray largeMessage() {
 struct Figures {
     double wall = -1; // seconds
     double cpu = 0;   // user + system seconds
+    double sys = 0;   // the system's part of cpu
     long peakKb = 0;  // peak RSS
     int syncs = 0;    // as the side reports, or its model
     double inner = 0; // the pickup's own time (pickup only)
@@ -111,6 +112,7 @@ Figures measure(const QString& program, const QStringList& arguments, const QStr
     for (qsizetype k = 0; k + 1 < cost.size(); k += 2) {
         if (cost[k] == "wall") f.wall = cost[k + 1].toDouble();
         if (cost[k] == "cpu") f.cpu = cost[k + 1].toDouble();
+        if (cost[k] == "sys") f.sys = cost[k + 1].toDouble();
         if (cost[k] == "peak_kb") f.peakKb = cost[k + 1].toLong();
         if (cost[k] == "status") f.ok = cost[k + 1] == "0";
     }
@@ -130,7 +132,7 @@ const char* const kSideNames[] = {"pickup", "mpop", "bare", "bare+sync"};
 
 class Bench {
 public:
-    Bench(DovecotServer& server, const QString& work) : server_(server), work_(work) {}
+    Bench(DovecotServer& server, QTemporaryDir& work) : server_(server), work_(work) {}
 
     void fill(const std::vector<QByteArray>& messages) {
         server_.clearMailbox(kUser);
@@ -139,7 +141,7 @@ public:
     }
 
     Figures runSide(Side side, bool keep, int expected) {
-        const QString folder = work_ + QStringLiteral("/run-%1").arg(++runs_);
+        const QString folder = work_.path() + QStringLiteral("/run-%1").arg(++runs_);
         QDir().mkpath(folder);
         const QString port = QString::number(server_.port());
         const QString mode = keep ? "keep" : "remove";
@@ -177,7 +179,11 @@ public:
         default:
             break;
         }
-        if (!f.ok) std::fprintf(stderr, "%s failed; see %s\n", kSideNames[side], qPrintable(out));
+        if (!f.ok) {
+            std::fprintf(stderr, "%s failed; see %s\n", kSideNames[side], qPrintable(out));
+            work_.setAutoRemove(false);
+            return f;
+        }
         QDir(folder).removeRecursively();
         return f;
     }
@@ -208,16 +214,18 @@ private:
         return v[v.size() / 2];
     }
     static void print(const char* name, bool keep, std::map<int, std::vector<Figures>>& all) {
-        double wall[kSides], cpu[kSides], peak[kSides];
+        double wall[kSides], cpu[kSides], sys[kSides], peak[kSides];
         for (int side = 0; side < kSides; ++side) {
-            std::vector<double> w, c, p;
+            std::vector<double> w, c, y, p;
             for (const Figures& f : all[side]) {
                 w.push_back(f.wall);
                 c.push_back(f.cpu);
+                y.push_back(f.sys);
                 p.push_back(double(f.peakKb));
             }
             wall[side] = median(w);
             cpu[side] = median(c);
+            sys[side] = median(y);
             peak[side] = median(p);
         }
         std::vector<double> startShare;
@@ -225,8 +233,9 @@ private:
             startShare.push_back((f.wall - f.inner) / f.wall);
         std::printf("%s, %s:\n", name, keep ? "kept on the server" : "removed");
         for (int side = 0; side < kSides; ++side)
-            std::printf("  %-9s wall %7.3f s  cpu %7.3f s  peak RSS %7.1f MB  syncs %d\n",
-                        kSideNames[side], wall[side], cpu[side], peak[side] / 1024,
+            std::printf("  %-9s wall %7.3f s  cpu %7.3f s (system %6.3f s)  peak RSS %7.1f MB  "
+                        "syncs %d\n",
+                        kSideNames[side], wall[side], cpu[side], sys[side], peak[side] / 1024,
                         all[side].front().syncs);
         std::printf("  pickup / bare+sync %.2f   pickup / mpop %.2f   pickup / bare %.2f   "
                     "start-up and end %.0f %% of the pickup's wall time\n",
@@ -236,7 +245,7 @@ private:
     }
 
     DovecotServer& server_;
-    QString work_;
+    QTemporaryDir& work_;
     int runs_ = 0;
 };
 
@@ -253,7 +262,7 @@ int main(int argc, char** argv) {
     }
     server.setUser(kUser, kPassword);
     QTemporaryDir work;
-    Bench bench(server, work.path());
+    Bench bench(server, work);
     for (const QString& size : sizes) {
         std::vector<QByteArray> messages;
         QByteArray name;
