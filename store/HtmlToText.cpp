@@ -25,28 +25,80 @@ void writeTextFileOnce(const QString& page, const QString& text) {
         platform::writeFileAtomic(textFile, platform::encodeLine(text));
 }
 
-const QString kCourierHead = QStringLiteral("<HTML><HEAD><TITLE></TITLE></HEAD><BODY bgcolor=white>"
-                                            "<FONT FACE=Courier size=2>\r\n");
+constexpr char kCourierHead[] = "<HTML><HEAD><TITLE></TITLE></HEAD><BODY bgcolor=white>"
+                                "<FONT FACE=Courier size=2>\r\n";
 
-// The lines of a text as the Courier pages show them.
-QString courierLines(const QString& text) {
-    QString body = text.toHtmlEscaped();
-    body.replace(QStringLiteral("  "), QStringLiteral("&nbsp;&nbsp;"));
-    body.remove(u'\n');
-    body.replace(QStringLiteral("\r"), QStringLiteral("<BR>\r\n"));
-    return body;
+// Whether a byte of the text changes on the page; a blank only when another follows it.
+bool changes(const char* p, const char* end) {
+    switch (*p) {
+    case '&':
+    case '<':
+    case '>':
+    case '"':
+    case '\r':
+    case '\n':
+        return true;
+    case ' ':
+        return p + 1 < end && p[1] == ' ';
+    default:
+        return false;
+    }
+}
+
+// The page's text lines: escaped for HTML, each pair of blanks kept as two hard blanks, a lone
+// LF dropped and each CR a break. Done on the UTF-8 bytes in one pass, as every character that
+// changes is one byte that no other character's bytes contain; a received text page is most of
+// what a pickup writes.
+QByteArray courierPage(const QString& text, const char* tail) {
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray page;
+    page.reserve(qsizetype(sizeof kCourierHead) + utf8.size() + utf8.size() / 8 + 64);
+    page += kCourierHead;
+    const char* p = utf8.constData();
+    const char* const end = p + utf8.size();
+    while (p < end) {
+        const char* const run = p;
+        while (p < end && !changes(p, end))
+            ++p;
+        page.append(run, p - run);
+        if (p == end) break;
+        switch (*p) {
+        case '&':
+            page += "&amp;";
+            break;
+        case '<':
+            page += "&lt;";
+            break;
+        case '>':
+            page += "&gt;";
+            break;
+        case '"':
+            page += "&quot;";
+            break;
+        case '\r':
+            page += "<BR>\r\n";
+            break;
+        case ' ':
+            page += "&nbsp;&nbsp;";
+            ++p;
+            break;
+        default:
+            break; // a lone LF
+        }
+        ++p;
+    }
+    page += tail;
+    return page;
 }
 
 } // namespace
 
 QByteArray CourierPage(const QString& text) {
-    return (kCourierHead + courierLines(text) + QStringLiteral("</FONT></BODY></HTML>\r\n"))
-        .toUtf8();
+    return courierPage(text, "</FONT></BODY></HTML>\r\n");
 }
 
 QByteArray ReceivedTextPage(const QString& text) {
-    return (kCourierHead + courierLines(text) + QStringLiteral("\r\n</PRE></BODY></HTML>\r\n"))
-        .toUtf8();
+    return courierPage(text, "\r\n</PRE></BODY></HTML>\r\n");
 }
 
 void PageToText::convertPage(const QString& page, const QString& text) {

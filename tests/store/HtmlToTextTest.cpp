@@ -34,6 +34,10 @@ TEST(HtmlToText, CourierPageShowsTheTextAsText) {
         {"Name <a@b.test>\r\n<script>alert(1)</script> & co",
          "Name &lt;a@b.test&gt;<BR>\r\n&lt;script&gt;alert(1)&lt;/script&gt; &amp; co"},
         {QString::fromUtf8("café"), "caf\xc3\xa9"},
+        // A lone LF parts blanks that would have made a pair; quotes are escaped.
+        {" \n x  \"q\"", "  x&nbsp;&nbsp;&quot;q&quot;"},
+        {QString::fromUtf8("\xe2\x80\x83  \xf0\x9f\x93\xa7\r\n"),
+         "\xe2\x80\x83&nbsp;&nbsp;\xf0\x9f\x93\xa7<BR>\r\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CourierPage(c.text), kHead + c.body + kTail) << c.text.toStdString();
