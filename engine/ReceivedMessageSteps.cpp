@@ -22,7 +22,7 @@ void ScreenReceivedAttachment(PickupRun& run, EngineHost& host, ReceivedMessage&
     message.ForwardableAttachments.append(name);
     message.ForwardableAttachmentHeaders += core::EscapeField(attachment.ContentID) + u',' +
                                             core::EscapeField(name) + QStringLiteral("\r\n");
-    if (!run.screening.bSizeLimitOn || attachment.Size <= run.screening.MaxAttachmentSize)
+    if (!run.screening.bSizeLimitOn || attachment.size() <= run.screening.MaxAttachmentSize)
         message.SizedForwardableAttachments.append(name);
 }
 

@@ -68,10 +68,11 @@ bool saveAttachments(PickupRun& run, EngineHost& host, ReceivedMessage& message)
         message.attachmentNames.append(name);
         message.attachmentHeaders +=
             core::EscapeField(attachment.ContentID) + u',' + core::EscapeField(name) + kCrLf;
-        ScreenReceivedAttachment(run, host, message, attachment, name);
         const QString path =
             store::StoredAttachmentFile(profile, run.sMailbox, run.sMessageId, name);
         if (path.isEmpty() || !attachment.Save(path, 1)) return false;
+        // After the save, which counted the bytes the size screen needs.
+        ScreenReceivedAttachment(run, host, message, attachment, name);
     }
     return true;
 }

@@ -40,8 +40,9 @@ public:
     QString FileName;
     // Content-ID without its angle brackets; empty when the part has none.
     QString ContentID;
-    // Bytes after the transfer encoding is decoded.
-    qint64 Size = 0;
+    // Bytes after the transfer encoding is decoded. Counted by decoding the part, unless a
+    // Save of any copy has already counted them.
+    qint64 size() const;
 
     // Writes the decoded bytes to `path`, replacing an existing file, through the file-system
     // seam, streamed in pieces (a large part is never held decoded in memory). `flags` is the

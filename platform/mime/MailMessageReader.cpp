@@ -36,7 +36,8 @@ struct ParsedMessage {
 
 struct AttachmentSource {
     std::shared_ptr<const ParsedMessage> parsed;
-    GMimeObject* part; // owned by parsed->message
+    GMimeObject* part;        // owned by parsed->message
+    mutable qint64 size = -1; // the decoded size once known
 };
 
 struct MessageBuilder {
@@ -193,14 +194,15 @@ QString withCrLf(const QString& text) {
         }
     }
     if (lone == 0) return text;
-    QString out;
-    out.reserve(size + lone);
+    QString out(size + lone, Qt::Uninitialized);
+    QChar* o = out.data();
     for (qsizetype i = 0; i < size; ++i) {
         if (data[i] == u'\r' || data[i] == u'\n') {
-            out += QLatin1String("\r\n");
+            *o++ = u'\r';
+            *o++ = u'\n';
             if (data[i] == u'\r' && i + 1 < size && data[i + 1] == u'\n') ++i;
         } else {
-            out += data[i];
+            *o++ = data[i];
         }
     }
     return out;
@@ -246,7 +248,6 @@ void readAttachments(const std::shared_ptr<const ParsedMessage>& parsed, GMimeOb
         if (name.isEmpty()) name = madeUpFileName(leaf, number);
         attachment.FileName = uniqueFileName(name, taken);
         attachment.ContentID = contentId(leaf);
-        attachment.Size = decodedSize(leaf);
         MessageBuilder::setSource(
             attachment, std::make_shared<const AttachmentSource>(AttachmentSource{parsed, leaf}));
         if (related.contains(leaf)) relatedFiles.append({leaf, attachment.FileName});
@@ -287,7 +288,14 @@ std::shared_ptr<MailMessage> readMessage(GMimeStream* stream, const QString& wor
 
 bool MailAttachment::Save(const QString& path, int /*flags*/) const {
     const AttachmentSource* source = MessageBuilder::source(*this);
-    return source && saveDecoded(source->part, path);
+    return source && saveDecoded(source->part, path, &source->size);
+}
+
+qint64 MailAttachment::size() const {
+    const AttachmentSource* source = MessageBuilder::source(*this);
+    if (!source) return 0;
+    if (source->size < 0) source->size = decodedSize(source->part);
+    return source->size;
 }
 
 MailHeader readMailHeader(const QByteArray& raw) {

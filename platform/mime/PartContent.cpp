@@ -9,6 +9,7 @@
 struct VantroSeamStream {
     GMimeStream parent;
     platform::ChunkWriter* sink;
+    gint64 written; // bytes passed to the sink
 };
 struct VantroSeamStreamClass {
     GMimeStreamClass parent_class;
@@ -19,7 +20,9 @@ G_DEFINE_TYPE(VantroSeamStream, vantro_seam_stream, GMIME_TYPE_STREAM)
 namespace {
 
 ssize_t seamWrite(GMimeStream* stream, const char* buffer, size_t length) {
-    reinterpret_cast<VantroSeamStream*>(stream)->sink->add(buffer, length);
+    VantroSeamStream* seam = reinterpret_cast<VantroSeamStream*>(stream);
+    seam->sink->add(buffer, length);
+    seam->written += gint64(length);
     return static_cast<ssize_t>(length);
 }
 ssize_t seamRead(GMimeStream*, char*, size_t) {
@@ -59,6 +62,7 @@ static void vantro_seam_stream_class_init(VantroSeamStreamClass* klass) {
 
 static void vantro_seam_stream_init(VantroSeamStream* stream) {
     stream->sink = nullptr;
+    stream->written = 0;
 }
 
 namespace platform::mime {
@@ -126,7 +130,7 @@ QByteArray decodedBytes(GMimeObject* part) {
                       static_cast<qsizetype>(bytes->len));
 }
 
-bool saveDecoded(GMimeObject* part, const QString& path) {
+bool saveDecoded(GMimeObject* part, const QString& path, qint64* size) {
     ensureGMime();
     ChunkWriter sink(path, 256 * 1024);
     GObjectPtr<VantroSeamStream> stream(
@@ -136,6 +140,7 @@ bool saveDecoded(GMimeObject* part, const QString& path) {
     const bool written = writeDecoded(part, GMIME_STREAM(stream.get()));
     const bool ok = sink.finish() && written;
     if (!ok) fileSystem().remove(path);
+    if (ok && size) *size = qint64(stream->written);
     return ok;
 }
 

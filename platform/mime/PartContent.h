@@ -18,7 +18,7 @@ QByteArray decodedBytes(GMimeObject* part);
 
 // Writes the decoded bytes to `path` through the file-system seam, in pieces: the first piece
 // creates or replaces the file, the others are appended. True when everything was written;
-// on failure the partly written file is removed.
-bool saveDecoded(GMimeObject* part, const QString& path);
+// on failure the partly written file is removed. `size`, when given, receives the bytes written.
+bool saveDecoded(GMimeObject* part, const QString& path, qint64* size = nullptr);
 
 } // namespace platform::mime

@@ -337,10 +337,10 @@ TEST(MimeRead, FixtureMessages) {
             EXPECT_EQ(attachment.ContentID, u8(expected.contentId));
             const QByteArray original =
                 expected.original ? readBytes(originalPath(expected.original)) : QByteArray();
-            EXPECT_EQ(attachment.Size, expected.size >= 0 ? expected.size : original.size());
+            EXPECT_EQ(attachment.size(), expected.size >= 0 ? expected.size : original.size());
             const QString target = saved.file(QString::number(i) + attachment.FileName);
             ASSERT_TRUE(attachment.Save(target, 1));
-            EXPECT_EQ(QFileInfo(target).size(), attachment.Size);
+            EXPECT_EQ(QFileInfo(target).size(), attachment.size());
             if (expected.original) {
                 EXPECT_EQ(readBytes(target), original);
             }

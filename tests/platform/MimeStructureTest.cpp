@@ -311,7 +311,7 @@ TEST(MimeRead, LargeAttachmentIsSavedInPieces) {
     const QByteArray content = randomBytes(5 * 1024 * 1024);
     const auto message = readMailMessage(messageWithAttachment(content), work.path());
     ASSERT_EQ(message->Attachments.size(), 1);
-    EXPECT_EQ(message->Attachments[0].Size, content.size());
+    EXPECT_EQ(message->Attachments[0].size(), content.size());
 
     RecordingFileSystem recording;
     platform::ScopedService<platform::FileSystem> installed(recording);

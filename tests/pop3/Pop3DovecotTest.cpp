@@ -250,7 +250,7 @@ TEST_F(Pop3Dovecot, MessagesWithAttachmentsAreRead) {
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->Attachments.size(), 1);
     EXPECT_EQ(m->Attachments[0].FileName, "data.bin");
-    EXPECT_EQ(m->Attachments[0].Size, 10);
+    EXPECT_EQ(m->Attachments[0].size(), 10);
     EXPECT_TRUE(m->Attachments[0].Save(temp.file("data.bin"), 1));
     EXPECT_EQ(temp.read("data.bin"), QByteArray::fromHex("00010203040506070809"));
     EXPECT_EQ(s->Disconnect(), MailOk);
