@@ -13,6 +13,10 @@ namespace {
 
 constexpr int kKeyLength = 12;
 
+quint64 dateKey(const QString& storedDate) {
+    return quint64(qHash(storedDate, size_t(0)));
+}
+
 using Chars = QList<uint>;
 
 long long codeSum(const Chars& chars) {
@@ -113,7 +117,7 @@ void MessageIds::addRecorded(const QString& id, const QString& date,
 
 void MessageIds::addRecord(const QString& id, const QString& storedDate,
                            const QStringList& attachmentNames) {
-    recorded_.insert(id, storedDate);
+    recorded_.insert(id, dateKey(storedDate));
     // The page, text and side file are found through recorded_: only attachments are kept here.
     if (attachmentNames.isEmpty()) return;
     const QStringList names = store::MessageFileNames(id, attachmentNames);
@@ -135,8 +139,8 @@ QString MessageIds::giveId(const QString& uid, const QString& fromAddr, const QS
     // Taken by another message: its record holds another Date, or one of the id's own files is
     // another message's attachment.
     // Dates are compared as the record stores them: unescaping is not exact ("%2C" typed).
-    const QString storedDate = core::EscapeField(date);
-    const auto storedAnother = [this, &storedDate](const QString& candidate) {
+    const quint64 storedDate = dateKey(core::EscapeField(date));
+    const auto storedAnother = [this, storedDate](const QString& candidate) {
         if (outgoing_.contains(candidate)) return true;
         const auto record = recorded_.constFind(candidate);
         if (record != recorded_.constEnd() && *record != storedDate) return true;

@@ -82,9 +82,11 @@ private:
 
     SeenMessageIds seen_;
     QSet<QString> given_;
-    QHash<QString, QString> recorded_; // id -> the Date its record holds, as stored
-    QHash<QString, QString> owners_;   // stored attachment's file name -> the id owning it
-    QSet<QString> outgoing_;           // ids of the mailbox's Mail Out records
+    // id -> a 64-bit hash of the Date its record holds, as stored: the loop only asks whether
+    // two Dates are the same, and a mailbox of many thousand messages need not keep their texts.
+    QHash<QString, quint64> recorded_;
+    QHash<QString, QString> owners_; // stored attachment's file name -> the id owning it
+    QSet<QString> outgoing_;         // ids of the mailbox's Mail Out records
 };
 
 } // namespace engine

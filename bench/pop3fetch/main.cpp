@@ -13,7 +13,10 @@
 // ratios, the syncs each side made and the share of the pickup's time spent outside the pickup
 // itself (process start and end).
 //
-//     pop3fetch [MESSAGES...]     (default: 200 2000 10000 and the large message, "large")
+//     pop3fetch [--pickup-only] [MESSAGES...]
+//
+// MESSAGES default to 200 2000 10000 and the large message, "large"; --pickup-only runs the
+// pickup alone (to profile it, or to follow its memory), with no ratios.
 #include "tests/support/DovecotServer.h"
 
 #include <QCoreApplication>
@@ -132,7 +135,8 @@ const char* const kSideNames[] = {"pickup", "mpop", "bare", "bare+sync"};
 
 class Bench {
 public:
-    Bench(DovecotServer& server, QTemporaryDir& work) : server_(server), work_(work) {}
+    Bench(DovecotServer& server, QTemporaryDir& work, bool pickupOnly)
+        : server_(server), work_(work), sides_(pickupOnly ? 1 : kSides) {}
 
     void fill(const std::vector<QByteArray>& messages) {
         server_.clearMailbox(kUser);
@@ -193,18 +197,18 @@ public:
         const int n = int(messages.size());
         std::map<int, std::vector<Figures>> all;
         fill(messages);
-        for (int side = 0; side < kSides; ++side) // warm-up: each side once, alike
+        for (int side = 0; side < sides_; ++side) // warm-up: each side once, alike
             if (!runSide(Side(side), true, n).ok) return false;
         for (int round = 0; round < kRounds; ++round) {
-            for (int k = 0; k < kSides; ++k) {
-                const Side side = Side((round + k) % kSides);
+            for (int k = 0; k < sides_; ++k) {
+                const Side side = Side((round + k) % sides_);
                 if (!keep) fill(messages);
                 const Figures f = runSide(side, keep, n);
                 if (!f.ok) return false;
                 all[side].push_back(f);
             }
         }
-        print(name, keep, all);
+        print(name, keep, all, sides_);
         return true;
     }
 
@@ -213,9 +217,10 @@ private:
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     }
-    static void print(const char* name, bool keep, std::map<int, std::vector<Figures>>& all) {
+    static void print(const char* name, bool keep, std::map<int, std::vector<Figures>>& all,
+                      int sides) {
         double wall[kSides], cpu[kSides], sys[kSides], peak[kSides];
-        for (int side = 0; side < kSides; ++side) {
+        for (int side = 0; side < sides; ++side) {
             std::vector<double> w, c, y, p;
             for (const Figures& f : all[side]) {
                 w.push_back(f.wall);
@@ -232,11 +237,17 @@ private:
         for (const Figures& f : all[Pickup])
             startShare.push_back((f.wall - f.inner) / f.wall);
         std::printf("%s, %s:\n", name, keep ? "kept on the server" : "removed");
-        for (int side = 0; side < kSides; ++side)
+        for (int side = 0; side < sides; ++side)
             std::printf("  %-9s wall %7.3f s  cpu %7.3f s (system %6.3f s)  peak RSS %7.1f MB  "
                         "syncs %d\n",
                         kSideNames[side], wall[side], cpu[side], sys[side], peak[side] / 1024,
                         all[side].front().syncs);
+        if (sides < kSides) {
+            std::printf("  start-up and end %.0f %% of the pickup's wall time\n",
+                        100 * median(startShare));
+            std::fflush(stdout);
+            return;
+        }
         std::printf("  pickup / bare+sync %.2f   pickup / mpop %.2f   pickup / bare %.2f   "
                     "start-up and end %.0f %% of the pickup's wall time\n",
                     wall[Pickup] / wall[BareSync], wall[Pickup] / wall[Mpop],
@@ -246,6 +257,7 @@ private:
 
     DovecotServer& server_;
     QTemporaryDir& work_;
+    int sides_;
     int runs_ = 0;
 };
 
@@ -254,6 +266,7 @@ private:
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList sizes = app.arguments().mid(1);
+    const bool pickupOnly = sizes.removeAll(QStringLiteral("--pickup-only")) > 0;
     if (sizes.isEmpty()) sizes = {"200", "2000", "10000", "large"};
     DovecotServer server;
     if (!server.start()) {
@@ -262,7 +275,7 @@ int main(int argc, char** argv) {
     }
     server.setUser(kUser, kPassword);
     QTemporaryDir work;
-    Bench bench(server, work);
+    Bench bench(server, work, pickupOnly);
     for (const QString& size : sizes) {
         std::vector<QByteArray> messages;
         QByteArray name;
