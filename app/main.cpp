@@ -3,12 +3,14 @@
 #include "composer/OpenComposer.h"
 #include "mainwindow/ProgramIcon.h"
 #include "mainwindow/frmPrefsForwards.h"
+#include "platform/HeapReuse.h"
 #include "platform/ScreenPlace.h"
 #include "platform/StopSignals.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    platform::keepFreedMemoryForReuse();
     QApplication app(argc, argv);
     // The window hides to the tray: closing the last visible window must not end the loop.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -11,6 +11,7 @@
 #include "engine/CollectMailbox.h"
 #include "engine/EngineState.h"
 #include "platform/FileSystem.h"
+#include "platform/HeapReuse.h"
 #include "platform/TextFile.h"
 #include "store/MessagePaths.h"
 #include "tests/support/CountingEngineHost.h"
@@ -40,6 +41,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::keepFreedMemoryForReuse(); // as the program's own start does
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 6) {
