@@ -374,6 +374,7 @@ std::shared_ptr<mime::MailMessage> CurlPop3Session::download(int i, int& result)
     });
     const bool written = !file || file->finish();
     if (result == MailOk && !written) result = MailMessageObjectFailed;
+    if (result == MailOk) readAhead(i + 1);
     std::shared_ptr<mime::MailMessage> message;
     if (result == MailOk) {
         raise(clampToInt(received_), clampToInt(expected_), StatusBytesOfMessage);
@@ -383,6 +384,14 @@ std::shared_ptr<mime::MailMessage> CurlPop3Session::download(int i, int& result)
     }
     if (file) fileSystem().remove(file->path());
     return message;
+}
+
+// The next message's RETR goes out before this one is read, so that the server sends it while
+// this one is parsed and stored. Only for a message small enough to be read from memory: the
+// caller may not ask for it (a duplicate, a stop), and its reply is then read and let go.
+void CurlPop3Session::readAhead(int next) {
+    if (connected_ && next <= Messages.Count() && MessageSize(next) < kInMemoryBelow)
+        connection_.sendAhead({numbered("RETR", next), true});
 }
 
 void CurlPop3Session::Abort(int) {

@@ -60,6 +60,7 @@ private:
                  const Pop3Connection::BodySink& body, const std::function<void(int k)>& answered);
     int ended(CURLcode code);
     std::shared_ptr<mime::MailMessage> download(int i, int& result);
+    void readAhead(int next);
     void raise(int nParam1, int nParam2, int kind);
     void onWait();
     QString workFolder() const;

@@ -68,6 +68,8 @@ bool Pop3Connection::setUp(const Pop3Endpoint& endpoint) {
     release();
     made_ = false;
     abortRequested_ = false;
+    ahead_.reset();
+    aheadOut_.clear();
     trace_ = {};
     reader_ = Pop3ReplyReader();
     responseTimeoutMs_ = endpoint.responseTimeoutMs;
@@ -157,6 +159,41 @@ CURLcode Pop3Connection::run(const QByteArray& command, const BodySink& sink) {
         sink, nullptr);
 }
 
+void Pop3Connection::sendAhead(const Command& command) {
+    if (ahead_ || !easy_ || !made_ || !isOpen() || abortRequested_) return;
+    QByteArray out = command.line + "\r\n";
+    qsizetype sentBytes = 0;
+    if (sendSome(out, sentBytes) != CURLE_OK) return;
+    log_.sent(command.line);
+    reader_.expect(command.multiLine);
+    ahead_ = command.line;
+    aheadOut_ = out.mid(sentBytes);
+}
+
+CURLcode Pop3Connection::dropAhead() {
+    reader_.onStatus = [this](const QByteArray& status, bool) { log_.received(status); };
+    reader_.onBody = nullptr;
+    reader_.onEnd = nullptr;
+    QByteArray out = std::exchange(aheadOut_, {});
+    qsizetype outSent = 0;
+    ahead_.reset();
+    auto lastByte = std::chrono::steady_clock::now();
+    while (reader_.awaited() > 0) {
+        if (abortRequested_) return CURLE_ABORTED_BY_CALLBACK;
+        CURLcode result = sendSome(out, outSent);
+        if (result != CURLE_OK) return result;
+        waitForSocket(!out.isEmpty());
+        bool progressed = false;
+        if ((result = receiveSome(progressed)) != CURLE_OK) return result;
+        const auto now = std::chrono::steady_clock::now();
+        if (progressed)
+            lastByte = now;
+        else if (now - lastByte > std::chrono::milliseconds(responseTimeoutMs_))
+            return CURLE_OPERATION_TIMEDOUT;
+    }
+    return CURLE_OK;
+}
+
 CURLcode Pop3Connection::sendSome(QByteArray& out, qsizetype& sentBytes) {
     while (sentBytes < out.size()) {
         size_t n = 0;
@@ -210,6 +247,19 @@ CURLcode Pop3Connection::exchange(int count, int window, const std::function<Com
     int sent = 0;
     int done = 0;
     bool refused = false;
+    QByteArray out;
+    // The first command may be the one sent ahead: its reply is already on its way.
+    std::optional<Command> first;
+    if (ahead_) {
+        if (count > 0) first = next(0);
+        if (first && first->line == *ahead_) {
+            sent = 1;
+            out = std::exchange(aheadOut_, {});
+            ahead_.reset();
+        } else if (const CURLcode dropped = dropAhead(); dropped != CURLE_OK) {
+            return dropped;
+        }
+    }
     reader_.onStatus = [this](const QByteArray& status, bool) {
         statusLine_ = status;
         log_.received(status);
@@ -221,13 +271,13 @@ CURLcode Pop3Connection::exchange(int count, int window, const std::function<Com
         if (answered) answered(done);
         ++done;
     };
-    QByteArray out;
     qsizetype outSent = 0;
     auto lastByte = std::chrono::steady_clock::now();
     CURLcode result = CURLE_OK;
     while (done < count && !refused) {
         while (sent < count && sent - done < window) {
-            const Command command = next(sent++);
+            const Command command = sent == 0 && first ? *first : next(sent);
+            ++sent;
             log_.sent(command.line);
             out += command.line + "\r\n";
             reader_.expect(command.multiLine);

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <curl/curl.h>
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace platform::pop3 {
@@ -85,6 +86,13 @@ public:
     // there.
     CURLcode run(const QByteArray& command, const BodySink& sink = nullptr);
 
+    // Sends `command` now, with no reply awaited, and leaves its reply to come while the caller
+    // does other work: the next exchange whose first command is the same line takes that reply
+    // as its own; any other exchange first reads it and lets it go (a refusal of it included).
+    // For the command the caller will most likely send next. Nothing is sent while another is
+    // ahead, or when the connection cannot take the line.
+    void sendAhead(const Command& command);
+
     std::function<void()> onWait;
     // Makes the running command (or the next) stop; cleared by clearAbort.
     void requestAbort() { abortRequested_ = true; }
@@ -115,6 +123,8 @@ private:
     void waitForSocket(bool writing);
     // After a -ERR: QUIT, and the replies still awaited read to the QUIT's.
     void quitAfterRefusal(const std::chrono::steady_clock::time_point& since);
+    // Reads the reply to the command sent ahead and lets it go.
+    CURLcode dropAhead();
 
     Pop3Log& log_;
     CURL* easy_ = nullptr;
@@ -125,7 +135,9 @@ private:
     QByteArray statusLine_;
     Pop3ConnectTrace trace_;
     std::set<curl_socket_t> sockets_;
-    bool made_ = false; // a connection was made: no other may be
+    bool made_ = false;               // a connection was made: no other may be
+    std::optional<QByteArray> ahead_; // the line sent ahead, its reply not read
+    QByteArray aheadOut_;             // what of it the socket has not taken yet
     bool abortRequested_ = false;
 };
 

@@ -444,6 +444,8 @@ TEST(Pop3ScriptedDisconnect, FlaggedMessagesAreDeletedBeforeQuit) {
     ScriptedServer server(loggedIn(
         listed(headers) +
         QList<ScriptStep>{expect("RETR 2\r\n"), send("+OK\r\nSubject: 2\r\n\r\nb\r\n.\r\n"),
+                          // The next message's RETR went out ahead; its reply is let go.
+                          expect("RETR 3\r\n"), send("+OK\r\nSubject: 3\r\n\r\nc\r\n.\r\n"),
                           expect("DELE 1\r\n"), send("+OK\r\n"), expect("DELE 2\r\n"),
                           send("+OK\r\n"), expect("QUIT\r\n"), send("+OK\r\n")}));
     Session s(server, temp);
@@ -457,6 +459,47 @@ TEST(Pop3ScriptedDisconnect, FlaggedMessagesAreDeletedBeforeQuit) {
     ASSERT_TRUE(server.waitUntilClosed());
     EXPECT_EQ(server.failure().toStdString(), "");
     EXPECT_TRUE(server.completed());
+}
+
+// The next message's RETR goes out as soon as a message has come, so the server sends it while
+// the caller stores the one before. Its reply is the next download's when that asks for it, and
+// read and let go (a refusal too) when the caller asks for another message instead.
+TEST(PickupPipelining, TheNextRetrGoesOutAheadAndAnUnwantedReplyIsNeverTakenForAnother) {
+    TempFolder temp;
+    const QList<QByteArray> headers = {"Subject: 1\r\n", "Subject: 2\r\n", "Subject: 3\r\n",
+                                       "Subject: 4\r\n"};
+    const auto message = [](int n) {
+        return "+OK\r\nSubject: " + QByteArray::number(n) + "\r\n\r\nbody " +
+               QByteArray::number(n) + "\r\n.\r\n";
+    };
+    ScriptedServer server(loggedIn(listed(headers) + QList<ScriptStep>{
+                                                         expect("RETR 1\r\n"),
+                                                         send(message(1)),
+                                                         expect("RETR 2\r\n"),
+                                                         send(message(2)),
+                                                         expect("RETR 3\r\n"),
+                                                         send("-ERR no such message\r\n"),
+                                                         expect("RETR 4\r\n"),
+                                                         send(message(4)),
+                                                         expect("QUIT\r\n"),
+                                                         send("+OK\r\n"),
+                                                     }));
+    Session s(server, temp);
+    ASSERT_EQ(s.Connect(), MailOk);
+    ASSERT_EQ(s.DownloadHeaders(), MailOk);
+    ASSERT_EQ(s.DownloadMessage(1), 1);
+    EXPECT_EQ(s.Messages.message(1)->Subject, "1");
+    ASSERT_EQ(s.DownloadMessage(2), 2); // the RETR sent ahead, not sent again
+    EXPECT_EQ(s.Messages.message(2)->Subject, "2");
+    // Message 3 is passed over: its refused RETR neither ends the session nor answers for 4.
+    ASSERT_EQ(s.DownloadMessage(4), 4);
+    EXPECT_EQ(s.Messages.message(4)->Subject, "4");
+    EXPECT_TRUE(s.Messages.message(4)->BodyText.contains("body 4"));
+    EXPECT_EQ(s.Disconnect(), MailOk);
+    ASSERT_TRUE(server.waitUntilClosed());
+    EXPECT_EQ(server.failure().toStdString(), "");
+    EXPECT_TRUE(server.completed());
+    EXPECT_EQ(server.received().count("RETR 2"), 1);
 }
 
 TEST(Pop3ScriptedDisconnect, ASessionReleasedWithoutDisconnectSendsNothingMore) {
