@@ -7,6 +7,8 @@
 #include "platform/TextFile.h"
 #include "store/MessagePaths.h"
 
+#include <array>
+
 template <>
 store::PageToText& platform::defaultService<store::PageToText>() {
     static store::PageToText queue;
@@ -28,21 +30,18 @@ void writeTextFileOnce(const QString& page, const QString& text) {
 constexpr char kCourierHead[] = "<HTML><HEAD><TITLE></TITLE></HEAD><BODY bgcolor=white>"
                                 "<FONT FACE=Courier size=2>\r\n";
 
-// Whether a byte of the text changes on the page; a blank only when another follows it.
+// The bytes that change on the page: 1 always, 2 (a blank) when another blank follows.
+constexpr std::array<quint8, 256> kChanges = [] {
+    std::array<quint8, 256> table{};
+    for (const char c : {'&', '<', '>', '"', '\r', '\n'})
+        table[quint8(c)] = 1;
+    table[quint8(' ')] = 2;
+    return table;
+}();
+
 bool changes(const char* p, const char* end) {
-    switch (*p) {
-    case '&':
-    case '<':
-    case '>':
-    case '"':
-    case '\r':
-    case '\n':
-        return true;
-    case ' ':
-        return p + 1 < end && p[1] == ' ';
-    default:
-        return false;
-    }
+    const quint8 kind = kChanges[quint8(*p)];
+    return kind == 1 || (kind == 2 && p + 1 < end && p[1] == ' ');
 }
 
 // The page's text lines: escaped for HTML, each pair of blanks kept as two hard blanks, a lone

@@ -178,8 +178,26 @@ std::shared_ptr<ParsedMessage> parse(GMimeStream* stream) {
     return parsed;
 }
 
-// Lone LF and lone CR become CR LF (one pass; most text needs no change at all).
+// Text whose line ends are LF alone, as a decoded part's mostly are: each LF becomes CR LF, the
+// lines between copied whole.
+QString lfLinesWithCrLf(const QString& text) {
+    const qsizetype lines = text.count(u'\n');
+    if (lines == 0) return text;
+    QString out(text.size() + lines, Qt::Uninitialized);
+    QChar* o = out.data();
+    qsizetype from = 0;
+    for (qsizetype lf; (lf = text.indexOf(u'\n', from)) >= 0; from = lf + 1) {
+        o = std::copy(text.constData() + from, text.constData() + lf, o);
+        *o++ = u'\r';
+        *o++ = u'\n';
+    }
+    std::copy(text.constData() + from, text.constData() + text.size(), o);
+    return out;
+}
+
+// Lone LF and lone CR become CR LF (most text needs no change at all).
 QString withCrLf(const QString& text) {
+    if (!text.contains(u'\r')) return lfLinesWithCrLf(text);
     const QChar* data = text.constData();
     const qsizetype size = text.size();
     qsizetype lone = 0;
