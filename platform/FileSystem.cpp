@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,16 +19,41 @@ namespace platform {
 
 namespace {
 
-// Opens `path` (a file or a folder) and calls fsync or syncfs on it.
-// After a failed write of `size` bytes: true when its disk had no room for them. A short write
-// (which Qt does not report as ENOSPC) onto a disk with less room left than it needed counts.
-bool outOfRoom(const QFile& file, qint64 size) {
-    if (file.error() == QFileDevice::ResourceError) return true;
+// After a write of `size` bytes that failed with `error`: true when its disk had no room for them.
+// A short write onto a disk with less room left than it needed counts.
+bool outOfRoom(int fd, int error, qint64 size) {
+    if (error == ENOSPC || error == EDQUOT) return true;
     struct statvfs info {};
-    return ::fstatvfs(file.handle(), &info) == 0 &&
-           qint64(info.f_bavail) * qint64(info.f_frsize) < size;
+    return ::fstatvfs(fd, &info) == 0 && qint64(info.f_bavail) * qint64(info.f_frsize) < size;
 }
 
+// Writes all of `data`; false, with errno set, when the file took less. The pickup writes a few
+// files for every message, so these go straight to the system with no stat around them.
+bool writeAll(int fd, const QByteArray& data) {
+    const char* p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+int openFile(const QString& path, int flags) {
+    int fd;
+    do
+        fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Opens `path` (a file or a folder) and calls fsync or syncfs on it.
 bool syncThrough(const QString& path, int (*syncCall)(int)) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -87,23 +114,28 @@ std::optional<QByteArray> RealFileSystem::readRegularFile(const QString& path, q
 }
 
 bool RealFileSystem::writeFile(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const bool written = file.write(data) == data.size();
-    if (file.flush() && written) return true;
-    if (outOfRoom(file, data.size())) noteDiskFull();
-    return false;
+    const int fd = openFile(path, O_WRONLY | O_CREAT | O_TRUNC);
+    if (fd < 0) return false;
+    const bool written = writeAll(fd, data);
+    if (!written && outOfRoom(fd, errno, data.size())) noteDiskFull();
+    return ::close(fd) == 0 && written;
 }
 
 bool RealFileSystem::appendFile(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    const qint64 before = file.size();
-    const bool written = file.write(data) == data.size();
-    if (file.flush() && written) return true;
-    if (outOfRoom(file, data.size())) noteDiskFull();
-    file.resize(before);
-    return false;
+    const int fd = openFile(path, O_WRONLY | O_CREAT | O_APPEND);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        return false;
+    }
+    const bool written = writeAll(fd, data);
+    if (!written) {
+        if (outOfRoom(fd, errno, data.size())) noteDiskFull();
+        // What did go in is taken out again, so the file never ends in half a line.
+        (void)::ftruncate(fd, info.st_size);
+    }
+    return ::close(fd) == 0 && written;
 }
 
 bool RealFileSystem::rename(const QString& from, const QString& to) {
@@ -196,11 +228,21 @@ bool RealFileSystem::diskFullSinceAsked() {
 }
 
 std::optional<QByteArray> RealFileSystem::readTail(const QString& path, qint64 count) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const qint64 size = file.size();
-    if (size > count && !file.seek(size - count)) return std::nullopt;
-    return file.read(count);
+    const int fd = openFile(path, O_RDONLY);
+    if (fd < 0) return std::nullopt;
+    std::optional<QByteArray> tail;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0) {
+        const qint64 from = std::max<qint64>(0, qint64(info.st_size) - count);
+        QByteArray bytes(qsizetype(qint64(info.st_size) - from), Qt::Uninitialized);
+        const ssize_t got = ::pread(fd, bytes.data(), size_t(bytes.size()), off_t(from));
+        if (got >= 0) {
+            bytes.truncate(got);
+            tail = std::move(bytes);
+        }
+    }
+    ::close(fd);
+    return tail;
 }
 
 } // namespace platform
