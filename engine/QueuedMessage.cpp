@@ -36,23 +36,34 @@ void removeAll(const QStringList& paths) {
         if (platform::fileSystem().fileExists(path)) platform::fileSystem().remove(path);
 }
 
-// Each file is synced once, before the record that names it is written: an abrupt end never
-// leaves a record whose files are not on the disk.
-bool writeFile(const OutgoingFile& file) {
+// Makes one file: written, or a second name of its stored file, both left for a sync later
+// (`synced` false); else a copy, which syncs itself. False when it could not be made; a failed
+// write may have left part of the file.
+bool makeFile(const OutgoingFile& file, bool& synced) {
     platform::FileSystem& fs = platform::fileSystem();
-    return file.copyOf.isEmpty() ? fs.writeFile(file.path, file.content) && fs.sync(file.path)
-                                 : fs.copy(file.copyOf, file.path);
+    synced = false;
+    if (file.copyOf.isEmpty()) return fs.writeFile(file.path, file.content);
+    if (file.linkable && fs.link(file.copyOf, file.path)) return true;
+    synced = true;
+    return fs.copy(file.copyOf, file.path);
 }
 
-// The files; false (with none of them left) when one could not be written.
+// The files, each synced once before the record that names them is written: those not synced as
+// they were made are synced together at the end, which costs the disk little more than one of
+// them. False (with none of them left) when one could not be made or synced.
 bool writeFiles(const OutgoingMessage& message, const QStringList& targets) {
+    QStringList unsynced;
     for (const OutgoingFile& file : message.files) {
-        if (!writeFile(file)) {
+        bool synced = false;
+        if (!makeFile(file, synced)) {
             removeAll(targets);
             return false;
         }
+        if (!synced) unsynced.append(file.path);
     }
-    return true;
+    if (platform::fileSystem().syncFiles(unsynced)) return true;
+    removeAll(targets);
+    return false;
 }
 
 bool outboxHolds(const QString& outbox, const QString& id) {
@@ -61,12 +72,12 @@ bool outboxHolds(const QString& outbox, const QString& id) {
     return false;
 }
 
-// A page without its record is what an abrupt end between the two leaves: the copy was never
-// made, and what it left is cleared for it to be made now.
-bool leftOverCopy(const PickupRun& run, EngineHost& host, const OutgoingMessage& message) {
-    return platform::fileSystem().fileExists(
-               store::MessageBodyFile(host.profileFolder(), message.record)) &&
-           !outboxHolds(run.hOutbox, message.record.Id);
+// Files without their record are what an abrupt end between the two leaves: the copy was never
+// made, and what it left is cleared for it to be made now. Any of its files counts, since they
+// reach the disk together and a power loss may keep some of them without the page.
+bool leftOverCopy(const PickupRun& run, const OutgoingMessage& message,
+                  const QStringList& targets) {
+    return anyExists(targets) && !outboxHolds(run.hOutbox, message.record.Id);
 }
 
 } // namespace
@@ -76,7 +87,7 @@ QueueResult QueueOutgoingMessage(PickupRun& run, EngineHost& host, const Outgoin
     const QStringList targets = targetsOf(message);
     const QString folder = store::MailboxFolder(host.profileFolder(), message.record.Account);
     if (targets.isEmpty() || folder.isEmpty()) return QueueResult::Failed;
-    if (remakeLeftOver && leftOverCopy(run, host, message)) removeAll(targets);
+    if (remakeLeftOver && leftOverCopy(run, message, targets)) removeAll(targets);
     if (anyExists(targets)) return QueueResult::NotQueued;
     if (!platform::fileSystem().makeFolder(folder) || !writeFiles(message, targets))
         return QueueResult::Failed;
@@ -100,7 +111,8 @@ QList<OutgoingFile> ReceivedMessageCopies(const PickupRun& run, EngineHost& host
         const QString stored =
             store::StoredAttachmentFile(profile, run.sMailbox, run.sMessageId, name);
         if (platform::fileSystem().fileExists(stored))
-            files.append({store::StoredAttachmentFile(profile, to, copyId, name), stored, {}});
+            files.append(
+                {store::StoredAttachmentFile(profile, to, copyId, name), stored, {}, true});
     }
     return files;
 }

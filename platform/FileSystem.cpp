@@ -166,6 +166,25 @@ bool RealFileSystem::syncFileSystem(const QString& path) {
     return syncThrough(path, ::syncfs);
 }
 
+void RealFileSystem::startWriteOut(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
+}
+
+bool RealFileSystem::link(const QString& from, const QString& to) {
+    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool FileSystem::syncFiles(const QStringList& paths) {
+    for (const QString& path : paths)
+        startWriteOut(path);
+    for (const QString& path : paths)
+        if (!sync(path)) return false;
+    return true;
+}
+
 bool RealFileSystem::fileExists(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }

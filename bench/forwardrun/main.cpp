@@ -55,14 +55,16 @@ struct Figures {
     bool good = false;
 };
 
-// The sync calls strace counted (its -c summary).
+// The calls that wait for the disk, as strace counted them (its -c summary); a started
+// write-out (sync_file_range) waits for nothing and is not one.
 long syncCalls(const QString& summary) {
     long calls = 0;
     QFile f(summary);
     if (!f.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : f.readAll().split('\n')) {
         const QList<QByteArray> w = line.simplified().split(' ');
-        if (w.size() >= 5 && w.last().contains("sync")) calls += w[3].toLong();
+        if (w.size() >= 5 && w.last().contains("sync") && w.last() != "sync_file_range")
+            calls += w[3].toLong();
     }
     return calls;
 }
