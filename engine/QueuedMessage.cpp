@@ -72,12 +72,16 @@ bool outboxHolds(const QString& outbox, const QString& id) {
     return false;
 }
 
-// Files without their record are what an abrupt end between the two leaves: the copy was never
-// made, and what it left is cleared for it to be made now. Any of its files counts, since they
-// reach the disk together and a power loss may keep some of them without the page.
-bool leftOverCopy(const PickupRun& run, const OutgoingMessage& message,
-                  const QStringList& targets) {
-    return anyExists(targets) && !outboxHolds(run.hOutbox, message.record.Id);
+// True when a file of the message is in the way. Files without their record are what an abrupt
+// end between the two leaves: the copy was never made, and with `remakeLeftOver` what it left
+// is cleared for it to be made now. Any of its files counts, since they reach the disk together
+// and a power loss may keep some of them without the page.
+bool filesInTheWay(const PickupRun& run, const OutgoingMessage& message, const QStringList& targets,
+                   bool remakeLeftOver) {
+    if (!anyExists(targets)) return false;
+    if (!remakeLeftOver || outboxHolds(run.hOutbox, message.record.Id)) return true;
+    removeAll(targets);
+    return anyExists(targets);
 }
 
 } // namespace
@@ -87,8 +91,7 @@ QueueResult QueueOutgoingMessage(PickupRun& run, EngineHost& host, const Outgoin
     const QStringList targets = targetsOf(message);
     const QString folder = store::MailboxFolder(host.profileFolder(), message.record.Account);
     if (targets.isEmpty() || folder.isEmpty()) return QueueResult::Failed;
-    if (remakeLeftOver && leftOverCopy(run, message, targets)) removeAll(targets);
-    if (anyExists(targets)) return QueueResult::NotQueued;
+    if (filesInTheWay(run, message, targets, remakeLeftOver)) return QueueResult::NotQueued;
     if (!platform::fileSystem().makeFolder(folder) || !writeFiles(message, targets))
         return QueueResult::Failed;
     if (store::AppendRecord(run.hOutbox, message.record) == store::IndexChange::Failed) {
