@@ -36,32 +36,26 @@ void removeAll(const QStringList& paths) {
         if (platform::fileSystem().fileExists(path)) platform::fileSystem().remove(path);
 }
 
-// Makes one file: written, or a second name of its stored file, both left for a sync later
-// (`synced` false); else a copy, which syncs itself. False when it could not be made; a failed
-// write may have left part of the file.
-bool makeFile(const OutgoingFile& file, bool& synced) {
+// Makes one file, left for a sync later: written, copied, or a second name of its stored file
+// where it may be. False when it could not be made; it may then be partly written.
+bool makeFile(const OutgoingFile& file) {
     platform::FileSystem& fs = platform::fileSystem();
-    synced = false;
     if (file.copyOf.isEmpty()) return fs.writeFile(file.path, file.content);
-    if (file.linkable && fs.link(file.copyOf, file.path)) return true;
-    synced = true;
-    return fs.copy(file.copyOf, file.path);
+    return (file.linkable && fs.link(file.copyOf, file.path)) ||
+           fs.copyUnsynced(file.copyOf, file.path);
 }
 
-// The files, each synced once before the record that names them is written: those not synced as
-// they were made are synced together at the end, which costs the disk little more than one of
-// them. False (with none of them left) when one could not be made or synced.
+// The files, then all of them synced together, so each is on the disk before the record that
+// names them is written, at a cost to the disk little more than one of them. False (with none
+// of them left) when one could not be made or synced.
 bool writeFiles(const OutgoingMessage& message, const QStringList& targets) {
-    QStringList unsynced;
     for (const OutgoingFile& file : message.files) {
-        bool synced = false;
-        if (!makeFile(file, synced)) {
+        if (!makeFile(file)) {
             removeAll(targets);
             return false;
         }
-        if (!synced) unsynced.append(file.path);
     }
-    if (platform::fileSystem().syncFiles(unsynced)) return true;
+    if (platform::fileSystem().syncFiles(targets)) return true;
     removeAll(targets);
     return false;
 }

@@ -44,6 +44,10 @@ public:
     // Copies `from` over `to` (replacing it), the copy's data synced to the disk once. On
     // failure `to` stays as it was.
     virtual bool copy(const QString& from, const QString& to) = 0;
+    // Copies `from` to `to`, flushed to the operating system but not synced, for a caller that
+    // syncs several new files together (syncFiles). On failure `to` may be partly written: the
+    // caller removes it.
+    virtual bool copyUnsynced(const QString& from, const QString& to) = 0;
     // Deletes a file. False when it did not exist or could not be deleted.
     virtual bool remove(const QString& path) = 0;
     // Creates a folder and its missing parents. True when it exists afterwards.
@@ -103,6 +107,7 @@ public:
     bool appendFile(const QString& path, const QByteArray& data) override;
     bool rename(const QString& from, const QString& to) override;
     bool copy(const QString& from, const QString& to) override;
+    bool copyUnsynced(const QString& from, const QString& to) override;
     bool remove(const QString& path) override;
     bool makeFolder(const QString& path) override;
     bool removeFolder(const QString& path) override;

@@ -31,6 +31,10 @@ public:
         record(Write, to);
         return RealFileSystem::copy(from, to);
     }
+    bool copyUnsynced(const QString& from, const QString& to) override {
+        record(Write, to);
+        return RealFileSystem::copyUnsynced(from, to);
+    }
     // A link makes its target as a write does, with no bytes written.
     bool link(const QString& from, const QString& to) override {
         record(Link, to);

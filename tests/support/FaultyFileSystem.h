@@ -28,6 +28,8 @@ public:
     bool appendFile(const QString& path, const QByteArray& data) override;
     bool rename(const QString& from, const QString& to) override;
     bool copy(const QString& from, const QString& to) override;
+    // Fails on cue as a Copy.
+    bool copyUnsynced(const QString& from, const QString& to) override;
     // Fails on cue as a file system without hard links does: nothing made.
     bool link(const QString& from, const QString& to) override;
     bool remove(const QString& path) override;
