@@ -36,23 +36,28 @@ void removeAll(const QStringList& paths) {
         if (platform::fileSystem().fileExists(path)) platform::fileSystem().remove(path);
 }
 
-// Each file is synced once, before the record that names it is written: an abrupt end never
-// leaves a record whose files are not on the disk.
-bool writeFile(const OutgoingFile& file) {
+// Makes one file, left for a sync later: written, copied, or a second name of its stored file
+// where it may be. False when it could not be made; it may then be partly written.
+bool makeFile(const OutgoingFile& file) {
     platform::FileSystem& fs = platform::fileSystem();
-    return file.copyOf.isEmpty() ? fs.writeFile(file.path, file.content) && fs.sync(file.path)
-                                 : fs.copy(file.copyOf, file.path);
+    if (file.copyOf.isEmpty()) return fs.writeFile(file.path, file.content);
+    return (file.linkable && fs.link(file.copyOf, file.path)) ||
+           fs.copyUnsynced(file.copyOf, file.path);
 }
 
-// The files; false (with none of them left) when one could not be written.
+// The files, then all of them synced together, so each is on the disk before the record that
+// names them is written, at a cost to the disk little more than one of them. False (with none
+// of them left) when one could not be made or synced.
 bool writeFiles(const OutgoingMessage& message, const QStringList& targets) {
     for (const OutgoingFile& file : message.files) {
-        if (!writeFile(file)) {
+        if (!makeFile(file)) {
             removeAll(targets);
             return false;
         }
     }
-    return true;
+    if (platform::fileSystem().syncFiles(targets)) return true;
+    removeAll(targets);
+    return false;
 }
 
 bool outboxHolds(const QString& outbox, const QString& id) {
@@ -61,12 +66,16 @@ bool outboxHolds(const QString& outbox, const QString& id) {
     return false;
 }
 
-// A page without its record is what an abrupt end between the two leaves: the copy was never
-// made, and what it left is cleared for it to be made now.
-bool leftOverCopy(const PickupRun& run, EngineHost& host, const OutgoingMessage& message) {
-    return platform::fileSystem().fileExists(
-               store::MessageBodyFile(host.profileFolder(), message.record)) &&
-           !outboxHolds(run.hOutbox, message.record.Id);
+// True when a file of the message is in the way. Files without their record are what an abrupt
+// end between the two leaves: the copy was never made, and with `remakeLeftOver` what it left
+// is cleared for it to be made now. Any of its files counts, since they reach the disk together
+// and a power loss may keep some of them without the page.
+bool filesInTheWay(const PickupRun& run, const OutgoingMessage& message, const QStringList& targets,
+                   bool remakeLeftOver) {
+    if (!anyExists(targets)) return false;
+    if (!remakeLeftOver || outboxHolds(run.hOutbox, message.record.Id)) return true;
+    removeAll(targets);
+    return anyExists(targets);
 }
 
 } // namespace
@@ -76,8 +85,7 @@ QueueResult QueueOutgoingMessage(PickupRun& run, EngineHost& host, const Outgoin
     const QStringList targets = targetsOf(message);
     const QString folder = store::MailboxFolder(host.profileFolder(), message.record.Account);
     if (targets.isEmpty() || folder.isEmpty()) return QueueResult::Failed;
-    if (remakeLeftOver && leftOverCopy(run, host, message)) removeAll(targets);
-    if (anyExists(targets)) return QueueResult::NotQueued;
+    if (filesInTheWay(run, message, targets, remakeLeftOver)) return QueueResult::NotQueued;
     if (!platform::fileSystem().makeFolder(folder) || !writeFiles(message, targets))
         return QueueResult::Failed;
     if (store::AppendRecord(run.hOutbox, message.record) == store::IndexChange::Failed) {
@@ -100,7 +108,8 @@ QList<OutgoingFile> ReceivedMessageCopies(const PickupRun& run, EngineHost& host
         const QString stored =
             store::StoredAttachmentFile(profile, run.sMailbox, run.sMessageId, name);
         if (platform::fileSystem().fileExists(stored))
-            files.append({store::StoredAttachmentFile(profile, to, copyId, name), stored, {}});
+            files.append(
+                {store::StoredAttachmentFile(profile, to, copyId, name), stored, {}, true});
     }
     return files;
 }

@@ -13,6 +13,9 @@ void ChunkWriter::add(const char* data, size_t size) {
 void ChunkWriter::write() {
     if (failed_) return;
     FileSystem& fs = fileSystem();
+    // A file there is replaced, not written over: another name of it (a forward's attachment
+    // may be a hard link to a stored one) keeps its content whatever becomes of this write.
+    if (!started_ && fs.fileExists(path_)) fs.remove(path_);
     const bool ok = started_ ? fs.appendFile(path_, pending_) : fs.writeFile(path_, pending_);
     started_ = true;
     failed_ = !ok;

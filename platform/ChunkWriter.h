@@ -1,8 +1,9 @@
 #pragma once
 // A file written as its bytes come (a download, a decoded attachment): the bytes gather in
 // memory and go to the file through the file-system seam in large chunks, so a large file is
-// never held whole and the disk sees few writes. The first chunk creates or replaces the file,
-// the others are appended. After a failed write the rest is dropped, so the caller can still
+// never held whole and the disk sees few writes. The first chunk creates the file, or replaces
+// one there by a new file (another name of the old one keeps the old content); the others are
+// appended. After a failed write the rest is dropped, so the caller can still
 // read its source to the end (and keep a session in step) and ask finish() how it went.
 
 #include <QByteArray>

@@ -143,13 +143,15 @@ bool RealFileSystem::rename(const QString& from, const QString& to) {
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-bool RealFileSystem::copy(const QString& from, const QString& to) {
+namespace {
+
+// The bytes of the regular file `from` into a new `to` (created or truncated), flushed to the
+// operating system; false when a read, the open or a write fails (`to` may then be partly
+// written).
+bool copyBytes(const QString& from, const QString& to) {
     QFile source(from);
     if (!QFileInfo(from).isFile() || !source.open(QIODevice::ReadOnly)) return false;
-    // Copied beside the target, synced once and renamed over it, as a whole-file write is: a copy
-    // cut short (a full disk, an abrupt end) leaves the old target, never a part of the new.
-    const QString scratch = atomicScratchPath(to);
-    QFile target(scratch);
+    QFile target(to);
     bool ok = target.open(QIODevice::WriteOnly | QIODevice::Truncate);
     QByteArray block(256 * 1024, Qt::Uninitialized);
     while (ok) {
@@ -160,11 +162,22 @@ bool RealFileSystem::copy(const QString& from, const QString& to) {
         }
         ok = target.write(block.constData(), got) == got;
     }
-    ok = ok && target.flush();
-    target.close();
-    if (ok && sync(scratch) && rename(scratch, to)) return true;
+    return ok && target.flush();
+}
+
+} // namespace
+
+bool RealFileSystem::copy(const QString& from, const QString& to) {
+    // Copied beside the target, synced once and renamed over it, as a whole-file write is: a copy
+    // cut short (a full disk, an abrupt end) leaves the old target, never a part of the new.
+    const QString scratch = atomicScratchPath(to);
+    if (copyBytes(from, scratch) && sync(scratch) && rename(scratch, to)) return true;
     QFile::remove(scratch);
     return false;
+}
+
+bool RealFileSystem::copyUnsynced(const QString& from, const QString& to) {
+    return copyBytes(from, to);
 }
 
 bool RealFileSystem::remove(const QString& path) {
@@ -196,6 +209,25 @@ bool RealFileSystem::sync(const QString& path) {
 
 bool RealFileSystem::syncFileSystem(const QString& path) {
     return syncThrough(path, ::syncfs);
+}
+
+void RealFileSystem::startWriteOut(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
+}
+
+bool RealFileSystem::link(const QString& from, const QString& to) {
+    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool FileSystem::syncFiles(const QStringList& paths) {
+    for (const QString& path : paths)
+        startWriteOut(path);
+    for (const QString& path : paths)
+        if (!sync(path)) return false;
+    return true;
 }
 
 bool RealFileSystem::fileExists(const QString& path) {

@@ -44,6 +44,10 @@ public:
     // Copies `from` over `to` (replacing it), the copy's data synced to the disk once. On
     // failure `to` stays as it was.
     virtual bool copy(const QString& from, const QString& to) = 0;
+    // Copies `from` to `to`, flushed to the operating system but not synced, for a caller that
+    // syncs several new files together (syncFiles). On failure `to` may be partly written: the
+    // caller removes it.
+    virtual bool copyUnsynced(const QString& from, const QString& to) = 0;
     // Deletes a file. False when it did not exist or could not be deleted.
     virtual bool remove(const QString& path) = 0;
     // Creates a folder and its missing parents. True when it exists afterwards.
@@ -63,6 +67,19 @@ public:
     // folder) to the disk, file data and folder entries alike (syncfs): one call in place of a
     // sync of every file a long run wrote.
     virtual bool syncFileSystem(const QString& path) = 0;
+    // Starts writing a file's data to the disk and returns without waiting, so a later sync of
+    // it waits for less. A hint only: it makes nothing durable, and it never fails on cue.
+    virtual void startWriteOut(const QString& path) = 0;
+    // Gives the file `from` the second name `to` (a hard link: one content under two names, so
+    // deleting either leaves the other whole). False when `to` exists or the file system will
+    // not (another file system, no hard links there, too many links): the caller then copies.
+    // Nothing is synced: a sync of `to` puts the content and the new name on the disk.
+    virtual bool link(const QString& from, const QString& to) = 0;
+
+    // Puts several files on the disk, each with one sync as sync() does it, their write-outs
+    // started together first so that the waits overlap: a few small files cost little more than
+    // one. False when one of them could not be synced (the others may be on the disk).
+    bool syncFiles(const QStringList& paths);
 
     // Queries: never fail on cue, never change anything.
     virtual bool fileExists(const QString& path) = 0;   // a file, not a folder
@@ -90,6 +107,7 @@ public:
     bool appendFile(const QString& path, const QByteArray& data) override;
     bool rename(const QString& from, const QString& to) override;
     bool copy(const QString& from, const QString& to) override;
+    bool copyUnsynced(const QString& from, const QString& to) override;
     bool remove(const QString& path) override;
     bool makeFolder(const QString& path) override;
     bool removeFolder(const QString& path) override;
@@ -97,6 +115,8 @@ public:
     bool makeOwnerOnly(const QString& path) override;
     bool sync(const QString& path) override;
     bool syncFileSystem(const QString& path) override;
+    void startWriteOut(const QString& path) override;
+    bool link(const QString& from, const QString& to) override;
     bool fileExists(const QString& path) override;
     bool folderExists(const QString& path) override;
     qint64 fileSize(const QString& path) override;

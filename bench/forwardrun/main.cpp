@@ -4,7 +4,8 @@
 // and send over one SMTP connection. Each runs in its own process under strace, which counts its
 // syncs; the three alternate, three passes each, and the median pass of each is printed with its
 // wall time, processor time, peak memory, syncs and the connections the sink accepted. The sink
-// also checks that every message arrived exactly once.
+// also checks that every message arrived exactly once. The machine's load is printed before and
+// after each size, since other work on the machine sways the figures (the syncs most).
 //
 //     forwardrun [COUNT...]        (default: 200 2000 10000)
 #include "BareForwardLoop.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/resource.h>
 #include <vector>
 
@@ -55,14 +57,16 @@ struct Figures {
     bool good = false;
 };
 
-// The sync calls strace counted (its -c summary).
+// The calls that wait for the disk, as strace counted them (its -c summary); a started
+// write-out (sync_file_range) waits for nothing and is not one.
 long syncCalls(const QString& summary) {
     long calls = 0;
     QFile f(summary);
     if (!f.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : f.readAll().split('\n')) {
         const QList<QByteArray> w = line.simplified().split(' ');
-        if (w.size() >= 5 && w.last().contains("sync")) calls += w[3].toLong();
+        if (w.size() >= 5 && w.last().contains("sync") && w.last() != "sync_file_range")
+            calls += w[3].toLong();
     }
     return calls;
 }
@@ -127,6 +131,13 @@ Figures pass(const QString& way, int count, const DovecotServer& pop, SmtpSink& 
     return f;
 }
 
+// The machine's load over the last minute, 5 and 15 minutes: other work on it sways the figures.
+void printLoad(const char* when) {
+    double load[3] = {-1, -1, -1};
+    getloadavg(load, 3);
+    std::printf("  load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
+}
+
 Figures median(std::vector<Figures> v) {
     std::sort(v.begin(), v.end(),
               [](const Figures& a, const Figures& b) { return a.wall < b.wall; });
@@ -145,6 +156,7 @@ int compare(int count, DovecotServer& pop, SmtpSink& sink, const QString& self) 
         pop.deliver(kUser, benchmarkMessage(n));
     const QStringList ways{"ours", "fetchmail", "bare"};
     std::vector<Figures> figures[3];
+    printLoad("at the start");
     for (int p = 1; p <= kPasses; ++p) {
         for (int w = 0; w < 3; ++w) {
             const Figures f = pass(ways[w], count, pop, sink, self);
@@ -161,6 +173,7 @@ int compare(int count, DovecotServer& pop, SmtpSink& sink, const QString& self) 
     print("fetchmail", peer);
     print("bare loop", median(figures[2]));
     std::printf("  Vantro / fetchmail: %.2f\n", ours.wall / peer.wall);
+    printLoad("at the end");
     std::fflush(stdout);
     return 0;
 }

@@ -302,11 +302,14 @@ TEST(AttachmentScreening, AMessageHandledAgainGetsNoSecondCopy) {
 TEST(AttachmentScreening, ACopyThatCannotBeWrittenLeavesNothingAndTheMessageOnTheServer) {
     const struct {
         const char* name;
-        FsOp op;
+        QList<FsOp> ops;
         QString path;
     } cases[] = {
-        {"an attachment of the copy", FsOp::Copy, "afv1Report.PDF"},
-        {"the record", FsOp::Append, ".mhe"},
+        {"an attachment of the copy, neither linked nor copied",
+         {FsOp::Link, FsOp::Copy},
+         "afv1Report.PDF"},
+        {"an attachment of the copy, not synced", {FsOp::Sync}, "afv1Report.PDF"},
+        {"the record", {FsOp::Append}, ".mhe"},
     };
     for (const auto& c : cases) {
         FakePickup f;
@@ -316,7 +319,8 @@ TEST(AttachmentScreening, ACopyThatCannotBeWrittenLeavesNothingAndTheMessageOnTh
         f.addVirusMail();
         {
             FaultyFileSystem fs;
-            fs.failOn(c.op, c.path);
+            for (const FsOp op : c.ops)
+                fs.failOn(op, c.path);
             ScopedService<platform::FileSystem> seam(fs);
             EXPECT_EQ(f.pickup(), QList<StoreResult>{StoreResult::StoreFailed}) << c.name;
             EXPECT_GT(fs.failures(), 0) << c.name;

@@ -228,7 +228,7 @@ TEST(FilterActions, AMessageHandledAgainIsNotForwardedOrRepliedTwice) {
 }
 
 TEST(FilterActions, ACopyThatCannotBeQueuedLeavesTheMessageOnTheServer) {
-    for (const FsOp op : {FsOp::Append, FsOp::Write}) {
+    for (const FsOp op : {FsOp::Append, FsOp::Write, FsOp::Sync}) {
         FakePickup f;
         f.p.leaveOnServer = false;
         f.p.addFilter("F", {kAllRule}, ",,one@q.org,,,,,,,,");
@@ -249,19 +249,37 @@ TEST(FilterActions, ACopyThatCannotBeQueuedLeavesTheMessageOnTheServer) {
 }
 
 TEST(FilterActions, ACopyWhosePickupEndedBeforeItsRecordIsMadeAgain) {
-    FakePickup f;
-    f.p.host.setOption("PMime", 0, "True"); // an HTML copy: its page is the received page
-    f.p.addFilter("F", {kAllRule}, ",,one@q.org,,,,,,,,");
-    f.server.addMessage(mail(), "m-1");
-    ASSERT_EQ(f.pickup(), QList<StoreResult>{StoreResult::Stored});
-    // An abrupt end after the copy's files: neither its record nor the inbox record was written.
-    QFile::remove(f.p.outbox());
-    QFile::remove(f.p.inbox());
-    QFile::remove(f.p.folder() + "m1.htm");
-    f.p.write(f.p.folder() + "0fwm1.htm", {"half a page"});
+    // What an abrupt end after the copy's files left of them: its files reach the disk together,
+    // so a power loss may keep any of them, with or without the page.
+    const struct {
+        const char* what;
+        const char* page; // null: no page left
+        const char* side; // null: no side file left
+    } cases[] = {
+        {"half a page", "half a page", nullptr},
+        {"a side file without its page", nullptr, "half a side file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePickup f;
+        f.p.host.setOption("PMime", 0, "True"); // an HTML copy: its page is the received page
+        f.p.addFilter("F", {kAllRule}, ",,one@q.org,,,,,,,,");
+        f.server.addMessage(mail(), "m-1");
+        ASSERT_EQ(f.pickup(), QList<StoreResult>{StoreResult::Stored});
+        const QByteArray side = f.file("0fwm1.hre");
+        // Neither the copy's record nor the inbox record was written.
+        QFile::remove(f.p.outbox());
+        QFile::remove(f.p.inbox());
+        QFile::remove(f.p.folder() + "m1.htm");
+        QFile::remove(f.p.folder() + "0fwm1.htm");
+        QFile::remove(f.p.folder() + "0fwm1.hre");
+        if (c.page) f.p.write(f.p.folder() + "0fwm1.htm", {c.page});
+        if (c.side) f.p.write(f.p.folder() + "0fwm1.hre", {c.side});
 
-    ASSERT_EQ(f.pickup(), QList<StoreResult>{StoreResult::Stored});
-    ASSERT_EQ(f.outbox().size(), 1);
-    EXPECT_EQ(f.outbox()[0].Id, "0fwm1");
-    EXPECT_EQ(f.file("0fwm1.htm"), f.file("m1.htm"));
+        ASSERT_EQ(f.pickup(), QList<StoreResult>{StoreResult::Stored});
+        ASSERT_EQ(f.outbox().size(), 1);
+        EXPECT_EQ(f.outbox()[0].Id, "0fwm1");
+        EXPECT_EQ(f.file("0fwm1.htm"), f.file("m1.htm"));
+        EXPECT_EQ(f.file("0fwm1.hre"), side);
+    }
 }

@@ -3,14 +3,19 @@
 #include "tests/engine/ScreeningProfile.h"
 #include "tests/support/CountingFileSystem.h"
 #include "tests/support/FakePop3Session.h"
+#include "tests/support/FaultyFileSystem.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace engine;
 using platform::ScopedService;
 using testing_support::CountingFileSystem;
 using testing_support::FakePop3Server;
+using testing_support::FaultyFileSystem;
+using testing_support::FsOp;
 using testing_support::readBytes;
 using testing_support::ScreeningProfile;
 
@@ -22,6 +27,12 @@ QByteArray htmlMailWithAttachment() {
            "Content-Type: text/html\r\n\r\n<html><body><p>Hello there</p></body></html>\r\n"
            "--b\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; "
            "filename=\"plan.bin\"\r\n\r\nthe plan\r\n--b--\r\n";
+}
+
+// The file's inode number; 0 when it cannot be read.
+ino_t inodeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
 QByteArray plainMail() {
@@ -78,9 +89,13 @@ TEST(SmtpConnectionReuse, ForwardingSyncsEachFileAtMostOnceBeforeItsRecordAndWri
         EXPECT_EQ(written, expected);
         for (const QString& name : expected) {
             const QString path = p.folder() + name;
-            EXPECT_EQ(fs.count(CountingFileSystem::Write, path), 1) << name.toStdString();
+            // Made once: written, or linked to the stored attachment.
+            const int writes = fs.count(CountingFileSystem::Write, path);
+            EXPECT_EQ(writes + fs.count(CountingFileSystem::Link, path), 1) << name.toStdString();
             EXPECT_LE(fs.count(CountingFileSystem::Sync, path), 1) << name.toStdString();
-            const qsizetype synced = fs.syncOf(path, fs.first(CountingFileSystem::Write, path));
+            const qsizetype made =
+                fs.first(writes ? CountingFileSystem::Write : CountingFileSystem::Link, path);
+            const qsizetype synced = fs.syncOf(path, made);
             EXPECT_GE(synced, 0) << name.toStdString();
             EXPECT_LT(synced, record) << name.toStdString();
         }
@@ -90,5 +105,42 @@ TEST(SmtpConnectionReuse, ForwardingSyncsEachFileAtMostOnceBeforeItsRecordAndWri
         const QByteArray page = readBytes(p.folder() + "0fwm1.htm");
         EXPECT_TRUE(page.startsWith("<HTML><HEAD><TITLE></TITLE></HEAD>")) << page.constData();
         EXPECT_TRUE(page.contains(c.text)) << page.constData();
+    }
+}
+
+TEST(ForwardFiles, AForwardedAttachmentSharesTheStoredFileOrIsCopiedAndEachOutlivesTheOther) {
+    const struct {
+        const char* what;
+        bool linksRefused; // a file system without hard links
+        bool removeStored; // else the forward's file is removed
+    } cases[] = {
+        {"linked, the stored file removed", false, true},
+        {"linked, the forward's file removed", false, false},
+        {"copied, the stored file removed", true, true},
+        {"copied, the forward's file removed", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreeningProfile p;
+        FakePop3Server server;
+        p.addFilter("F", {"True,For all messages,on"}, ",,one@q.org,,,,,,,,");
+        server.addMessage(htmlMailWithAttachment(), "m-1");
+        FaultyFileSystem fs;
+        if (c.linksRefused) fs.failOn(FsOp::Link);
+        {
+            ScopedService<platform::FileSystem> seam(fs);
+            ASSERT_EQ(p.pickup(server), QList<StoreResult>{StoreResult::Stored});
+        }
+        const QString stored =
+            store::StoredAttachmentFile(p.profile.path(), p.mailbox, "m1", "plan.bin");
+        const QString forwarded = p.folder() + "0fwm1plan.bin";
+        const QByteArray bytes = readBytes(stored);
+        ASSERT_FALSE(bytes.isEmpty());
+        EXPECT_EQ(readBytes(forwarded), bytes);
+        EXPECT_EQ(inodeOf(forwarded) == inodeOf(stored), !c.linksRefused);
+        EXPECT_EQ(fs.failures(), c.linksRefused ? 1 : 0);
+
+        ASSERT_TRUE(QFile::remove(c.removeStored ? stored : forwarded));
+        EXPECT_EQ(readBytes(c.removeStored ? forwarded : stored), bytes);
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/TextFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/ChunkWriter.h"
 #include "platform/TextCodec.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/TempFolder.h"
@@ -146,6 +147,26 @@ TEST(FileSystem, FailedCopyLeavesTheOldTargetUntouched) {
     EXPECT_EQ(dir.read("Work.prf"), QByteArray("PCboRun,0,5 minutes\r\n"));
     EXPECT_TRUE(fileSystem().copy(from, dir.file("New.prf")));
     EXPECT_EQ(dir.read("New.prf"), QByteArray("PCboRun,0,5 minutes\r\n"));
+}
+
+TEST(FileSystem, AFileWrittenAgainInChunksLeavesItsOtherNameWhole) {
+    TempFolder dir;
+    const QString stored = dir.write("m1plan.bin", "the stored plan");
+    const QString linked = dir.file("0fwm1plan.bin");
+    ASSERT_TRUE(fileSystem().link(stored, linked));
+    for (const bool fails : {false, true}) {
+        FaultyFileSystem faulty;
+        if (fails) faulty.failOn(FsOp::Write, "m1plan.bin");
+        ScopedService<FileSystem> installed(faulty);
+        ChunkWriter writer(stored, 4);
+        const QByteArray again = "another plan";
+        writer.add(again.constData(), size_t(again.size()));
+        EXPECT_EQ(writer.finish(), !fails);
+        if (!fails) {
+            EXPECT_EQ(dir.read("m1plan.bin"), again);
+        }
+        EXPECT_EQ(dir.read("0fwm1plan.bin"), QByteArray("the stored plan"));
+    }
 }
 
 TEST(FileSystem, FailsOnlyMatchingPathsAndCounts) {

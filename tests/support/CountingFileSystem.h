@@ -12,7 +12,7 @@ namespace testing_support {
 
 class CountingFileSystem : public platform::RealFileSystem {
 public:
-    enum Kind { Write, Sync, SyncAll, Append };
+    enum Kind { Write, Link, Sync, SyncAll, Append };
     struct Event {
         Kind kind;
         QString path;
@@ -30,6 +30,15 @@ public:
     bool copy(const QString& from, const QString& to) override {
         record(Write, to);
         return RealFileSystem::copy(from, to);
+    }
+    bool copyUnsynced(const QString& from, const QString& to) override {
+        record(Write, to);
+        return RealFileSystem::copyUnsynced(from, to);
+    }
+    // A link makes its target as a write does, with no bytes written.
+    bool link(const QString& from, const QString& to) override {
+        record(Link, to);
+        return RealFileSystem::link(from, to);
     }
     bool sync(const QString& path) override {
         record(Sync, path);

@@ -47,6 +47,14 @@ bool FaultyFileSystem::copy(const QString& from, const QString& to) {
     return !shouldFail(FsOp::Copy, from, to) && RealFileSystem::copy(from, to);
 }
 
+bool FaultyFileSystem::copyUnsynced(const QString& from, const QString& to) {
+    return !shouldFail(FsOp::Copy, from, to) && RealFileSystem::copyUnsynced(from, to);
+}
+
+bool FaultyFileSystem::link(const QString& from, const QString& to) {
+    return !shouldFail(FsOp::Link, from, to) && RealFileSystem::link(from, to);
+}
+
 bool FaultyFileSystem::remove(const QString& path) {
     return !shouldFail(FsOp::Remove, path) && RealFileSystem::remove(path);
 }

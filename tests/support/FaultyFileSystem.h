@@ -8,7 +8,7 @@
 
 namespace testing_support {
 
-enum class FsOp { Read, Write, Append, Rename, Copy, Remove, MakeFolder, RemoveFolder, Sync };
+enum class FsOp { Read, Write, Append, Rename, Copy, Link, Remove, MakeFolder, RemoveFolder, Sync };
 
 class FaultyFileSystem : public platform::RealFileSystem {
 public:
@@ -28,6 +28,10 @@ public:
     bool appendFile(const QString& path, const QByteArray& data) override;
     bool rename(const QString& from, const QString& to) override;
     bool copy(const QString& from, const QString& to) override;
+    // Fails on cue as a Copy.
+    bool copyUnsynced(const QString& from, const QString& to) override;
+    // Fails on cue as a file system without hard links does: nothing made.
+    bool link(const QString& from, const QString& to) override;
     bool remove(const QString& path) override;
     bool makeFolder(const QString& path) override;
     bool removeFolder(const QString& path) override;
