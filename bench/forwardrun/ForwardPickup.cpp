@@ -4,6 +4,7 @@
 #include "core/ProgramFolder.h"
 #include "engine/CollectMailbox.h"
 #include "engine/EngineState.h"
+#include "platform/HeapReuse.h"
 #include "platform/TextFile.h"
 #include "store/MessagePaths.h"
 #include "store/MessageRecord.h"
@@ -14,6 +15,7 @@
 
 int forwardPickup(const QString& work, int popPort, const QString& user, const QString& password,
                   int smtpPort, const QString& recipient) {
+    platform::keepFreedMemoryForReuse(); // as the program's own start does
     core::setProgramFolder(work);
     const QString profile = core::ProfileFolder(work, QStringLiteral("Default"));
     const QString mailbox = user + QStringLiteral("@x.org");
