@@ -39,6 +39,10 @@ struct PickupRun : core::MailboxOptions {
     // The Mail In and Mail Out index files the message loop appends to, record by record.
     QString hInbox;
     QString hOutbox;
+    // A record went into Mail Out since its index was last synced: the index goes to the disk
+    // before the received message's own record, which would have the next pickup pass the
+    // message over as stored and so lose the copy or reply an abrupt end left unsynced.
+    bool bOutboxUnsynced = false;
 
     // The ids the message loop gives and the ones on record (MessageIds::beginLoop).
     MessageIds messageIds;

@@ -92,6 +92,7 @@ QueueResult QueueOutgoingMessage(PickupRun& run, EngineHost& host, const Outgoin
         removeAll(targets);
         return QueueResult::Failed;
     }
+    run.bOutboxUnsynced = true;
     host.AddToList(message.record, store::kMailOut);
     return QueueResult::Queued;
 }

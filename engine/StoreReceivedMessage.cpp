@@ -241,6 +241,10 @@ StoreResult StoreReceivedMessage(PickupRun& run, EngineHost& host, EngineState& 
     const MailHeader& header = run.oHeader ? *run.oHeader : *message.message;
     const store::MessageRecord record =
         inboxRecord(run, header, message, inboxStatus(host, message));
+    if (run.bOutboxUnsynced) {
+        if (!platform::fileSystem().sync(run.hOutbox)) return storeFailed(run, host, state);
+        run.bOutboxUnsynced = false;
+    }
     if (store::AppendRecord(run.hInbox, record) == store::IndexChange::Failed)
         return storeFailed(run, host, state);
     run.messageIds.addRecorded(run.sMessageId, header.Date, message.attachmentNames);

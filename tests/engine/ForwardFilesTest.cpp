@@ -80,6 +80,12 @@ TEST(SmtpConnectionReuse, ForwardingSyncsEachFileAtMostOnceBeforeItsRecordAndWri
         }
         const qsizetype record = fs.first(CountingFileSystem::Append, p.outbox());
         ASSERT_GE(record, 0);
+        // The forward's record is on the disk before the received message's own: that one makes
+        // the next pickup pass the message over.
+        const qsizetype received = fs.first(CountingFileSystem::Append, p.inbox());
+        const qsizetype outboxSynced = fs.first(CountingFileSystem::Sync, p.outbox(), record);
+        EXPECT_GE(outboxSynced, 0);
+        EXPECT_LT(outboxSynced, received);
         QStringList written = QDir(p.folder()).entryList({"0fwm1*"}, QDir::Files);
         QStringList expected;
         for (const QString& end : c.files)
