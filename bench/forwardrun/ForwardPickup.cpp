@@ -8,7 +8,7 @@
 #include "platform/TextFile.h"
 #include "store/MessagePaths.h"
 #include "store/MessageRecord.h"
-#include "tests/support/RecordingEngineHost.h"
+#include "tests/support/CountingEngineHost.h"
 
 #include <QDir>
 #include <cstdio>
@@ -25,7 +25,8 @@ int forwardPickup(const QString& work, int popPort, const QString& user, const Q
                               .arg(user, password)
                               .arg(popPort)
                               .arg(smtpPort)});
-    testing_support::RecordingEngineHost host;
+    // Keeps no status text or row per message, so the run's memory is the engine's own.
+    testing_support::CountingEngineHost host;
     host.profileDir = profile;
     host.mailboxes = {mailbox};
     host.setOption(QStringLiteral("PDelete"), 2, QStringLiteral("True"));
@@ -41,6 +42,6 @@ int forwardPickup(const QString& work, int popPort, const QString& user, const Q
         const std::optional<store::MessageRecord> record = store::MessageRecord::parse(line);
         if (record && record->Status == u"10") ++sent;
     }
-    std::fprintf(stderr, "%s\n", qPrintable(host.lastStatus()));
+    std::fprintf(stderr, "%d rows listed, %d sent\n", host.rows, sent);
     return sent;
 }

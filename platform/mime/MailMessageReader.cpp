@@ -112,10 +112,18 @@ bool readUpTo(GMimeStream* stream, QByteArray& bytes, qsizetype size) {
 }
 
 // The header block at the stream's start with the blank line after it, read in growing pieces
-// until it ends. The stream is left at its start.
+// until it ends (a memory stream's bytes are looked at where they are). The stream is left at its
+// start.
 QByteArray leadingHeader(GMimeStream* stream) {
-    QByteArray bytes;
     qsizetype bodyStart = 0;
+    if (GMIME_IS_STREAM_MEM(stream)) {
+        const GByteArray* all = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(stream));
+        const QByteArrayView raw =
+            all ? QByteArrayView(all->data, qsizetype(all->len)) : QByteArrayView();
+        headerBlockLength(raw, &bodyStart);
+        return raw.first(bodyStart).toByteArray();
+    }
+    QByteArray bytes;
     g_mime_stream_reset(stream);
     for (qsizetype size = 64 * 1024;; size *= 2) {
         const bool more = readUpTo(stream, bytes, size);
@@ -154,13 +162,15 @@ bool holdsNul(GMimeStream* stream) {
     return found;
 }
 
-// Parses the raw message `stream` holds and takes the stream over. Two kinds of real mail the
-// parser misreads, lone-CR line ends and NULs in header fields, are mended on the message's
-// bytes in memory first; both are rare, so a large message read from its file is brought into
-// memory only when it has one of them.
-std::shared_ptr<ParsedMessage> parse(GMimeStream* stream) {
+// Parses the raw message `stream` holds and takes the stream over; `head` receives the header
+// block of the bytes parsed (leadingHeader). Two kinds of real mail the parser misreads,
+// lone-CR line ends and NULs in header fields, are mended on the message's bytes in memory
+// first; both are rare, so a large message read from its file is brought into memory only when
+// it has one of them.
+std::shared_ptr<ParsedMessage> parse(GMimeStream* stream, QByteArray& head) {
     ensureGMime();
-    if (!hasLoneCrLineEnds(leadingHeader(stream)) && !holdsNul(stream)) return parseStream(stream);
+    head = leadingHeader(stream);
+    if (!hasLoneCrLineEnds(head) && !holdsNul(stream)) return parseStream(stream);
     const QByteArray all = bytesFrom(stream, 0);
     g_object_unref(stream);
     GByteArray* bytes = g_byte_array_sized_new(static_cast<guint>(all.size()));
@@ -175,6 +185,7 @@ std::shared_ptr<ParsedMessage> parse(GMimeStream* stream) {
         if (!cleaned) break;
         parsed = parseStream(g_mime_stream_mem_new_with_byte_array(cleaned));
     }
+    head = leadingHeader(parsed->stream.get());
     return parsed;
 }
 
@@ -277,8 +288,8 @@ void readAttachments(const std::shared_ptr<const ParsedMessage>& parsed, GMimeOb
 // out of it: the parts read their content from the stream when asked.
 std::shared_ptr<MailMessage> readMessage(GMimeStream* stream, const QString& workFolder) {
     auto message = std::make_shared<MailMessage>();
-    const std::shared_ptr<const ParsedMessage> parsed = parse(stream);
-    const QByteArray head = leadingHeader(parsed->stream.get()); // of the bytes parsed
+    QByteArray head;
+    const std::shared_ptr<const ParsedMessage> parsed = parse(stream, head);
     message->Headers = headerBlock(head);
     GMimeObject* top = GMIME_OBJECT(parsed->message.get());
     if (!top) {
@@ -318,8 +329,9 @@ qint64 MailAttachment::size() const {
 
 MailHeader readMailHeader(const QByteArray& raw) {
     MailHeader header;
+    QByteArray head;
     const std::shared_ptr<const ParsedMessage> parsed =
-        parse(memoryStream(raw.constData(), raw.size()));
+        parse(memoryStream(raw.constData(), raw.size()), head);
     readHeaderTexts(GMIME_OBJECT(parsed->message.get()), header);
     return header;
 }
