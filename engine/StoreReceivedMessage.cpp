@@ -165,7 +165,8 @@ MessageStatus inboxStatus(EngineHost& host, const ReceivedMessage& message) {
 
 store::MessageRecord inboxRecord(const PickupRun& run, const MailHeader& header,
                                  const ReceivedMessage& message, MessageStatus status) {
-    store::MessageRecord record = store::newMessageRecord(run.sMessageId, status, run.sMailbox);
+    store::MessageRecord record =
+        store::newMessageRecord(run.sMessageId, status, run.sMailbox, run.nToday);
     record.To = run.sMailbox;
     record.setText(RecordField::From, header.FromAddr);
     record.setText(RecordField::ReplyTo, header.ReplyToAddr);
@@ -173,7 +174,6 @@ store::MessageRecord inboxRecord(const PickupRun& run, const MailHeader& header,
     record.setText(RecordField::Subject, header.Subject);
     record.setText(RecordField::Date, header.Date);
     record.Attachments = message.attachmentNames.join(QStringLiteral("; "));
-    record.DayNumber = QString::number(run.nToday);
     return record;
 }
 

@@ -111,11 +111,16 @@ bool MessageRecord::isTextFormat() const {
 }
 
 MessageRecord newMessageRecord(const QString& id, MessageStatus status, const QString& account) {
+    return newMessageRecord(id, status, account, DayNumberToday());
+}
+
+MessageRecord newMessageRecord(const QString& id, MessageStatus status, const QString& account,
+                               int dayNumber) {
     MessageRecord record;
     record.setText(RecordField::Id, id);
     record.setStatus(status);
     record.setText(RecordField::Account, account);
-    record.DayNumber = QString::number(DayNumberToday());
+    record.DayNumber = QString::number(dayNumber);
     return record;
 }
 

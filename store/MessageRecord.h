@@ -86,5 +86,8 @@ bool isEscapedField(RecordField field);
 // record (automatic replies included) never enters an index with an empty day, which would
 // count as day 0 and let a purge take it before it is sent.
 MessageRecord newMessageRecord(const QString& id, MessageStatus status, const QString& account);
+// The same with the DayNumber a caller already has (a pickup's, taken once for its run).
+MessageRecord newMessageRecord(const QString& id, MessageStatus status, const QString& account,
+                               int dayNumber);
 
 } // namespace store

@@ -206,9 +206,20 @@ QString lfLinesWithCrLf(const QString& text) {
     return out;
 }
 
+// True when every line end is CR LF already; found a line at a time.
+bool allLinesEndInCrLf(const QString& text) {
+    qsizetype crs = 0;
+    for (qsizetype cr = text.indexOf(u'\r'); cr >= 0; cr = text.indexOf(u'\r', cr + 2)) {
+        if (cr + 1 >= text.size() || text[cr + 1] != u'\n') return false;
+        ++crs;
+    }
+    return text.count(u'\n') == crs;
+}
+
 // Lone LF and lone CR become CR LF (most text needs no change at all).
 QString withCrLf(const QString& text) {
     if (!text.contains(u'\r')) return lfLinesWithCrLf(text);
+    if (allLinesEndInCrLf(text)) return text;
     const QChar* data = text.constData();
     const qsizetype size = text.size();
     qsizetype lone = 0;
