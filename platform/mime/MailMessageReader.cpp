@@ -206,14 +206,16 @@ QString lfLinesWithCrLf(const QString& text) {
     return out;
 }
 
-// True when every line end is CR LF already; found a line at a time.
+// True when every line end is CR LF already: the next CR and the next LF are found a line at a
+// time, and must stand together.
 bool allLinesEndInCrLf(const QString& text) {
-    qsizetype crs = 0;
-    for (qsizetype cr = text.indexOf(u'\r'); cr >= 0; cr = text.indexOf(u'\r', cr + 2)) {
-        if (cr + 1 >= text.size() || text[cr + 1] != u'\n') return false;
-        ++crs;
+    for (qsizetype from = 0;;) {
+        const qsizetype cr = text.indexOf(u'\r', from);
+        const qsizetype lf = text.indexOf(u'\n', from);
+        if (cr < 0 && lf < 0) return true;
+        if (cr < 0 || lf != cr + 1) return false;
+        from = lf + 1;
     }
-    return text.count(u'\n') == crs;
 }
 
 // Lone LF and lone CR become CR LF (most text needs no change at all).
