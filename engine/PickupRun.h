@@ -43,6 +43,9 @@ struct PickupRun : core::MailboxOptions {
     // before the received message's own record, which would have the next pickup pass the
     // message over as stored and so lose the copy or reply an abrupt end left unsynced.
     bool bOutboxUnsynced = false;
+    // The mailbox's folder was found or made by this run: not looked for again for every
+    // message, unless a message's files could not be written.
+    bool bFolderMade = false;
 
     // The ids the message loop gives and the ones on record (MessageIds::beginLoop).
     MessageIds messageIds;

@@ -134,11 +134,15 @@ namespace {
 bool writeMessageFiles(PickupRun& run, EngineHost& host, const EngineState& state,
                        ReceivedMessage& message) {
     platform::FileSystem& fs = platform::fileSystem();
-    const QString folder = store::MailboxFolder(host.profileFolder(), run.sMailbox);
-    if (!folder.isEmpty() && !message.bodyFile.isEmpty() && fs.makeFolder(folder) &&
-        saveAttachments(run, host, message) && fs.writeFile(message.bodyFile, bodyPage(message)) &&
+    if (!run.bFolderMade) {
+        const QString folder = store::MailboxFolder(host.profileFolder(), run.sMailbox);
+        run.bFolderMade = !folder.isEmpty() && fs.makeFolder(folder);
+    }
+    if (run.bFolderMade && !message.bodyFile.isEmpty() && saveAttachments(run, host, message) &&
+        fs.writeFile(message.bodyFile, bodyPage(message)) &&
         fs.writeFile(message.dataFile, ReceivedSideFile(message, message.attachmentHeaders)))
         return true;
+    run.bFolderMade = false; // gone, perhaps: the next message looks again
     storeFailed(run, host, state);
     for (const QString& name : std::as_const(message.attachmentNames))
         fs.remove(

@@ -121,6 +121,18 @@ bool RealFileSystem::writeFile(const QString& path, const QByteArray& data) {
     return ::close(fd) == 0 && written;
 }
 
+// Writes `data` at the end of the file open for appending as `fd`, `size` bytes long, and
+// closes it. What went in of a failed write is taken out again, so the file never ends in half
+// a line.
+bool RealFileSystem::appendAndClose(int fd, qint64 size, const QByteArray& data) {
+    const bool written = writeAll(fd, data);
+    if (!written) {
+        if (outOfRoom(fd, errno, data.size())) noteDiskFull();
+        (void)::ftruncate(fd, off_t(size));
+    }
+    return ::close(fd) == 0 && written;
+}
+
 bool RealFileSystem::appendFile(const QString& path, const QByteArray& data) {
     const int fd = openFile(path, O_WRONLY | O_CREAT | O_APPEND);
     if (fd < 0) return false;
@@ -129,13 +141,20 @@ bool RealFileSystem::appendFile(const QString& path, const QByteArray& data) {
         ::close(fd);
         return false;
     }
-    const bool written = writeAll(fd, data);
-    if (!written) {
-        if (outOfRoom(fd, errno, data.size())) noteDiskFull();
-        // What did go in is taken out again, so the file never ends in half a line.
-        (void)::ftruncate(fd, info.st_size);
+    return appendAndClose(fd, info.st_size, data);
+}
+
+bool RealFileSystem::appendWholeLine(const QString& path, const QByteArray& line) {
+    const int fd = openFile(path, O_RDWR | O_CREAT | O_APPEND);
+    if (fd < 0) return FileSystem::appendWholeLine(path, line); // a file it may only write
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        return false;
     }
-    return ::close(fd) == 0 && written;
+    char last = '\n';
+    if (info.st_size > 0 && ::pread(fd, &last, 1, info.st_size - 1) != 1) last = '\n';
+    return appendAndClose(fd, info.st_size, last == '\n' || last == '\r' ? line : "\r\n" + line);
 }
 
 bool RealFileSystem::rename(const QString& from, const QString& to) {
@@ -220,6 +239,15 @@ void RealFileSystem::startWriteOut(const QString& path) {
 
 bool RealFileSystem::link(const QString& from, const QString& to) {
     return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool FileSystem::appendWholeLine(const QString& path, const QByteArray& line) {
+    if (fileSize(path) > 0) {
+        const std::optional<QByteArray> tail = readTail(path, 1);
+        if (tail && !tail->endsWith('\n') && !tail->endsWith('\r'))
+            return appendFile(path, "\r\n" + line);
+    }
+    return appendFile(path, line);
 }
 
 bool FileSystem::syncFiles(const QStringList& paths) {

@@ -39,6 +39,11 @@ public:
     // Opens `path` for appending (creating it), writes `data`, flushes and closes. On failure
     // the file is cut back to its former length where it can be: no torn line stays at its end.
     virtual bool appendFile(const QString& path, const QByteArray& data) = 0;
+    // Appends `line` (a whole line, its end included) as appendFile does, after ending the
+    // file's last line first where a write cut short left it without its end: appending onto a
+    // torn line would glue the two and lose both. Made of fileSize, readTail and appendFile;
+    // the real file system does it with one open.
+    virtual bool appendWholeLine(const QString& path, const QByteArray& line);
     // Atomically replaces `to` with `from` (same folder). On failure both stay as they were.
     virtual bool rename(const QString& from, const QString& to) = 0;
     // Copies `from` over `to` (replacing it), the copy's data synced to the disk once. On
@@ -105,6 +110,7 @@ public:
     std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) override;
     bool writeFile(const QString& path, const QByteArray& data) override;
     bool appendFile(const QString& path, const QByteArray& data) override;
+    bool appendWholeLine(const QString& path, const QByteArray& line) override;
     bool rename(const QString& from, const QString& to) override;
     bool copy(const QString& from, const QString& to) override;
     bool copyUnsynced(const QString& from, const QString& to) override;
@@ -128,6 +134,8 @@ protected:
     void noteDiskFull() { diskFull_ = true; }
 
 private:
+    bool appendAndClose(int fd, qint64 size, const QByteArray& data);
+
     bool diskFull_ = false;
 };
 

@@ -64,3 +64,5 @@ void HelpWindow::followLink(const QUrl& link) {
 }
 
 } // namespace platform
+
+#include "moc_HelpWindow.cpp"

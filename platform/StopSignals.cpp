@@ -117,3 +117,5 @@ void StopSignals::watch() {
 }
 
 } // namespace platform
+
+#include "moc_StopSignals.cpp"

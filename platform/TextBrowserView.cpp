@@ -211,3 +211,5 @@ void TextBrowserView::setVisible(bool visible) {
 }
 
 } // namespace platform
+
+#include "moc_TextBrowserView.cpp"

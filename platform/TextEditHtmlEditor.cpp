@@ -230,3 +230,5 @@ void TextEditHtmlEditor::promptFont() {
 }
 
 } // namespace platform
+
+#include "moc_TextEditHtmlEditor.cpp"

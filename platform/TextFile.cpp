@@ -119,15 +119,7 @@ bool writeLines(const QString& path, const QStringList& lines, NewFileMode mode)
 }
 
 bool appendLine(const QString& path, const QString& line) {
-    FileSystem& fs = fileSystem();
-    // A write cut short leaves a last line without its terminator; appending onto it would
-    // glue this line to the torn one and lose both. End the torn line first.
-    QByteArray bytes = encodeLine(line);
-    if (fs.fileSize(path) > 0) {
-        const std::optional<QByteArray> tail = fs.readTail(path, 1);
-        if (tail && !tail->endsWith('\n') && !tail->endsWith('\r')) bytes.prepend("\r\n");
-    }
-    return fs.appendFile(path, bytes);
+    return fileSystem().appendWholeLine(path, encodeLine(line));
 }
 
 } // namespace platform

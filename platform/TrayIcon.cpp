@@ -80,3 +80,5 @@ TrayIcon& defaultService<TrayIcon>() {
 }
 
 } // namespace platform
+
+#include "moc_TrayIcon.cpp"

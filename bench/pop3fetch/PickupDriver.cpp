@@ -2,10 +2,12 @@
 // records, the one sync before QUIT) as a process of its own, so the benchmark can measure it
 // as it measures its peers: wall time, CPU time and peak RSS from outside.
 //
-//     pop3fetch_pickup PROGRAM_FOLDER PORT USER PASSWORD keep|remove
+//     pop3fetch_pickup PROGRAM_FOLDER PORT USER PASSWORD keep|remove [prepare]
 //
-// Prints "stored N syncs S pickup T" (T: seconds in CollectMailbox, the rest of the process's
-// time being its start and end). Exit status 0 when every message listed was stored.
+// "prepare" makes the profile the pickup reads (its mailbox's settings) and ends: a run made
+// without it, on the prepared folder, is the pickup alone. It prints "stored N syncs S pickup T"
+// (T: seconds in CollectMailbox, the rest of the process's time being its start and end). Exit
+// status 0 when every message listed was stored.
 #include "core/ProfileFiles.h"
 #include "core/ProgramFolder.h"
 #include "engine/CollectMailbox.h"
@@ -44,8 +46,9 @@ int main(int argc, char** argv) {
     platform::keepFreedMemoryForReuse(); // as the program's own start does
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 6) {
-        std::fprintf(stderr, "usage: %s PROGRAM_FOLDER PORT USER PASSWORD keep|remove\n", argv[0]);
+    if (args.size() != 6 && !(args.size() == 7 && args[6] == QLatin1String("prepare"))) {
+        std::fprintf(stderr, "usage: %s PROGRAM_FOLDER PORT USER PASSWORD keep|remove [prepare]\n",
+                     argv[0]);
         return 2;
     }
     const QString programDir = args[1];
@@ -53,13 +56,16 @@ int main(int argc, char** argv) {
     core::setProgramFolder(programDir);
     const QString profile = core::ProfileFolder(programDir, QStringLiteral("Default"));
     const QString mailbox = QStringLiteral("bench@x.org");
-    QDir().mkpath(store::MailboxFolder(profile, mailbox));
-    QDir().mkpath(programDir + QStringLiteral("/temp"));
-    platform::writeLines(profile + mailbox + QStringLiteral("/comms.mhd"),
-                         {QStringLiteral("127.0.0.1,%1,%2,s,%3,%4")
-                              .arg(args[3], args[4])
-                              .arg(keep ? 1 : 0)
-                              .arg(args[2])});
+    if (args.size() == 7) {
+        const bool made = QDir().mkpath(store::MailboxFolder(profile, mailbox)) &&
+                          QDir().mkpath(programDir + QStringLiteral("/temp")) &&
+                          platform::writeLines(profile + mailbox + QStringLiteral("/comms.mhd"),
+                                               {QStringLiteral("127.0.0.1,%1,%2,s,%3,%4")
+                                                    .arg(args[3], args[4])
+                                                    .arg(keep ? 1 : 0)
+                                                    .arg(args[2])});
+        return made ? 0 : 1;
+    }
     CountingFileSystem fs;
     platform::ScopedService<platform::FileSystem> useFs(fs);
     testing_support::FakeDialogs dialogs;

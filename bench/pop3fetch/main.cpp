@@ -153,6 +153,9 @@ public:
         Figures f;
         switch (side) {
         case Pickup:
+            if (QProcess::execute(PICKUP_DRIVER, {folder, port, kUser, kPassword, mode,
+                                                  QStringLiteral("prepare")}) != 0)
+                break;
             f = measure(PICKUP_DRIVER, {folder, port, kUser, kPassword, mode}, out);
             break;
         case Bare:

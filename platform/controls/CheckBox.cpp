@@ -59,3 +59,5 @@ void CheckBox::setCaption(const QString& text) {
 }
 
 } // namespace platform::controls
+
+#include "moc_CheckBox.cpp"

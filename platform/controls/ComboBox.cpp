@@ -109,3 +109,5 @@ void ComboBox::onEditTextChanged() {
 }
 
 } // namespace platform::controls
+
+#include "moc_ComboBox.cpp"

@@ -27,3 +27,5 @@ void CommandButton::click() {
 }
 
 } // namespace platform::controls
+
+#include "moc_CommandButton.cpp"

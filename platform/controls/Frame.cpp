@@ -23,3 +23,5 @@ void Frame::setCaption(const QString& text) {
 }
 
 } // namespace platform::controls
+
+#include "moc_Frame.cpp"

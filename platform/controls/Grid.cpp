@@ -160,3 +160,5 @@ bool Grid::redraw() const {
 }
 
 } // namespace platform::controls
+
+#include "moc_Grid.cpp"

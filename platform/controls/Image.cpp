@@ -43,3 +43,5 @@ void Image::setPicture(const QIcon& picture, QSize size) {
 }
 
 } // namespace platform::controls
+
+#include "moc_Image.cpp"

@@ -31,3 +31,5 @@ void Label::setCaption(const QString& text) {
 }
 
 } // namespace platform::controls
+
+#include "moc_Label.cpp"

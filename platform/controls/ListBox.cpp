@@ -93,3 +93,5 @@ void ListBox::onSelectionChanged() {
 }
 
 } // namespace platform::controls
+
+#include "moc_ListBox.cpp"

@@ -497,3 +497,5 @@ void ListView::setSorted(bool on) {
 }
 
 } // namespace platform::controls
+
+#include "moc_ListView.cpp"

@@ -146,3 +146,5 @@ controls::MenuPopup& defaultService<controls::MenuPopup>() {
     return real;
 }
 } // namespace platform
+
+#include "moc_Menu.cpp"

@@ -67,3 +67,5 @@ void OptionButton::setCaption(const QString& text) {
 }
 
 } // namespace platform::controls
+
+#include "moc_OptionButton.cpp"

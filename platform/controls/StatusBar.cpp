@@ -84,3 +84,5 @@ bool StatusBar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 } // namespace platform::controls
+
+#include "moc_StatusBar.cpp"

@@ -74,3 +74,5 @@ void TabStrip::select(int tab) {
 }
 
 } // namespace platform::controls
+
+#include "moc_TabStrip.cpp"

@@ -60,3 +60,5 @@ void TextBox::setPasswordChar(bool on) {
 }
 
 } // namespace platform::controls
+
+#include "moc_TextBox.cpp"

@@ -27,3 +27,5 @@ void Timer::restart() {
 }
 
 } // namespace platform::controls
+
+#include "moc_Timer.cpp"

@@ -154,3 +154,5 @@ void Toolbar::clickButtonMenu(ToolbarButton& button, int entry) {
 }
 
 } // namespace platform::controls
+
+#include "moc_Toolbar.cpp"

@@ -4,8 +4,6 @@
 #include "platform/mime/GMimeSupport.h"
 #include "platform/mime/HeaderValue.h"
 
-#include <functional>
-
 namespace platform::mime {
 
 namespace {
@@ -15,17 +13,18 @@ struct Mailbox {
     QString name;
 };
 
-void forEachField(GMimeObject* object, const char* name,
-                  const std::function<void(const QByteArray&)>& visit) {
-    if (!object) return;
-    GMimeHeaderList* list = g_mime_object_get_header_list(object);
+// The raw values of every field `name` of `object`, in order.
+QList<QByteArray> allRaw(GMimeObject* object, const char* name) {
+    QList<QByteArray> found;
+    GMimeHeaderList* list = object ? g_mime_object_get_header_list(object) : nullptr;
     const int count = list ? g_mime_header_list_get_count(list) : 0;
     for (int i = 0; i < count; ++i) {
         GMimeHeader* field = g_mime_header_list_get_header_at(list, i);
         const char* fieldName = g_mime_header_get_name(field);
         if (fieldName && g_ascii_strcasecmp(fieldName, name) == 0)
-            visit(QByteArray(g_mime_header_get_raw_value(field)));
+            found.append(QByteArray(g_mime_header_get_raw_value(field)));
     }
+    return found;
 }
 
 void flatten(InternetAddressList* list, QList<Mailbox>& out) {
@@ -43,15 +42,15 @@ void flatten(InternetAddressList* list, QList<Mailbox>& out) {
     }
 }
 
-// Every mailbox of every field `name`, in order.
-QList<Mailbox> mailboxes(GMimeObject* object, const char* name) {
+// Every mailbox of the fields whose raw values are `raws`, in order.
+QList<Mailbox> mailboxes(const QList<QByteArray>& raws) {
     QList<Mailbox> found;
-    forEachField(object, name, [&](const QByteArray& raw) {
+    for (const QByteArray& raw : raws) {
         const QByteArray value = prepareHeaderValue(raw);
         GObjectPtr<InternetAddressList> list(
             internet_address_list_parse(parserOptions(), value.constData()));
         flatten(list.get(), found);
-    });
+    }
     return found;
 }
 
@@ -89,22 +88,26 @@ QByteArray rawHeader(GMimeObject* object, const char* name) {
     return field ? QByteArray(g_mime_header_get_raw_value(field)) : QByteArray();
 }
 
-void readHeaderTexts(GMimeObject* message, MailHeader& header) {
-    const QList<Mailbox> from = mailboxes(message, "From");
+void readHeaderTexts(const FieldValues& values, MailHeader& header) {
+    const QList<Mailbox> from = mailboxes(values("From"));
     header.FromAddr = from.isEmpty() ? QString() : from.first().address;
     header.From = from.isEmpty() ? QString() : from.first().name;
-    const QList<Mailbox> replyTo = mailboxes(message, "Reply-To");
+    const QList<Mailbox> replyTo = mailboxes(values("Reply-To"));
     header.ReplyToAddr = replyTo.isEmpty() ? QString() : replyTo.first().address;
     header.ReplyTo = replyTo.isEmpty() ? QString() : replyTo.first().name;
-    header.Subject = decodedText(rawHeader(message, "Subject"));
-    header.Date = cleanHeaderText(decodeText(unfold(rawHeader(message, "Date"))));
+    header.Subject = decodedText(values("Subject").value(0));
+    header.Date = cleanHeaderText(decodeText(unfold(values("Date").value(0))));
+}
+
+void readHeaderTexts(GMimeObject* message, MailHeader& header) {
+    readHeaderTexts([message](const char* name) { return allRaw(message, name); }, header);
 }
 
 QList<MailRecipient> readRecipients(GMimeObject* message) {
     QList<MailRecipient> recipients;
     const std::pair<const char*, int> kinds[] = {{"To", 1}, {"Cc", 2}, {"Bcc", 3}};
     for (const auto& [field, type] : kinds) {
-        for (const Mailbox& box : mailboxes(message, field))
+        for (const Mailbox& box : mailboxes(allRaw(message, field)))
             if (!box.address.isEmpty()) recipients.append({type, box.address, box.name});
     }
     return recipients;

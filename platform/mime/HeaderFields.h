@@ -6,12 +6,20 @@
 
 #include "platform/mime/GMimeSupport.h"
 
+#include <functional>
+
 namespace platform::mime {
 
 // The raw value (folding kept) of the first field `name` of `object`; empty when it has none.
 QByteArray rawHeader(GMimeObject* object, const char* name);
 
-// FromAddr, From, ReplyToAddr, ReplyTo, Subject and Date of `message` (all empty for nullptr).
+// The raw values of a header block's fields of one name, in order.
+using FieldValues = std::function<QList<QByteArray>(const char* name)>;
+
+// FromAddr, From, ReplyToAddr, ReplyTo, Subject and Date of the header block whose fields
+// `values` gives.
+void readHeaderTexts(const FieldValues& values, MailHeader& header);
+// The same of `message` (all empty for nullptr).
 void readHeaderTexts(GMimeObject* message, MailHeader& header);
 
 // The To, Cc and Bcc recipients, in that order, groups flattened.

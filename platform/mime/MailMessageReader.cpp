@@ -10,6 +10,7 @@
 #include "platform/mime/HtmlPartsFolder.h"
 #include "platform/mime/ParserInput.h"
 #include "platform/mime/PartContent.h"
+#include "platform/mime/PlainHeaderBlock.h"
 
 #include <QFile>
 #include <algorithm>
@@ -342,6 +343,11 @@ qint64 MailAttachment::size() const {
 
 MailHeader readMailHeader(const QByteArray& raw) {
     MailHeader header;
+    if (const std::optional<PlainHeaderBlock> block = PlainHeaderBlock::read(raw)) {
+        ensureGMime();
+        readHeaderTexts([&block](const char* name) { return block->values(name); }, header);
+        return header;
+    }
     QByteArray head;
     const std::shared_ptr<const ParsedMessage> parsed =
         parse(memoryStream(raw.constData(), raw.size()), head);

@@ -413,3 +413,5 @@ void CurlSmtpComponent::writeLog(const QStringList& lines) const {
 }
 
 } // namespace platform
+
+#include "moc_CurlSmtpComponent.cpp"

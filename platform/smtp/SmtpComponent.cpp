@@ -88,3 +88,5 @@ int SmtpComponent::checkBeforeSend(QString* fault) const {
 }
 
 } // namespace platform
+
+#include "moc_SmtpComponent.cpp"

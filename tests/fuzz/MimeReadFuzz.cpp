@@ -2,6 +2,7 @@
 // Built and run by tests/fuzz/run (clang, address and undefined-behaviour sanitizers).
 #include "platform/FileSystem.h"
 #include "platform/mime/MailMessage.h"
+#include "platform/mime/PlainHeaderBlock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,12 @@ private:
     unsigned checksum = 0;
 };
 
+// The header download reads a plain block without the parser: it must get the parser's texts.
+bool sameHeaderTexts(const platform::mime::MailHeader& a, const platform::mime::MailHeader& b) {
+    return a.FromAddr == b.FromAddr && a.From == b.From && a.ReplyToAddr == b.ReplyToAddr &&
+           a.ReplyTo == b.ReplyTo && a.Subject == b.Subject && a.Date == b.Date;
+}
+
 qsizetype touch(const QString& text) {
     return text.toUtf8().size();
 }
@@ -42,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qsizetype total = touch(header.Subject) + touch(header.From) + touch(header.Date);
 
     const auto message = platform::mime::readMailMessage(raw, QStringLiteral("/fuzz-work"));
+    if (platform::mime::PlainHeaderBlock::read(raw) && !sameHeaderTexts(header, *message))
+        __builtin_trap();
     total += touch(message->BodyText) + touch(message->Headers) + message->Priority;
     for (const auto& recipient : message->Recipients)
         total += touch(recipient.Address) + touch(recipient.Name);

@@ -1,10 +1,12 @@
 // The message objects read from the fixture messages under tests/fixtures/mime.
 #include "platform/mime/MailMessage.h"
+#include "platform/mime/PlainHeaderBlock.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -358,6 +360,75 @@ TEST(MimeRead, HeaderObjectAgreesWithDownloadedMessage) {
         expectHeaderTexts(readMailHeader(raw), c);
         const auto message = readMailMessage(raw, work.path());
         expectHeaderTexts(*message, c);
+    }
+}
+
+// The header download reads a plain header block without the parser; for any block it takes,
+// the texts must be the parser's, which the downloaded message gets.
+void expectSameHeaderTexts(const QByteArray& raw, const QString& workFolder) {
+    SCOPED_TRACE(raw.toPercentEncoding(" :<>@,;\"'=?-_.()[]").constData());
+    const MailHeader top = readMailHeader(raw);
+    const auto parsed = readMailMessage(raw, workFolder);
+    EXPECT_EQ(top.FromAddr, parsed->FromAddr);
+    EXPECT_EQ(top.From, parsed->From);
+    EXPECT_EQ(top.ReplyToAddr, parsed->ReplyToAddr);
+    EXPECT_EQ(top.ReplyTo, parsed->ReplyTo);
+    EXPECT_EQ(top.Subject, parsed->Subject);
+    EXPECT_EQ(top.Date, parsed->Date);
+}
+
+TEST(MimeRead, PlainHeaderBlocksAreReadAsTheParserReadsThem) {
+    TempFolder work;
+    struct Case {
+        QByteArray raw;
+        bool plain; // read without the parser
+    };
+    const Case cases[] = {
+        {"From: Anna <a@x.org>\r\nSubject: hi\r\n there\r\nDate: Mon, 1 Jan 2024\r\n\r\n", true},
+        {"Subject:   spaced  \r\nSUBJECT: second\r\nfrom:b@x.org\r\n\r\n", true},
+        {"From: a@x.org\nSubject: lf only\n\tfolded\n\nbody\n", true},
+        {"From: a@x.org\r\nSubject: x\r\n   \r\nDate: d\r\n\r\n", true},
+        {"From: a@x.org\r\nSubject: no end", true},
+        {"From: \"Berg, Anna\" <a@x.org>, b@x.org\r\nFrom: c@x.org\r\n\r\n", true},
+        {"From: team: a@x.org, b@x.org;\r\nReply-To: =?utf-8?q?J=C3=BCrgen?= <j@x.org>\r\n\r\n",
+         true},
+        {"Subject: =?iso-8859-1?q?caf=E9?= =?utf-8?b?w6k=?=\r\n\r\n", true},
+        {"Subject: J\xc3\xbcrgen \xe9t\xe9\r\nFrom: M\xfcller <m@x.org>\r\n\r\n", true},
+        {"From:\r\nSubject:\r\nDate:\r\n\r\n", true},
+        {"X-Long: " + QByteArray(5000, 'w') + "\r\nSubject: after\r\n\r\n", true},
+        {"", true},
+        {"\r\nSubject: in the body\r\n", true},
+        {"From a@x.org Mon Jan  1 00:00:00 2024\r\nSubject: mbox\r\n\r\n", false},
+        {"From: a@x.org\r\nSub ject: x\r\nSubject: y\r\n\r\n", false},
+        {"Subject : spaced name\r\n\r\n", false},
+        {" leading continuation\r\nFrom: a@x.org\r\n\r\n", false},
+        {"From: a@x.org\r\n:empty name\r\nSubject: x\r\n\r\n", false},
+        {"From: a@x.org\rSubject: lone CR\r\r", false},
+        {"From: a@x.org\r\nSubject: a\r b\r\n\r\n", false},
+        {QByteArray("Subject: nul\0inside\r\nFrom: a@x.org\r\n\r\n", 38), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlainHeaderBlock::read(c.raw).has_value(), c.plain) << c.raw.constData();
+        expectSameHeaderTexts(c.raw, work.path());
+    }
+
+    // Blocks put together from the pieces that tell readers apart.
+    const QByteArray pieces[] = {"From",     "Subject",     "Date",
+                                 "Reply-To", "X-A",         ":",
+                                 ": ",       " ",           "\t",
+                                 "\r\n",     "\n",          "\r",
+                                 "a@x.org",  "<b@y.org>",   "\"Q, R\"",
+                                 ",",        ";",           "=?utf-8?q?=C3=A9?=",
+                                 "=?x?b?",   "\xe9",        "\xc3\xa9",
+                                 "(c)",      "g: a@x.org;", "Mon, 2 Jan 2023 10:00 +0100",
+                                 "\r\n\r\n"};
+    QRandomGenerator random(57);
+    for (int n = 0; n < 3000; ++n) {
+        QByteArray raw;
+        for (int k = random.bounded(1, 24); k > 0; --k)
+            raw += pieces[random.bounded(int(std::size(pieces)))];
+        expectSameHeaderTexts(raw, work.path());
+        if (HasFailure()) break;
     }
 }
 

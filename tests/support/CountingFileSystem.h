@@ -26,6 +26,10 @@ public:
         record(Append, path);
         return RealFileSystem::appendFile(path, data);
     }
+    // Through appendFile, so a line appended is seen as appends are.
+    bool appendWholeLine(const QString& path, const QByteArray& line) override {
+        return FileSystem::appendWholeLine(path, line);
+    }
     // A copy writes its target; its sync is counted as it is made.
     bool copy(const QString& from, const QString& to) override {
         record(Write, to);

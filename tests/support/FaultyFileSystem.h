@@ -26,6 +26,10 @@ public:
                     const std::function<void(QByteArrayView block)>& take) override;
     bool writeFile(const QString& path, const QByteArray& data) override;
     bool appendFile(const QString& path, const QByteArray& data) override;
+    // Through appendFile, so it fails on cue as an Append.
+    bool appendWholeLine(const QString& path, const QByteArray& line) override {
+        return FileSystem::appendWholeLine(path, line);
+    }
     bool rename(const QString& from, const QString& to) override;
     bool copy(const QString& from, const QString& to) override;
     // Fails on cue as a Copy.

@@ -18,6 +18,10 @@ public:
         if (path.endsWith(suffix_)) written += data;
         return RealFileSystem::appendFile(path, data);
     }
+    // Through appendFile, so a line appended is seen as appends are.
+    bool appendWholeLine(const QString& path, const QByteArray& line) override {
+        return FileSystem::appendWholeLine(path, line);
+    }
 
     // The bytes of the last file written from its start, with what was appended to it.
     QByteArray written;
