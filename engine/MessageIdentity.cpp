@@ -152,13 +152,11 @@ QString MessageIds::giveId(const QString& uid, const QString& fromAddr, const QS
     // would be skipped and removed from the server unseen.
     const QString fromUid = MessageIdFromUid(uid);
     if (!storedAnother(fromUid) && seen_.IsNewMessageId(fromUid, false) &&
-        !given_.contains(fromUid)) {
-        given_.insert(fromUid);
+        !given_.contains(fromUid))
         return fromUid;
-    }
     const QString fallback = FallbackMessageId(fromAddr, subject, size);
     QString id = fallback;
-    for (int copy = 2; given_.contains(id) || storedAnother(id); ++copy)
+    for (int copy = 2; isGiven(id) || storedAnother(id); ++copy)
         id = fallback + QStringLiteral("_%1").arg(copy);
     given_.insert(id);
     return id;

@@ -37,6 +37,7 @@ public:
     // reset: the list is emptied, and the result is true. Otherwise false for an empty id or one
     // already in the list; else the id joins the list and the result is true.
     bool IsNewMessageId(const QString& id, bool reset);
+    bool contains(const QString& id) const { return ids_.contains(id); }
 
 private:
     QSet<QString> ids_;
@@ -80,7 +81,12 @@ private:
     void addRecord(const QString& id, const QString& storedDate,
                    const QStringList& attachmentNames);
 
+    // True when the loop gave `id`.
+    bool isGiven(const QString& id) const { return given_.contains(id) || seen_.contains(id); }
+
     SeenMessageIds seen_;
+    // The ids given that seen_ does not hold: a server id the loop meets first is given, or
+    // else it is in given_ already, so given_ need not hold it again.
     QSet<QString> given_;
     // id -> a 64-bit hash of the Date its record holds, as stored: the loop only asks whether
     // two Dates are the same, and a mailbox of many thousand messages need not keep their texts.

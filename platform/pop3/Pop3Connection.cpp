@@ -10,6 +10,9 @@ namespace platform::pop3 {
 namespace {
 
 constexpr int kWaitMs = 50;
+// One read takes up to this much: a whole message of usual size where it has come, where
+// libcurl's own 16 KB would read most of them in two.
+constexpr size_t kReadBytes = 64 * 1024;
 
 void initLibcurlOnce() {
     static std::once_flag once;
@@ -93,6 +96,7 @@ bool Pop3Connection::setUp(const Pop3Endpoint& endpoint) {
     set(CURLOPT_LOW_SPEED_TIME, long((endpoint.responseTimeoutMs + 999) / 1000));
     set(CURLOPT_MAXAGE_CONN, 7L * 24 * 3600); // a slow pickup must keep its session
     set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_BUFFERSIZE, long(kReadBytes));
     // An abort or a timeout during the name lookup would otherwise wait for the lookup to end (a
     // dead name server holds it for many seconds); the lookup is left to finish on its own.
     set(CURLOPT_QUICK_EXIT, 1L);
@@ -213,7 +217,7 @@ CURLcode Pop3Connection::sendSome(QByteArray& out, qsizetype& sentBytes) {
 // Reads after a wait said the socket is readable (or timed out), not before: a read that finds
 // nothing is a failing call on every reply. A read that fills the buffer is followed by another.
 CURLcode Pop3Connection::receiveSome(bool& progressed) {
-    char buffer[64 * 1024];
+    char buffer[kReadBytes];
     // Bounded, so a fast server cannot keep the call from its waits' reports and aborts.
     for (int round = 0; round < 16 && reader_.awaited() > 0; ++round) {
         size_t n = 0;

@@ -28,3 +28,30 @@ TEST(Pop3MailMessages, DeleteFlagsOutliveTheDownloadedMessage) {
     EXPECT_EQ(messages.Count(), 0);
     EXPECT_EQ(messages.item(1), nullptr);
 }
+
+// Texts of every length class around the one-byte and two-byte lengths, across several steps of
+// the start index, each read back whole.
+TEST(Pop3MailMessages, PackedTextsGiveBackEveryTextWhole) {
+    platform::pop3::PackedTexts texts;
+    const int lengths[] = {0, 1, 127, 128, 129, 300, 16383, 16384, 70000,
+                           5, 0, 2,   3,   4,   6,   7,     8,     9};
+    QList<QByteArray> added;
+    for (int round = 0; round < 3; ++round) {
+        for (const int length : lengths) {
+            QByteArray text(length, Qt::Uninitialized);
+            for (int k = 0; k < length; ++k)
+                text[k] = char('a' + (k + int(added.size())) % 26);
+            texts.append(text);
+            added.append(text);
+        }
+    }
+    ASSERT_EQ(texts.size(), added.size());
+    for (qsizetype i = 0; i < added.size(); ++i)
+        EXPECT_EQ(texts.at(i).toByteArray(), added[i]) << i;
+    EXPECT_TRUE(texts.at(-1).isEmpty());
+    EXPECT_TRUE(texts.at(added.size()).isEmpty());
+    texts.clear();
+    EXPECT_EQ(texts.size(), 0);
+    texts.append("again");
+    EXPECT_EQ(texts.at(0), QByteArrayView("again"));
+}
