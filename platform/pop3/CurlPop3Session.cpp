@@ -362,6 +362,8 @@ int CurlPop3Session::DownloadMessage(int i) {
 // is removed at once; the open file lives on with the message object that reads it.
 std::shared_ptr<mime::MailMessage> CurlPop3Session::download(int i, int& result) {
     QByteArray memory;
+    // Room for the size the listing gave, within the bound (a server's figure is not trusted).
+    memory.reserve(qsizetype(std::clamp<qint64>(MessageSize(i), 0, kInMemoryBelow)));
     std::optional<ChunkWriter> file;
     result = command(numbered("RETR", i), [&](const char* data, size_t size) {
         received_ += qint64(size);

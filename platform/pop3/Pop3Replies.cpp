@@ -52,8 +52,8 @@ const char* Pop3ReplyReader::takeStatus(const char* p, const char* end) {
     return lf + 1;
 }
 
-// Body bytes go out in runs as long as the piece allows; only a line's first bytes are looked
-// at one by one, for the dot.
+// Body bytes go out in runs as long as the piece allows, up to a line (after CR LF) that starts
+// with a dot; only such a line's first bytes are looked at one by one.
 const char* Pop3ReplyReader::takeBody(const char* p, const char* end) {
     while (p < end) {
         if (lineStart_) {
@@ -83,16 +83,25 @@ const char* Pop3ReplyReader::takeBody(const char* p, const char* end) {
             }
             continue;
         }
-        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-        if (!lf) {
-            deliver(p, size_t(end - p));
-            crBefore_ = end[-1] == '\r';
-            return end;
+        const char* run = p;
+        const char* from = p;
+        for (;;) {
+            const auto* lf = static_cast<const char*>(std::memchr(from, '\n', size_t(end - from)));
+            if (!lf) {
+                deliver(run, size_t(end - run));
+                crBefore_ = end[-1] == '\r';
+                return end;
+            }
+            const bool crLf = lf > run ? lf[-1] == '\r' : crBefore_;
+            from = lf + 1;
+            if (from == end || (crLf && *from == '.')) {
+                lineStart_ = crLf;
+                break;
+            }
         }
-        deliver(p, size_t(lf - p + 1));
-        lineStart_ = lf > p ? lf[-1] == '\r' : crBefore_;
+        deliver(run, size_t(from - run));
         crBefore_ = false;
-        p = lf + 1;
+        p = from;
     }
     return p;
 }
