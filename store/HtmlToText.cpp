@@ -7,6 +7,7 @@
 #include "platform/TextFile.h"
 #include "store/MessagePaths.h"
 
+#include <QtEndian>
 #include <array>
 
 template <>
@@ -44,6 +45,30 @@ bool changes(const char* p, const char* end) {
     return kind == 1 || (kind == 2 && p + 1 < end && p[1] == ' ');
 }
 
+constexpr quint64 kOnes = 0x0101010101010101ull;
+
+// The top bit of each byte of `w` that equals `c`, and perhaps of a few more (never fewer).
+quint64 bytesOf(quint64 w, char c) {
+    const quint64 x = w ^ (kOnes * quint8(c));
+    return (x - kOnes) & ~x & (kOnes << 7);
+}
+
+// Where the run of bytes from `p` that stay as they are ends: eight at a time while none of them
+// may change, then one by one.
+const char* plainRunEnd(const char* p, const char* end) {
+    while (end - p > 8) {
+        const quint64 w = qFromLittleEndian<quint64>(p);
+        const quint64 blanks = bytesOf(w, ' ');
+        const quint64 marks = bytesOf(w, '&') | bytesOf(w, '<') | bytesOf(w, '>') |
+                              bytesOf(w, '"') | bytesOf(w, '\r') | bytesOf(w, '\n');
+        if (marks | (blanks & (blanks >> 8)) | ((blanks >> 63) & quint64(p[8] == ' '))) break;
+        p += 8;
+    }
+    while (p < end && !changes(p, end))
+        ++p;
+    return p;
+}
+
 // The page's text lines: escaped for HTML, each pair of blanks kept as two hard blanks, a lone
 // LF dropped and each CR a break. Done on the UTF-8 bytes in one pass, as every character that
 // changes is one byte that no other character's bytes contain; a received text page is most of
@@ -57,8 +82,7 @@ QByteArray courierPage(const QString& text, const char* tail) {
     const char* const end = p + utf8.size();
     while (p < end) {
         const char* const run = p;
-        while (p < end && !changes(p, end))
-            ++p;
+        p = plainRunEnd(p, end);
         page.append(run, p - run);
         if (p == end) break;
         switch (*p) {

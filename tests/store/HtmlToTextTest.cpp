@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace store;
@@ -41,6 +42,44 @@ TEST(HtmlToText, CourierPageShowsTheTextAsText) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(CourierPage(c.text), kHead + c.body + kTail) << c.text.toStdString();
+}
+
+// Long texts of the bytes that matter, at every alignment, against the rules read a character
+// at a time: the page skips eight plain bytes at once, and must never skip one that changes.
+TEST(HtmlToText, CourierPageOfLongTextsFollowsTheRulesAtEveryByte) {
+    const auto byRules = [](const QByteArray& utf8) {
+        QByteArray body;
+        for (qsizetype k = 0; k < utf8.size(); ++k) {
+            const char c = utf8[k];
+            if (c == ' ' && k + 1 < utf8.size() && utf8[k + 1] == ' ') {
+                body += "&nbsp;&nbsp;";
+                ++k;
+            } else if (c == '&') {
+                body += "&amp;";
+            } else if (c == '<') {
+                body += "&lt;";
+            } else if (c == '>') {
+                body += "&gt;";
+            } else if (c == '"') {
+                body += "&quot;";
+            } else if (c == '\r') {
+                body += "<BR>\r\n";
+            } else if (c != '\n') {
+                body += c;
+            }
+        }
+        return body;
+    };
+    const char* const pieces[] = {"a",  "word ", " ",    "  ", "&", "<", ">",    "\"",
+                                  "\r", "\n",    "\r\n", "x",  "9", "é", "\x01", "       "};
+    QRandomGenerator random(8);
+    for (int n = 0; n < 400; ++n) {
+        QByteArray utf8;
+        for (int k = random.bounded(1, 60); k > 0; --k)
+            utf8 += pieces[random.bounded(int(std::size(pieces)))];
+        const QString text = QString::fromUtf8(utf8);
+        ASSERT_EQ(CourierPage(text), kHead + byRules(text.toUtf8()) + kTail) << utf8.constData();
+    }
 }
 
 TEST(HtmlToText, WritesTheTextFileAndTheCourierPage) {
