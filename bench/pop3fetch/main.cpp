@@ -9,9 +9,10 @@
 // for 200, 2,000 and 10,000 messages of about 20 KB (every fifth with an attachment) and for
 // one 70 MB message (a 50 MB attachment), leaving the mail on the server and removing it. Every
 // side is warmed once per mailbox; then five rounds, the order of the sides turning each round,
-// the mailbox refilled before every run that removes. Prints the medians of the five, the
-// ratios, the syncs each side made and the share of the pickup's time spent outside the pickup
-// itself (process start and end).
+// the mailbox refilled before every run that removes, and the disk given what a run or a refill
+// wrote or removed before the next run starts. Prints the medians of the five, the ratios, the
+// syncs each side made and the share of the pickup's time spent outside the pickup itself
+// (process start and end).
 //
 //     pop3fetch [--pickup-only] [MESSAGES...]
 //
@@ -28,7 +29,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
+#include <unistd.h>
 #include <vector>
 
 using testing_support::DovecotServer;
@@ -130,6 +133,16 @@ Figures measure(const QString& program, const QStringList& arguments, const QStr
     return f;
 }
 
+// Puts what was just written or removed under `path` (a run's files, a refilled mailbox) on the
+// disk before the next run starts, so that no side is measured while the file system still
+// writes out what came before it.
+void settle(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::syncfs(fd);
+    ::close(fd);
+}
+
 enum Side { Pickup, Mpop, Bare, BareSync, kSides };
 const char* const kSideNames[] = {"pickup", "mpop", "bare", "bare+sync"};
 
@@ -142,6 +155,7 @@ public:
         server_.clearMailbox(kUser);
         for (const QByteArray& m : messages)
             server_.deliver(kUser, m);
+        settle(work_.path());
     }
 
     Figures runSide(Side side, bool keep, int expected) {
@@ -192,6 +206,7 @@ public:
             return f;
         }
         QDir(folder).removeRecursively();
+        settle(work_.path());
         return f;
     }
 
