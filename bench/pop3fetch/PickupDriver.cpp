@@ -42,6 +42,16 @@ public:
 
 } // namespace
 
+// A pickup shows no box unless something fails; here there is no screen to show one on, so the
+// program's dialogs are a double that answers every box with its default button. Defining them
+// here keeps the widgets library out of the process (it is linked with --as-needed): the engine
+// itself needs Qt's core library only.
+template <>
+platform::Dialogs& platform::defaultService<platform::Dialogs>() {
+    static testing_support::FakeDialogs noScreen;
+    return noScreen;
+}
+
 int main(int argc, char** argv) {
     platform::keepFreedMemoryForReuse(); // as the program's own start does
     QCoreApplication app(argc, argv);
@@ -68,8 +78,6 @@ int main(int argc, char** argv) {
     }
     CountingFileSystem fs;
     platform::ScopedService<platform::FileSystem> useFs(fs);
-    testing_support::FakeDialogs dialogs;
-    platform::ScopedService<platform::Dialogs> useDialogs(dialogs);
     testing_support::CountingEngineHost host;
     host.profileDir = profile;
     host.mailboxes = {mailbox};
