@@ -103,20 +103,28 @@ void readHeaderTexts(GMimeObject* message, MailHeader& header) {
     readHeaderTexts([message](const char* name) { return allRaw(message, name); }, header);
 }
 
-QList<MailRecipient> readRecipients(GMimeObject* message) {
+QList<MailRecipient> readRecipients(const FieldValues& values) {
     QList<MailRecipient> recipients;
     const std::pair<const char*, int> kinds[] = {{"To", 1}, {"Cc", 2}, {"Bcc", 3}};
     for (const auto& [field, type] : kinds) {
-        for (const Mailbox& box : mailboxes(allRaw(message, field)))
+        for (const Mailbox& box : mailboxes(values(field)))
             if (!box.address.isEmpty()) recipients.append({type, box.address, box.name});
     }
     return recipients;
 }
 
+QList<MailRecipient> readRecipients(GMimeObject* message) {
+    return readRecipients([message](const char* name) { return allRaw(message, name); });
+}
+
+int readPriority(const FieldValues& values) {
+    if (const int number = priorityNumber(values("X-Priority").value(0))) return number;
+    if (const int word = priorityWord(values("X-MSMail-Priority").value(0))) return word;
+    return priorityWord(values("Importance").value(0));
+}
+
 int readPriority(GMimeObject* message) {
-    if (const int number = priorityNumber(rawHeader(message, "X-Priority"))) return number;
-    if (const int word = priorityWord(rawHeader(message, "X-MSMail-Priority"))) return word;
-    return priorityWord(rawHeader(message, "Importance"));
+    return readPriority([message](const char* name) { return allRaw(message, name); });
 }
 
 } // namespace platform::mime

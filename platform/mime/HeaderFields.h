@@ -23,9 +23,12 @@ void readHeaderTexts(const FieldValues& values, MailHeader& header);
 void readHeaderTexts(GMimeObject* message, MailHeader& header);
 
 // The To, Cc and Bcc recipients, in that order, groups flattened.
+QList<MailRecipient> readRecipients(const FieldValues& values);
 QList<MailRecipient> readRecipients(GMimeObject* message);
 
-// 1-5 from X-Priority, else X-MSMail-Priority or Importance (High 1, Normal 3, Low 5), else 0.
+// 1-5 from X-Priority, else X-MSMail-Priority or Importance (High 1, Normal 3, Low 5), else 0;
+// each from the first field of its name.
+int readPriority(const FieldValues& values);
 int readPriority(GMimeObject* message);
 
 } // namespace platform::mime

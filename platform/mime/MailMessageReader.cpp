@@ -11,6 +11,7 @@
 #include "platform/mime/ParserInput.h"
 #include "platform/mime/PartContent.h"
 #include "platform/mime/PlainHeaderBlock.h"
+#include "platform/mime/PlainTextMessage.h"
 
 #include <QFile>
 #include <algorithm>
@@ -327,6 +328,19 @@ std::shared_ptr<MailMessage> readMessage(GMimeStream* stream, const QString& wor
     return message;
 }
 
+// A message of one plain-text part, read as the parser would read it.
+std::shared_ptr<MailMessage> readPlainText(const PlainTextMessage& plain) {
+    auto message = std::make_shared<MailMessage>();
+    const FieldValues values = [&plain](const char* name) { return plain.fields.values(name); };
+    message->Headers = headerBlock(plain.head);
+    ensureGMime();
+    readHeaderTexts(values, *message);
+    message->Priority = readPriority(values);
+    message->Recipients = readRecipients(values);
+    message->BodyText = withCrLf(decodeCharset(plain.body.toByteArray(), plain.charset));
+    return message;
+}
+
 } // namespace
 
 bool MailAttachment::Save(const QString& path, int /*flags*/) const {
@@ -356,6 +370,8 @@ MailHeader readMailHeader(const QByteArray& raw) {
 }
 
 std::shared_ptr<MailMessage> readMailMessage(const QByteArray& raw, const QString& workFolder) {
+    if (const std::optional<PlainTextMessage> plain = PlainTextMessage::read(raw))
+        return readPlainText(*plain);
     return readMessage(memoryStream(raw.constData(), raw.size()), workFolder);
 }
 

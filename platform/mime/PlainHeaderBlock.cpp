@@ -31,7 +31,10 @@ std::optional<PlainHeaderBlock> PlainHeaderBlock::read(QByteArrayView raw) {
         if (lf >= 0 && end > start && raw[end - 1] == '\r') --end;
         const QByteArrayView line = raw.sliced(start, end - start);
         if (line.contains('\r')) return std::nullopt;
-        if (line.isEmpty()) break; // the blank line after the block
+        if (line.isEmpty()) { // the blank line after the block
+            block.bodyStart_ = next;
+            return block;
+        }
         if (line[0] == ' ' || line[0] == '\t') {
             if (block.fields_.isEmpty()) return std::nullopt;
             QByteArrayView& value = block.fields_.last().value;
@@ -44,6 +47,7 @@ std::optional<PlainHeaderBlock> PlainHeaderBlock::read(QByteArrayView raw) {
         }
         start = next;
     }
+    block.bodyStart_ = raw.size();
     return block;
 }
 

@@ -24,12 +24,17 @@ public:
     // colon, with the folding and the line ends kept.
     QList<QByteArray> values(QByteArrayView name) const;
 
+    // Where what follows the block starts: after its blank line, or at the end of `raw` when
+    // there is none.
+    qsizetype bodyStart() const { return bodyStart_; }
+
 private:
     struct Field {
         QByteArrayView name;
         QByteArrayView value;
     };
     QList<Field> fields_;
+    qsizetype bodyStart_ = 0;
 };
 
 } // namespace platform::mime

@@ -3,9 +3,12 @@
 #include "platform/FileSystem.h"
 #include "platform/mime/MailMessage.h"
 #include "platform/mime/PlainHeaderBlock.h"
+#include "platform/mime/PlainTextMessage.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +37,32 @@ bool sameHeaderTexts(const platform::mime::MailHeader& a, const platform::mime::
            a.ReplyTo == b.ReplyTo && a.Subject == b.Subject && a.Date == b.Date;
 }
 
+bool sameMessage(const platform::mime::MailMessage& a, const platform::mime::MailMessage& b) {
+    if (!sameHeaderTexts(a, b) || a.Headers != b.Headers || a.BodyText != b.BodyText ||
+        a.Priority != b.Priority || a.Recipients.size() != b.Recipients.size() ||
+        !a.Attachments.isEmpty() || !b.Attachments.isEmpty() ||
+        a.HTMLPartsDirectory != b.HTMLPartsDirectory)
+        return false;
+    for (qsizetype i = 0; i < a.Recipients.size(); ++i)
+        if (a.Recipients[i].Type != b.Recipients[i].Type ||
+            a.Recipients[i].Address != b.Recipients[i].Address ||
+            a.Recipients[i].Name != b.Recipients[i].Name)
+            return false;
+    return true;
+}
+
+// The message as the parser reads it: one read from a file always goes through the parser (here
+// a file in memory), where one in memory may be read without it.
+std::shared_ptr<platform::mime::MailMessage> parserRead(const QByteArray& raw) {
+    const int fd = memfd_create("message", MFD_CLOEXEC);
+    if (fd < 0) __builtin_trap();
+    if (::write(fd, raw.constData(), size_t(raw.size())) != ssize_t(raw.size())) __builtin_trap();
+    auto message = platform::mime::readMailMessageFile(QStringLiteral("/proc/self/fd/%1").arg(fd),
+                                                       QStringLiteral("/fuzz-work"));
+    ::close(fd);
+    return message;
+}
+
 qsizetype touch(const QString& text) {
     return text.toUtf8().size();
 }
@@ -49,8 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qsizetype total = touch(header.Subject) + touch(header.From) + touch(header.Date);
 
     const auto message = platform::mime::readMailMessage(raw, QStringLiteral("/fuzz-work"));
-    if (platform::mime::PlainHeaderBlock::read(raw) && !sameHeaderTexts(header, *message))
-        __builtin_trap();
+    // Plain header blocks and plain-text messages are read without the parser: what they give
+    // must be the parser's reading.
+    const bool plainBlock = platform::mime::PlainHeaderBlock::read(raw).has_value();
+    const bool plainText = platform::mime::PlainTextMessage::read(raw).has_value();
+    if (plainBlock || plainText) {
+        const auto parsed = parserRead(raw);
+        if (!parsed || (plainBlock && !sameHeaderTexts(header, *parsed)) ||
+            (plainText && !sameMessage(*message, *parsed)))
+            __builtin_trap();
+    }
     total += touch(message->BodyText) + touch(message->Headers) + message->Priority;
     for (const auto& recipient : message->Recipients)
         total += touch(recipient.Address) + touch(recipient.Name);

@@ -1,6 +1,7 @@
 // The message objects read from the fixture messages under tests/fixtures/mime.
 #include "platform/mime/MailMessage.h"
 #include "platform/mime/PlainHeaderBlock.h"
+#include "platform/mime/PlainTextMessage.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/TempFolder.h"
 
@@ -363,12 +364,18 @@ TEST(MimeRead, HeaderObjectAgreesWithDownloadedMessage) {
     }
 }
 
+// The message as the parser reads it: a message read from its file always goes through the
+// parser, where one in memory may be read without it.
+std::shared_ptr<MailMessage> parserRead(const QByteArray& raw, const TempFolder& work) {
+    return readMailMessageFile(work.write(QStringLiteral("raw.eml"), raw), work.path());
+}
+
 // The header download reads a plain header block without the parser; for any block it takes,
 // the texts must be the parser's, which the downloaded message gets.
-void expectSameHeaderTexts(const QByteArray& raw, const QString& workFolder) {
+void expectSameHeaderTexts(const QByteArray& raw, const TempFolder& work) {
     SCOPED_TRACE(raw.toPercentEncoding(" :<>@,;\"'=?-_.()[]").constData());
     const MailHeader top = readMailHeader(raw);
-    const auto parsed = readMailMessage(raw, workFolder);
+    const auto parsed = parserRead(raw, work);
     EXPECT_EQ(top.FromAddr, parsed->FromAddr);
     EXPECT_EQ(top.From, parsed->From);
     EXPECT_EQ(top.ReplyToAddr, parsed->ReplyToAddr);
@@ -409,7 +416,7 @@ TEST(MimeRead, PlainHeaderBlocksAreReadAsTheParserReadsThem) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PlainHeaderBlock::read(c.raw).has_value(), c.plain) << c.raw.constData();
-        expectSameHeaderTexts(c.raw, work.path());
+        expectSameHeaderTexts(c.raw, work);
     }
 
     // Blocks put together from the pieces that tell readers apart.
@@ -427,7 +434,113 @@ TEST(MimeRead, PlainHeaderBlocksAreReadAsTheParserReadsThem) {
         QByteArray raw;
         for (int k = random.bounded(1, 24); k > 0; --k)
             raw += pieces[random.bounded(int(std::size(pieces)))];
-        expectSameHeaderTexts(raw, work.path());
+        expectSameHeaderTexts(raw, work);
+        if (HasFailure()) break;
+    }
+}
+
+// A message of one plain-text part is read without the parser; whatever it takes must come out
+// as the parser's reading of it.
+void expectReadAsTheParserReadsIt(const QByteArray& raw, const TempFolder& work) {
+    SCOPED_TRACE(raw.toPercentEncoding(" :<>@,;\"'=?-_.()[]/").constData());
+    const auto fast = readMailMessage(raw, work.path());
+    const auto parsed = parserRead(raw, work);
+    ASSERT_TRUE(fast && parsed);
+    EXPECT_EQ(fast->FromAddr, parsed->FromAddr);
+    EXPECT_EQ(fast->From, parsed->From);
+    EXPECT_EQ(fast->ReplyToAddr, parsed->ReplyToAddr);
+    EXPECT_EQ(fast->ReplyTo, parsed->ReplyTo);
+    EXPECT_EQ(fast->Subject, parsed->Subject);
+    EXPECT_EQ(fast->Date, parsed->Date);
+    EXPECT_EQ(fast->Headers, parsed->Headers);
+    EXPECT_EQ(fast->Priority, parsed->Priority);
+    EXPECT_EQ(fast->BodyText, parsed->BodyText);
+    EXPECT_EQ(fast->HTMLPartsDirectory.isEmpty(), parsed->HTMLPartsDirectory.isEmpty());
+    ASSERT_EQ(fast->Recipients.size(), parsed->Recipients.size());
+    for (qsizetype i = 0; i < fast->Recipients.size(); ++i) {
+        EXPECT_EQ(fast->Recipients[i].Type, parsed->Recipients[i].Type);
+        EXPECT_EQ(fast->Recipients[i].Address, parsed->Recipients[i].Address);
+        EXPECT_EQ(fast->Recipients[i].Name, parsed->Recipients[i].Name);
+    }
+    ASSERT_EQ(fast->Attachments.size(), parsed->Attachments.size());
+    for (qsizetype i = 0; i < fast->Attachments.size(); ++i)
+        EXPECT_EQ(fast->Attachments[i].FileName, parsed->Attachments[i].FileName);
+}
+
+TEST(MimeRead, PlainTextMessagesAreReadAsTheParserReadsThem) {
+    TempFolder work;
+    struct Case {
+        QByteArray raw;
+        bool plain; // read without the parser
+    };
+    const QByteArray from = "From: Anna <a@x.org>\r\nTo: b@x.org, \"C, D\" <c@x.org>\r\n";
+    const Case cases[] = {
+        {from + "Subject: hi\r\n\r\nline one\r\nline two\r\n", true},
+        {from + "\r\nno end of line", true},
+        {from + "Cc: e@x.org\nBcc: f@x.org\nX-Priority: 2 (High)\n\nlf only\n\nlast\n", true},
+        {"Content-Type: text/plain; charset=iso-8859-1\r\n\r\ncaf\xe9\r\n", true},
+        {"Content-Type: TEXT/Plain;\r\n charset=\"utf-8\"; format=flowed\r\n\r\ncaf\xc3\xa9\r\n",
+         true},
+        {"Content-Type: text/plain; charset=windows-1252\r\n\r\n\x93q\x94\r\n", true},
+        {"Content-Type: text/plain; charset=no-such-set\r\n\r\nJ\xc3\xbcrgen \xe9t\xe9\r\n", true},
+        {"Content-Transfer-Encoding: 8BIT\r\nMIME-Version: 1.0\r\n\r\n\xc3\xa9\r\n", true},
+        {"Subject: lone\r\n\r\nCR\rinside\r\nand LF\nmixed\r\n", true},
+        {"Subject: a\r\n\r\n\r\n\r\nblank lines first\r\n.\r\n..dots\r\n", true},
+        {"Subject: all header\r\n", true},
+        {"Subject: x\r\n   \r\nDate: d\r\n\r\nbody\r\n", true},
+        {"X-MSMail-Priority: Low\r\nImportance: high\r\n\r\nb\r\n", true},
+        {"\r\nbody without a header\r\n", true},
+        {"Content-Type: text/html\r\n\r\n<p>page</p>\r\n", false},
+        {"Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n\r\nx\r\n--b--\r\n", false},
+        {"Content-Type: text\r\n\r\nno subtype\r\n", false},
+        {"Content-Type: text/plain\r\nContent-Type: text/html\r\n\r\ntwo types\r\n", false},
+        {"Content-Type: text/plain; charset*=utf-8''caf%C3%A9\r\n\r\nx\r\n", false},
+        {"Content-Type: text/plain; name=\"=?utf-8?q?a?=\"\r\n\r\nx\r\n", false},
+        {"Content-Transfer-Encoding: quoted-printable\r\n\r\ncaf=C3=A9\r\n", false},
+        {"Content-Transfer-Encoding: base64\r\n\r\nY2Fmw6k=\r\n", false},
+        {"Content-Disposition: attachment; filename=a.txt\r\n\r\nfile\r\n", false},
+        {QByteArray("Subject: nul\r\n\r\nbody\0with a NUL\r\n", 32), false},
+        {"From a@x.org Mon Jan  1 00:00:00 2024\r\nSubject: mbox\r\n\r\nx\r\n", false},
+        {"Subject: a\rb\r\n\r\nlone CR in the block\r\n", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlainTextMessage::read(c.raw).has_value(), c.plain) << c.raw.constData();
+        expectReadAsTheParserReadsIt(c.raw, work);
+    }
+
+    // Messages put together from the pieces that tell readers apart.
+    const QByteArray fields[] = {"From: a@x.org",
+                                 "To: \"Q, R\" <q@x.org>, g: h@x.org;",
+                                 "Cc: =?utf-8?q?J=C3=BCrgen?= <j@x.org>",
+                                 "Subject: s\xe9",
+                                 "Date: Mon, 2 Jan 2023 10:00 +0100",
+                                 "X-Priority: 4",
+                                 "Content-Type: text/plain",
+                                 "Content-Type: text/plain; charset=utf-8",
+                                 "Content-Type: text/plain; charset=\"iso-8859-2\"",
+                                 "Content-type: Text/Plain (note)",
+                                 "Content-Type: text/plain; charset=utf-8; charset=latin1",
+                                 "Content-Type: text/html",
+                                 "Content-Type: ;",
+                                 "Content-Type: text/plain;\r\n\tcharset=us-ascii",
+                                 "Content-Transfer-Encoding: 7bit",
+                                 "Content-Transfer-Encoding:  Binary ",
+                                 "Content-Transfer-Encoding: x-unknown",
+                                 "MIME-Version: 1.0",
+                                 " folded on"};
+    const QByteArray bodies[] = {"text", "caf\xc3\xa9", "caf\xe9", "\r\n",          "\n", "\r",
+                                 ".",    " ",           "--b",     "=?utf-8?q?x?=", "\t", "From x"};
+    QRandomGenerator random(57);
+    for (int n = 0; n < 2000; ++n) {
+        QByteArray raw;
+        for (int k = random.bounded(0, 6); k > 0; --k)
+            raw += fields[random.bounded(int(std::size(fields)))] +
+                   (random.bounded(2) ? "\r\n" : "\n");
+        raw += random.bounded(4) ? "\r\n" : "";
+        for (int k = random.bounded(0, 12); k > 0; --k)
+            raw += bodies[random.bounded(int(std::size(bodies)))];
+        expectReadAsTheParserReadsIt(raw, work);
         if (HasFailure()) break;
     }
 }
