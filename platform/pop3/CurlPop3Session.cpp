@@ -100,6 +100,7 @@ int CurlPop3Session::Connect() {
     log_.setPassword(Password);
     sizes_.clear();
     uids_.clear();
+    previousDownload_ = 0;
 
     Pop3Endpoint endpoint;
     endpoint.server = Server;
@@ -388,12 +389,22 @@ std::shared_ptr<mime::MailMessage> CurlPop3Session::download(int i, int& result)
     return message;
 }
 
-// The next message's RETR goes out before this one is read, so that the server sends it while
-// this one is parsed and stored. Only for a message small enough to be read from memory: the
-// caller may not ask for it (a duplicate, a stop), and its reply is then read and let go.
+// The next messages' RETRs go out before this one is read, so that the server sends them while
+// this one is parsed and stored: the next one alone, or, where the server pipelines and the
+// caller has been asking for the messages in order, the next few in one write (each write wakes
+// the server, which then sends them one after the other). Only for messages small enough to be
+// read from memory: the caller may not ask for them (a duplicate, a stop), and their replies
+// are then read and let go.
 void CurlPop3Session::readAhead(int next) {
-    if (connected_ && next <= Messages.Count() && MessageSize(next) < kInMemoryBelow)
-        connection_.sendAhead({numbered("RETR", next), true});
+    const bool inOrder = next - 1 == previousDownload_ + 1;
+    previousDownload_ = next - 1;
+    if (!connected_ || connection_.ahead() > 0) return;
+    const int depth = inOrder && listed("PIPELINING") ? kReadAheadDepth : 1;
+    QList<Pop3Connection::Command> commands;
+    for (int k = next; k < next + depth && k <= Messages.Count() && MessageSize(k) < kInMemoryBelow;
+         ++k)
+        commands.append({numbered("RETR", k), true});
+    connection_.sendAhead(commands);
 }
 
 void CurlPop3Session::Abort(int) {

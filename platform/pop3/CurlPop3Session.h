@@ -6,7 +6,8 @@
 // kInMemoryBelow bytes in memory and streaming a larger one to a work file under TempFolder,
 // which the message is then read from without being loaded whole; Disconnect sends DELE for
 // every flagged message and QUIT. Where the server's CAPA offers PIPELINING (RFC 2449) the TOPs
-// and the DELEs go out many at a time instead of each waiting for the reply to the one before.
+// and the DELEs go out many at a time instead of each waiting for the reply to the one before,
+// and the next few RETRs go out while a message is stored (without it, the next one).
 // Port 995 connects with TLS and verifies the server's certificate.
 
 #include "platform/pop3/Pop3Connection.h"
@@ -43,6 +44,8 @@ public:
     static constexpr qsizetype kInMemoryBelow = 1024 * 1024;
     // Commands awaiting their replies at most, where the server pipelines.
     static constexpr int kPipelineWindow = 64;
+    // Downloads asked for ahead at most, where the server pipelines.
+    static constexpr int kReadAheadDepth = 4;
 
 private:
     class Call;
@@ -77,6 +80,7 @@ private:
     // Byte progress of the running download, for the periodic reports.
     qint64 received_ = 0;
     qint64 expected_ = 0;
+    int previousDownload_ = 0; // the message the last download read (0: none yet)
     std::chrono::steady_clock::time_point lastReport_;
 };
 

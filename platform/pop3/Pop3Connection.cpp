@@ -1,6 +1,8 @@
 #include "platform/pop3/Pop3Connection.h"
 
 #include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -71,7 +73,7 @@ bool Pop3Connection::setUp(const Pop3Endpoint& endpoint) {
     release();
     made_ = false;
     abortRequested_ = false;
-    ahead_.reset();
+    ahead_.clear();
     aheadOut_.clear();
     trace_ = {};
     reader_ = Pop3ReplyReader();
@@ -163,14 +165,19 @@ CURLcode Pop3Connection::run(const QByteArray& command, const BodySink& sink) {
         sink, nullptr);
 }
 
-void Pop3Connection::sendAhead(const Command& command) {
-    if (ahead_ || !easy_ || !made_ || !isOpen() || abortRequested_) return;
-    QByteArray out = command.line + "\r\n";
+void Pop3Connection::sendAhead(const QList<Command>& commands) {
+    if (!ahead_.empty() || commands.isEmpty() || !easy_ || !made_ || !isOpen() || abortRequested_)
+        return;
+    QByteArray out;
+    for (const Command& command : commands)
+        out += command.line + "\r\n";
     qsizetype sentBytes = 0;
     if (sendSome(out, sentBytes) != CURLE_OK) return;
-    log_.sent(command.line);
-    reader_.expect(command.multiLine);
-    ahead_ = command.line;
+    for (const Command& command : commands) {
+        log_.sent(command.line);
+        reader_.expect(command.multiLine);
+        ahead_.push_back(command.line);
+    }
     aheadOut_ = out.mid(sentBytes);
 }
 
@@ -178,17 +185,17 @@ CURLcode Pop3Connection::dropAhead() {
     reader_.onStatus = [this](const QByteArray& status, bool) { log_.received(status); };
     reader_.onBody = nullptr;
     reader_.onEnd = nullptr;
+    reader_.endAtMost(int(ahead_.size()));
     QByteArray out = std::exchange(aheadOut_, {});
     qsizetype outSent = 0;
-    ahead_.reset();
+    ahead_.clear();
     auto lastByte = std::chrono::steady_clock::now();
-    while (reader_.awaited() > 0) {
+    while (reader_.wanted() > 0) {
         if (abortRequested_) return CURLE_ABORTED_BY_CALLBACK;
         CURLcode result = sendSome(out, outSent);
         if (result != CURLE_OK) return result;
-        waitForSocket(!out.isEmpty());
         bool progressed = false;
-        if ((result = receiveSome(progressed)) != CURLE_OK) return result;
+        if ((result = readOn(!out.isEmpty(), progressed)) != CURLE_OK) return result;
         const auto now = std::chrono::steady_clock::now();
         if (progressed)
             lastByte = now;
@@ -219,16 +226,28 @@ CURLcode Pop3Connection::sendSome(QByteArray& out, qsizetype& sentBytes) {
 CURLcode Pop3Connection::receiveSome(bool& progressed) {
     char buffer[kReadBytes];
     // Bounded, so a fast server cannot keep the call from its waits' reports and aborts.
-    for (int round = 0; round < 16 && reader_.awaited() > 0; ++round) {
+    for (int round = 0; round < 16 && reader_.wanted() > 0; ++round) {
         size_t n = 0;
         const CURLcode code = curl_easy_recv(easy_, buffer, sizeof buffer, &n);
         if (code == CURLE_AGAIN) return CURLE_OK;
         if (code != CURLE_OK || n == 0) return CURLE_RECV_ERROR; // n == 0: the server closed
         progressed = true;
+        if (!ahead_.empty()) acknowledgeNow();
         if (!reader_.take(buffer, n)) return CURLE_WEIRD_SERVER_REPLY;
         if (n < sizeof buffer) break;
     }
     return CURLE_OK;
+}
+
+// While replies to commands sent ahead come in, nothing of ours goes out for the kernel to carry
+// its acknowledgements on, and it holds them back; a server that waits for them before it sends
+// a short piece (Nagle's algorithm) would then wait that long for every reply. The switch to
+// acknowledging at once lasts until the kernel's next delay, so it is made after every read.
+void Pop3Connection::acknowledgeNow() {
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    curl_easy_getinfo(easy_, CURLINFO_ACTIVESOCKET, &socket);
+    const int on = 1;
+    if (socket != CURL_SOCKET_BAD) ::setsockopt(socket, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
 }
 
 // Returns as soon as the socket is readable (or writable, when `writing`); then onWait, which
@@ -243,6 +262,15 @@ void Pop3Connection::waitForSocket(bool writing) {
     if (onWait) onWait();
 }
 
+CURLcode Pop3Connection::readOn(bool writing, bool& progressed) {
+    if (reader_.holds()) {
+        progressed = true;
+        return reader_.takeHeld() ? CURLE_OK : CURLE_WEIRD_SERVER_REPLY;
+    }
+    waitForSocket(writing);
+    return receiveSome(progressed);
+}
+
 CURLcode Pop3Connection::exchange(int count, int window, const std::function<Command(int k)>& next,
                                   const BodySink& body,
                                   const std::function<void(int k)>& answered) {
@@ -252,18 +280,21 @@ CURLcode Pop3Connection::exchange(int count, int window, const std::function<Com
     int done = 0;
     bool refused = false;
     QByteArray out;
-    // The first command may be the one sent ahead: its reply is already on its way.
+    // The first command may be the first of those sent ahead: its reply is already on its way.
+    // Any other command waits behind the replies of all of them.
     std::optional<Command> first;
-    if (ahead_) {
+    if (!ahead_.empty()) {
         if (count > 0) first = next(0);
-        if (first && first->line == *ahead_) {
+        if (first && first->line == ahead_.front() && (count == 1 || ahead_.size() == 1)) {
             sent = 1;
             out = std::exchange(aheadOut_, {});
-            ahead_.reset();
+            ahead_.pop_front();
         } else if (const CURLcode dropped = dropAhead(); dropped != CURLE_OK) {
             return dropped;
         }
     }
+    // The replies after this exchange's are those of commands still ahead.
+    reader_.endAtMost(count);
     reader_.onStatus = [this](const QByteArray& status, bool) {
         statusLine_ = status;
         log_.received(status);
@@ -287,9 +318,8 @@ CURLcode Pop3Connection::exchange(int count, int window, const std::function<Com
             reader_.expect(command.multiLine);
         }
         if ((result = sendSome(out, outSent)) != CURLE_OK) break;
-        waitForSocket(!out.isEmpty());
         bool progressed = false;
-        if ((result = receiveSome(progressed)) != CURLE_OK) break;
+        if ((result = readOn(!out.isEmpty(), progressed)) != CURLE_OK) break;
         if (abortRequested_) {
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
@@ -318,6 +348,10 @@ void Pop3Connection::quitAfterRefusal(const std::chrono::steady_clock::time_poin
     qsizetype outSent = 0;
     log_.sent("QUIT");
     reader_.expect(false);
+    // Every reply up to the QUIT's, those of commands sent ahead included.
+    reader_.endAtMost(-1);
+    ahead_.clear();
+    if (reader_.holds() && !reader_.takeHeld()) return;
     auto lastByte = since;
     while (reader_.awaited() > 0 && !abortRequested_) {
         bool progressed = false;

@@ -18,6 +18,7 @@
 #include <QString>
 #include <chrono>
 #include <curl/curl.h>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <set>
@@ -86,12 +87,15 @@ public:
     // there.
     CURLcode run(const QByteArray& command, const BodySink& sink = nullptr);
 
-    // Sends `command` now, with no reply awaited, and leaves its reply to come while the caller
-    // does other work: the next exchange whose first command is the same line takes that reply
-    // as its own; any other exchange first reads it and lets it go (a refusal of it included).
-    // For the command the caller will most likely send next. Nothing is sent while another is
-    // ahead, or when the connection cannot take the line.
-    void sendAhead(const Command& command);
+    // Sends `commands` now, in one write, with no reply awaited, and leaves their replies to
+    // come while the caller does other work: an exchange of one command that is the first of
+    // those still ahead takes that one's reply as its own; any other exchange first reads the
+    // replies of all of them and lets them go (refusals included). For the commands the caller
+    // will most likely send next; more than one only where the server pipelines. Nothing is
+    // sent while any is ahead, or when the connection cannot take the lines.
+    void sendAhead(const QList<Command>& commands);
+    // Commands sent ahead whose replies no exchange has taken yet.
+    qsizetype ahead() const { return qsizetype(ahead_.size()); }
 
     std::function<void()> onWait;
     // Makes the running command (or the next) stop; cleared by clearAbort.
@@ -119,8 +123,12 @@ private:
     CURLcode sendSome(QByteArray& out, qsizetype& sentBytes);
     // Reads what arrived into the reader; `progressed` is set when a byte came.
     CURLcode receiveSome(bool& progressed);
+    void acknowledgeNow();
     // Waits up to 50 ms for the socket; then onWait.
     void waitForSocket(bool writing);
+    // Reads on: the bytes the reader held back if it holds any, else what the socket brings
+    // after a wait (for writing too, when `writing`). `progressed` is set when a byte was read.
+    CURLcode readOn(bool writing, bool& progressed);
     // After a -ERR: QUIT, and the replies still awaited read to the QUIT's.
     void quitAfterRefusal(const std::chrono::steady_clock::time_point& since);
     // Reads the reply to the command sent ahead and lets it go.
@@ -135,9 +143,9 @@ private:
     QByteArray statusLine_;
     Pop3ConnectTrace trace_;
     std::set<curl_socket_t> sockets_;
-    bool made_ = false;               // a connection was made: no other may be
-    std::optional<QByteArray> ahead_; // the line sent ahead, its reply not read
-    QByteArray aheadOut_;             // what of it the socket has not taken yet
+    bool made_ = false;            // a connection was made: no other may be
+    std::deque<QByteArray> ahead_; // the lines sent ahead, their replies not taken
+    QByteArray aheadOut_;          // what of them the socket has not taken yet
     bool abortRequested_ = false;
 };
 

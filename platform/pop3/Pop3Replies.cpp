@@ -1,6 +1,7 @@
 #include "platform/pop3/Pop3Replies.h"
 
 #include <cstring>
+#include <utility>
 
 namespace platform::pop3 {
 
@@ -15,6 +16,11 @@ bool Pop3ReplyReader::take(const char* data, size_t size) {
     const char* p = data;
     const char* end = data + size;
     while (p < end && !failed_) {
+        // Bytes held back come first: new ones queue behind them.
+        if (bound_ == 0 || !held_.isEmpty()) {
+            held_.append(p, qsizetype(end - p));
+            break;
+        }
         if (awaited_.empty()) {
             failed_ = true;
             break;
@@ -106,9 +112,15 @@ const char* Pop3ReplyReader::takeBody(const char* p, const char* end) {
     return p;
 }
 
+bool Pop3ReplyReader::takeHeld() {
+    const QByteArray bytes = std::exchange(held_, {});
+    return take(bytes.constData(), size_t(bytes.size()));
+}
+
 void Pop3ReplyReader::endReply(bool ok) {
     inBody_ = false;
     awaited_.pop_front();
+    if (bound_ > 0) --bound_;
     if (onEnd) onEnd(ok);
 }
 

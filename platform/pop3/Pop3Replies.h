@@ -8,6 +8,7 @@
 // than any server sends, or bytes when no reply is awaited make the reader fail for good.
 
 #include <QByteArray>
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -28,6 +29,19 @@ public:
     bool take(const char* data, size_t size);
     // Replies awaited and not yet complete.
     size_t awaited() const { return awaited_.size(); }
+
+    // Ends at most `replies` more replies; the bytes after the last of them are held back, not
+    // read: they answer commands sent ahead, which a later caller reads with handlers of its
+    // own (see takeHeld). Negative: no bound, which is where a reader starts.
+    void endAtMost(int replies) { bound_ = replies; }
+    // The replies the reader may end now: those awaited, within the bound.
+    size_t wanted() const {
+        return bound_ < 0 ? awaited_.size() : std::min(awaited_.size(), size_t(bound_));
+    }
+    // Bytes held back at the bound, which come before any the connection has not read yet.
+    bool holds() const { return !held_.isEmpty(); }
+    // Reads the bytes held back, within the present bound; false as take().
+    bool takeHeld();
     bool failed() const { return failed_; }
 
 private:
@@ -45,6 +59,8 @@ private:
     bool crBefore_ = false;  // the last body byte was a CR
     int dots_ = 0;           // at a line start: 1 after ".", 2 after ".\r"
     bool failed_ = false;
+    int bound_ = -1;  // replies that may still end; negative: any number
+    QByteArray held_; // bytes after the bound, not read yet
 };
 
 } // namespace platform::pop3

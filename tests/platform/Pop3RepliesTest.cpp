@@ -91,3 +91,49 @@ TEST(Pop3Replies, BodiesAreUnstuffedAlikeWhereverTheReadsFall) {
         EXPECT_EQ(readInPieces(wire, everyByte).bodies, expected);
     }
 }
+
+// Replies to commands sent ahead come in the same reads as the one a caller waits for; the
+// reader ends no more replies than the caller is bound to, and keeps the bytes after them, in
+// order, for the handlers of the caller that takes them next.
+TEST(Pop3Replies, BytesAfterTheBoundAreHeldInOrderForTheNextHandlers) {
+    const QByteArray first = "+OK\r\none\r\n.\r\n";
+    const QByteArray all = first + "-ERR no such message\r\n+OK\r\n..three\r\n.\r\n+OK\r\n";
+    // The first read ends anywhere after the first reply: the bound falls inside it or at its
+    // end, and the second read comes while bytes of the first may be held.
+    for (qsizetype cut = first.size(); cut <= all.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        Pop3ReplyReader reader;
+        QByteArray seen;
+        const auto handlers = [&](const char* who) {
+            reader.onStatus = [&seen, who](const QByteArray& status, bool) {
+                seen += QByteArray(who) + ':' + status + ' ';
+            };
+            reader.onBody = [&seen](const char* data, size_t size) {
+                seen.append(data, qsizetype(size));
+            };
+            reader.onEnd = [&seen](bool) { seen += '|'; };
+        };
+        for (bool multiLine : {true, true, true, false})
+            reader.expect(multiLine);
+        handlers("a");
+        reader.endAtMost(1);
+        ASSERT_TRUE(reader.take(all.constData(), size_t(cut)));
+        EXPECT_EQ(seen, "a:+OK one\r\n|");
+        EXPECT_EQ(reader.holds(), cut > first.size());
+        EXPECT_EQ(reader.awaited(), 3u);
+        EXPECT_EQ(reader.wanted(), 0u);
+
+        handlers("b");
+        reader.endAtMost(2);
+        ASSERT_TRUE(reader.take(all.constData() + cut, size_t(all.size() - cut)));
+        ASSERT_TRUE(reader.takeHeld());
+        EXPECT_EQ(seen, "a:+OK one\r\n|b:-ERR no such message |b:+OK .three\r\n|");
+        EXPECT_EQ(reader.wanted(), 0u);
+        handlers("c");
+        reader.endAtMost(-1);
+        ASSERT_TRUE(reader.takeHeld());
+        EXPECT_EQ(reader.awaited(), 0u);
+        EXPECT_FALSE(reader.holds());
+        EXPECT_TRUE(seen.endsWith("|c:+OK |"));
+    }
+}

@@ -574,6 +574,79 @@ TEST(Pop3ScriptedShutdown, AProgramEndInsideADownloadLeavesNoWorkFileAndNoUnwrit
     EXPECT_FALSE(logAfter.contains("s3cret"));
 }
 
+// The login of a server that offers PIPELINING, and the listing of `count` messages.
+QList<ScriptStep> pipeliningListed(int count) {
+    QList<QByteArray> headers;
+    for (int i = 1; i <= count; ++i)
+        headers << "Subject: " + QByteArray::number(i) + "\r\n";
+    QList<ScriptStep> steps = loggedIn(listed(headers));
+    steps[2] = send("+OK\r\nUSER\r\nTOP\r\nUIDL\r\nPIPELINING\r\n.\r\n");
+    return steps;
+}
+
+QByteArray numberedMessage(int n) {
+    return "+OK\r\nSubject: " + QByteArray::number(n) + "\r\n\r\nbody " + QByteArray::number(n) +
+           "\r\n.\r\n";
+}
+
+// Where the server pipelines and the caller takes the messages in order, the next few RETRs go
+// out in one write. Each reply is taken by the download that asks for it; when the caller asks
+// for another message, the replies ahead are read and let go (a refusal too), and the RETRs
+// after it go out one at a time until the caller is back in order.
+TEST(PickupPipelining, TheNextRetrsGoOutTogetherAndEachReplyIsTakenByItsOwnDownload) {
+    TempFolder temp;
+    const auto retr = [](int n) { return expect("RETR " + QByteArray::number(n) + "\r\n"); };
+    ScriptedServer server(
+        pipeliningListed(7) +
+        QList<ScriptStep>{retr(1), send(numberedMessage(1)),
+                          // Four RETRs before the first of their replies: only together.
+                          retr(2), retr(3), retr(4), retr(5), send(numberedMessage(2)),
+                          send("-ERR no such message\r\n"), send(numberedMessage(4)),
+                          send(numberedMessage(5)),
+                          // Message 3 passed over: its reply and those after it let go.
+                          retr(4), send(numberedMessage(4)), retr(5), send(numberedMessage(5)),
+                          retr(6), retr(7), send(numberedMessage(6)), send(numberedMessage(7)),
+                          expect("QUIT\r\n"), send("+OK\r\n")});
+    Session s(server, temp);
+    ASSERT_EQ(s.Connect(), MailOk);
+    ASSERT_EQ(s.DownloadHeaders(), MailOk);
+    for (int n : {1, 2, 4, 5, 6, 7}) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(s.DownloadMessage(n), n);
+        EXPECT_EQ(s.Messages.message(n)->Subject, QString::number(n));
+        EXPECT_EQ(s.Messages.message(n)->BodyText, "body " + QString::number(n) + "\r\n");
+    }
+    EXPECT_EQ(s.Disconnect(), MailOk);
+    ASSERT_TRUE(server.waitUntilClosed());
+    EXPECT_EQ(server.failure().toStdString(), "");
+    EXPECT_TRUE(server.completed());
+}
+
+// Replies to RETRs sent together come while the session sends nothing, so the kernel would hold
+// its acknowledgements back; a server that waits for them before a short write (this one does,
+// as most do unless told otherwise) would wait that long for every reply. The session
+// acknowledges at once: hundreds of short replies take a fraction of a second, not seconds.
+TEST(PickupPipelining, RepliesToRetrsSentTogetherDoNotWaitForAcknowledgements) {
+    TempFolder temp;
+    const int count = 300;
+    QList<ScriptStep> retrs;
+    for (int n = 1; n <= count; ++n)
+        retrs << expect("RETR " + QByteArray::number(n) + "\r\n") << send(numberedMessage(n));
+    ScriptedServer server(pipeliningListed(count) + retrs +
+                          QList<ScriptStep>{expect("QUIT\r\n"), send("+OK\r\n")});
+    Session s(server, temp);
+    ASSERT_EQ(s.Connect(), MailOk);
+    ASSERT_EQ(s.DownloadHeaders(), MailOk);
+    const auto start = std::chrono::steady_clock::now();
+    for (int n = 1; n <= count; ++n)
+        ASSERT_EQ(s.DownloadMessage(n), n);
+    // Held acknowledgements cost some 10 ms a reply here: 3 s for these.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_EQ(s.Disconnect(), MailOk);
+    ASSERT_TRUE(server.waitUntilClosed());
+    EXPECT_EQ(server.failure().toStdString(), "");
+}
+
 // A refusal inside a pipeline ends the session as any refusal does, with QUIT, once the replies
 // already on their way are read; removals answered before it stand.
 TEST(PickupPipelining, ARefusalInsideAPipelineEndsTheSessionWithQuit) {
