@@ -245,21 +245,18 @@ int CurlPop3Session::listMessages() {
     if (!stat) return MailInvalidResponse;
     result = command("LIST", collect);
     if (result != MailOk) return result;
-    const QHash<int, qint64> sizes = listSizes(body);
+    ListedSizes listing = listSizes(body, *stat);
     // A count the listing does not back is not trusted.
-    const int count = std::min(*stat, int(sizes.size()));
-    QHash<int, QByteArray> uids;
+    const int count = std::min(*stat, listing.listed);
+    listing.sizes.resize(size_t(count));
+    sizes_ = std::move(listing.sizes);
+    body.clear();
     if (offers("UIDL")) {
-        body.clear();
         result = command("UIDL", collect);
         if (result != MailOk) return result;
-        uids = uidlIds(body);
     }
-    sizes_.reserve(size_t(count));
-    for (int i = 1; i <= count; ++i) {
-        sizes_.push_back(sizes.value(i, 0));
-        uids_.append(uids.value(i));
-    }
+    for (const QByteArrayView uid : uidlIds(body, count))
+        uids_.append(uid);
     return MailOk;
 }
 

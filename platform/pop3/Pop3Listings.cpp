@@ -1,26 +1,43 @@
 #include "platform/pop3/Pop3Listings.h"
 
 #include <QList>
+#include <QSet>
+#include <algorithm>
 
 namespace platform::pop3 {
 
 namespace {
 
-// The two blank-separated fields of a listing line, the first a positive message number.
-bool splitListing(const QByteArray& line, int& number, QByteArray& value) {
-    const QList<QByteArray> fields = line.simplified().split(' ');
-    if (fields.size() < 2) return false;
-    bool ok = false;
-    number = fields[0].toInt(&ok);
-    value = fields[1];
-    return ok && number > 0;
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// The next blank-separated field of `line` from `at` on; empty at the line's end.
+QByteArrayView nextField(QByteArrayView line, qsizetype& at) {
+    while (at < line.size() && isBlank(line[at]))
+        ++at;
+    const qsizetype start = at;
+    while (at < line.size() && !isBlank(line[at]))
+        ++at;
+    return line.sliced(start, at - start);
+}
+
+// Calls fn(number, value) for every line of a listing body whose first two fields are a
+// positive message number and a value.
 template <class Fn>
-void forEachLine(const QByteArray& body, Fn fn) {
-    for (const QByteArray& raw : body.split('\n')) {
-        const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
-        if (!line.isEmpty()) fn(line);
+void forEachListing(const QByteArray& body, Fn fn) {
+    const QByteArrayView all(body);
+    for (qsizetype start = 0; start < all.size();) {
+        qsizetype end = all.indexOf('\n', start);
+        if (end < 0) end = all.size();
+        const QByteArrayView line = all.sliced(start, end - start);
+        start = end + 1;
+        qsizetype at = 0;
+        const QByteArrayView first = nextField(line, at);
+        const QByteArrayView value = nextField(line, at);
+        bool ok = false;
+        const int number = first.toInt(&ok);
+        if (ok && number > 0 && !value.isEmpty()) fn(number, value);
     }
 }
 
@@ -35,28 +52,37 @@ std::optional<int> statCount(const QByteArray& statusLine) {
     return count;
 }
 
-QHash<int, qint64> listSizes(const QByteArray& body) {
-    QHash<int, qint64> sizes;
-    forEachLine(body, [&](const QByteArray& line) {
-        int number = 0;
-        QByteArray value;
+ListedSizes listSizes(const QByteArray& body, int limit) {
+    // Room for no more messages than the listing has lines, whatever the limit (a server's
+    // STAT) claims.
+    limit = int(std::clamp<qsizetype>(limit, 0, body.count('\n') + 1));
+    ListedSizes listing;
+    listing.sizes.assign(size_t(limit), 0);
+    std::vector<bool> named(listing.sizes.size());
+    QSet<int> beyond; // numbers past the limit, which a sound server never lists
+    forEachListing(body, [&](int number, QByteArrayView value) {
         bool ok = false;
-        if (!splitListing(line, number, value)) return;
         const qint64 size = value.toLongLong(&ok);
-        if (ok && size >= 0) sizes.insert(number, size);
+        if (!ok || size < 0) return;
+        if (number > limit) {
+            beyond.insert(number);
+            return;
+        }
+        if (!named[size_t(number - 1)]) ++listing.listed;
+        named[size_t(number - 1)] = true;
+        listing.sizes[size_t(number - 1)] = size;
     });
-    return sizes;
+    listing.listed += int(beyond.size());
+    return listing;
 }
 
-QHash<int, QByteArray> uidlIds(const QByteArray& body) {
-    QHash<int, QByteArray> ids;
-    forEachLine(body, [&](const QByteArray& line) {
-        int number = 0;
-        QByteArray value;
-        if (!splitListing(line, number, value) || value.size() > 70) return;
+std::vector<QByteArrayView> uidlIds(const QByteArray& body, int count) {
+    std::vector<QByteArrayView> ids(size_t(std::max(count, 0)));
+    forEachListing(body, [&](int number, QByteArrayView value) {
+        if (number > count || value.size() > 70) return;
         for (char c : value)
             if (c < 0x21 || c > 0x7e) return;
-        ids.insert(number, value);
+        ids[size_t(number - 1)] = value;
     });
     return ids;
 }
