@@ -388,18 +388,22 @@ std::shared_ptr<mime::MailMessage> CurlPop3Session::download(int i, int& result)
 
 // The next messages' RETRs go out before this one is read, so that the server sends them while
 // this one is parsed and stored: the next one alone, or, where the server pipelines and the
-// caller has been asking for the messages in order, the next few in one write (each write wakes
-// the server, which then sends them one after the other). Only for messages small enough to be
-// read from memory: the caller may not ask for them (a duplicate, a stop), and their replies
-// are then read and let go.
+// caller has been asking for the messages in order, up to a depth of them. Those are refilled
+// half a depth at a time, so that the server always has the next ones to send and one write
+// asks for several. Only for messages small enough to be read from memory: the caller may not
+// ask for them (a duplicate, a stop), and their replies are then read and let go.
 void CurlPop3Session::readAhead(int next) {
     const bool inOrder = next - 1 == previousDownload_ + 1;
     previousDownload_ = next - 1;
-    if (!connected_ || connection_.ahead() > 0) return;
+    if (!connected_) return;
     const int depth = inOrder && listed("PIPELINING") ? kReadAheadDepth : 1;
+    // Those ahead are the RETRs of the next messages, from `next` on: an exchange that asks for
+    // another message lets all of them go.
+    const int ahead = int(connection_.ahead());
+    if (ahead > depth / 2) return;
     QList<Pop3Connection::Command> commands;
-    for (int k = next; k < next + depth && k <= Messages.Count() && MessageSize(k) < kInMemoryBelow;
-         ++k)
+    for (int k = next + ahead;
+         k < next + depth && k <= Messages.Count() && MessageSize(k) < kInMemoryBelow; ++k)
         commands.append({numbered("RETR", k), true});
     connection_.sendAhead(commands);
 }

@@ -45,7 +45,7 @@ public:
     // Commands awaiting their replies at most, where the server pipelines.
     static constexpr int kPipelineWindow = 64;
     // Downloads asked for ahead at most, where the server pipelines.
-    static constexpr int kReadAheadDepth = 4;
+    static constexpr int kReadAheadDepth = 8;
 
 private:
     class Call;

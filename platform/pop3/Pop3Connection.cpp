@@ -166,9 +166,9 @@ CURLcode Pop3Connection::run(const QByteArray& command, const BodySink& sink) {
 }
 
 void Pop3Connection::sendAhead(const QList<Command>& commands) {
-    if (!ahead_.empty() || commands.isEmpty() || !easy_ || !made_ || !isOpen() || abortRequested_)
-        return;
-    QByteArray out;
+    if (commands.isEmpty() || !easy_ || !made_ || !isOpen() || abortRequested_) return;
+    // Behind what the socket has not taken of the lines sent ahead before.
+    QByteArray out = aheadOut_;
     for (const Command& command : commands)
         out += command.line + "\r\n";
     qsizetype sentBytes = 0;

@@ -87,12 +87,13 @@ public:
     // there.
     CURLcode run(const QByteArray& command, const BodySink& sink = nullptr);
 
-    // Sends `commands` now, in one write, with no reply awaited, and leaves their replies to
-    // come while the caller does other work: an exchange of one command that is the first of
-    // those still ahead takes that one's reply as its own; any other exchange first reads the
-    // replies of all of them and lets them go (refusals included). For the commands the caller
-    // will most likely send next; more than one only where the server pipelines. Nothing is
-    // sent while any is ahead, or when the connection cannot take the lines.
+    // Sends `commands` now, in one write, after any sent ahead before, with no reply awaited,
+    // and leaves their replies to come while the caller does other work: an exchange of one
+    // command that is the first of those still ahead takes that one's reply as its own; any
+    // other exchange first reads the replies of all of them and lets them go (refusals
+    // included). For the commands the caller will most likely send next; more than one ahead
+    // only where the server pipelines. Nothing is sent when the connection cannot take the
+    // lines.
     void sendAhead(const QList<Command>& commands);
     // Commands sent ahead whose replies no exchange has taken yet.
     qsizetype ahead() const { return qsizetype(ahead_.size()); }

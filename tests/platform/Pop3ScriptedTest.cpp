@@ -589,37 +589,66 @@ QByteArray numberedMessage(int n) {
            "\r\n.\r\n";
 }
 
-// Where the server pipelines and the caller takes the messages in order, the next few RETRs go
-// out in one write. Each reply is taken by the download that asks for it; when the caller asks
-// for another message, the replies ahead are read and let go (a refusal too), and the RETRs
-// after it go out one at a time until the caller is back in order.
+// Where the server pipelines and the caller takes the messages in order, the next RETRs go out
+// several in one write, up to a depth of eight, refilled when half of them are answered. Each
+// reply is taken by the download that asks for it; when the caller asks for another message,
+// the replies ahead are read and let go (a refusal too), and the RETRs after it go out one at a
+// time until the caller is back in order.
 TEST(PickupPipelining, TheNextRetrsGoOutTogetherAndEachReplyIsTakenByItsOwnDownload) {
-    TempFolder temp;
     const auto retr = [](int n) { return expect("RETR " + QByteArray::number(n) + "\r\n"); };
-    ScriptedServer server(
-        pipeliningListed(7) +
-        QList<ScriptStep>{retr(1), send(numberedMessage(1)),
-                          // Four RETRs before the first of their replies: only together.
-                          retr(2), retr(3), retr(4), retr(5), send(numberedMessage(2)),
-                          send("-ERR no such message\r\n"), send(numberedMessage(4)),
-                          send(numberedMessage(5)),
-                          // Message 3 passed over: its reply and those after it let go.
-                          retr(4), send(numberedMessage(4)), retr(5), send(numberedMessage(5)),
-                          retr(6), retr(7), send(numberedMessage(6)), send(numberedMessage(7)),
-                          expect("QUIT\r\n"), send("+OK\r\n")});
-    Session s(server, temp);
-    ASSERT_EQ(s.Connect(), MailOk);
-    ASSERT_EQ(s.DownloadHeaders(), MailOk);
-    for (int n : {1, 2, 4, 5, 6, 7}) {
-        SCOPED_TRACE(n);
-        ASSERT_EQ(s.DownloadMessage(n), n);
-        EXPECT_EQ(s.Messages.message(n)->Subject, QString::number(n));
-        EXPECT_EQ(s.Messages.message(n)->BodyText, "body " + QString::number(n) + "\r\n");
+    const auto retrs = [&](int from, int to) {
+        QList<ScriptStep> steps;
+        for (int n = from; n <= to; ++n)
+            steps << retr(n);
+        return steps;
+    };
+    const auto messages = [](int from, int to) {
+        QList<ScriptStep> steps;
+        for (int n = from; n <= to; ++n)
+            steps << send(numberedMessage(n));
+        return steps;
+    };
+    const struct {
+        const char* name;
+        int count;
+        QList<ScriptStep> script; // after the listing
+        QList<int> downloads;
+    } cases[] = {
+        // Eight RETRs before the first of their replies, then three more once four are read:
+        // only together.
+        {"in order",
+         12,
+         QList<ScriptStep>{retr(1), send(numberedMessage(1))} + retrs(2, 9) + messages(2, 5) +
+             retrs(10, 12) + messages(6, 12),
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        // Message 3 passed over: its refusal and the replies after it are let go.
+        {"one passed over",
+         5,
+         QList<ScriptStep>{retr(1), send(numberedMessage(1))} + retrs(2, 5) +
+             QList<ScriptStep>{send(numberedMessage(2)), send("-ERR no such message\r\n"),
+                               send(numberedMessage(4)), send(numberedMessage(5)), retr(4),
+                               send(numberedMessage(4)), retr(5), send(numberedMessage(5))},
+         {1, 2, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        ScriptedServer server(pipeliningListed(c.count) + c.script +
+                              QList<ScriptStep>{expect("QUIT\r\n"), send("+OK\r\n")});
+        Session s(server, temp);
+        ASSERT_EQ(s.Connect(), MailOk);
+        ASSERT_EQ(s.DownloadHeaders(), MailOk);
+        for (int n : c.downloads) {
+            SCOPED_TRACE(n);
+            ASSERT_EQ(s.DownloadMessage(n), n);
+            EXPECT_EQ(s.Messages.message(n)->Subject, QString::number(n));
+            EXPECT_EQ(s.Messages.message(n)->BodyText, "body " + QString::number(n) + "\r\n");
+        }
+        EXPECT_EQ(s.Disconnect(), MailOk);
+        ASSERT_TRUE(server.waitUntilClosed());
+        EXPECT_EQ(server.failure().toStdString(), "");
+        EXPECT_TRUE(server.completed());
     }
-    EXPECT_EQ(s.Disconnect(), MailOk);
-    ASSERT_TRUE(server.waitUntilClosed());
-    EXPECT_EQ(server.failure().toStdString(), "");
-    EXPECT_TRUE(server.completed());
 }
 
 // Replies to RETRs sent together come while the session sends nothing, so the kernel would hold
@@ -628,7 +657,7 @@ TEST(PickupPipelining, TheNextRetrsGoOutTogetherAndEachReplyIsTakenByItsOwnDownl
 // acknowledges at once: hundreds of short replies take a fraction of a second, not seconds.
 TEST(PickupPipelining, RepliesToRetrsSentTogetherDoNotWaitForAcknowledgements) {
     TempFolder temp;
-    const int count = 300;
+    const int count = 1000;
     QList<ScriptStep> retrs;
     for (int n = 1; n <= count; ++n)
         retrs << expect("RETR " + QByteArray::number(n) + "\r\n") << send(numberedMessage(n));
@@ -640,8 +669,9 @@ TEST(PickupPipelining, RepliesToRetrsSentTogetherDoNotWaitForAcknowledgements) {
     const auto start = std::chrono::steady_clock::now();
     for (int n = 1; n <= count; ++n)
         ASSERT_EQ(s.DownloadMessage(n), n);
-    // Held acknowledgements cost some 10 ms a reply here: 3 s for these.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    // They take under a tenth of a second; held acknowledgements make the server wait up to
+    // 40 ms at a time, from half a second to several seconds for these.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
     EXPECT_EQ(s.Disconnect(), MailOk);
     ASSERT_TRUE(server.waitUntilClosed());
     EXPECT_EQ(server.failure().toStdString(), "");
