@@ -13,8 +13,9 @@ namespace {
 
 constexpr int kKeyLength = 12;
 
+// The Date's hash in the bits above the marks.
 quint64 dateKey(const QString& storedDate) {
-    return quint64(qHash(storedDate, size_t(0)));
+    return quint64(qHash(storedDate, size_t(0))) & ~quint64(IdMarks::All);
 }
 
 using Chars = QList<uint>;
@@ -78,21 +79,22 @@ QString FallbackMessageId(const QString& fromAddr, const QString& subject, qint6
 
 bool SeenMessageIds::IsNewMessageId(const QString& id, bool reset) {
     if (reset) {
-        ids_.clear();
+        // The marks kept beside the seen ones stay.
+        for (qsizetype entry = 0; entry < ids_.size(); ++entry)
+            ids_.value(entry) &= ~quint64(IdMarks::Seen);
         return true;
     }
-    if (id.isEmpty() || ids_.contains(id)) return false;
-    ids_.insert(id);
+    if (id.isEmpty()) return false;
+    quint64& value = ids_.value(ids_.insert(id));
+    if (value & IdMarks::Seen) return false;
+    value |= IdMarks::Seen;
     return true;
 }
 
 void MessageIds::beginLoop(const QString& inboxIndex, const QString& mailbox,
                            const QString& outboxIndex) {
-    seen_.IsNewMessageId({}, true);
-    given_.clear();
-    recorded_.clear();
+    seen_.ids_.clear();
     owners_.clear();
-    outgoing_.clear();
     for (const QString& line : platform::readLines(inboxIndex)) {
         const std::optional<store::MessageRecord> record = store::MessageRecord::parse(line);
         if (record && record->Account == mailbox && !record->Id.isEmpty())
@@ -102,11 +104,11 @@ void MessageIds::beginLoop(const QString& inboxIndex, const QString& mailbox,
     for (const QString& line : platform::readLines(outboxIndex)) {
         const std::optional<store::MessageRecord> record = store::MessageRecord::parse(line);
         if (!record || record->Account != mailbox || record->Id.isEmpty()) continue;
-        outgoing_.insert(record->Id);
+        seen_.mark(record->Id, IdMarks::Outgoing);
         // An outgoing message's attachments are owned by no received id.
         const QStringList names = store::MessageFileNames(record->Id, record->attachmentNames());
         for (qsizetype i = store::kOwnFileCount; i < names.size(); ++i)
-            owners_.insert(names[i], QString());
+            owners_.insert(names[i]); // the value 0: no received message's
     }
 }
 
@@ -117,20 +119,25 @@ void MessageIds::addRecorded(const QString& id, const QString& date,
 
 void MessageIds::addRecord(const QString& id, const QString& storedDate,
                            const QStringList& attachmentNames) {
-    recorded_.insert(id, dateKey(storedDate));
-    // The page, text and side file are found through recorded_: only attachments are kept here.
+    const qsizetype entry = seen_.ids_.insert(id);
+    quint64& value = seen_.ids_.value(entry);
+    value = (value & IdMarks::All) | IdMarks::Recorded | dateKey(storedDate);
+    // The page, text and side file are found through the ids on record: only attachments are kept
+    // here.
     if (attachmentNames.isEmpty()) return;
     const QStringList names = store::MessageFileNames(id, attachmentNames);
     for (qsizetype i = store::kOwnFileCount; i < names.size(); ++i)
-        owners_.insert(names[i], id);
+        owners_.value(owners_.insert(names[i])) = quint64(entry) + 1;
 }
 
 bool MessageIds::isAnotherMessagesFile(const QString& id, const QString& fileName) const {
-    const auto owner = owners_.constFind(fileName);
-    if (owner != owners_.constEnd()) return *owner != id;
+    if (const qsizetype owned = owners_.indexOf(fileName); owned >= 0) {
+        const quint64 owner = owners_.value(owned);
+        return owner == 0 || qsizetype(owner) - 1 != seen_.ids_.indexOf(id);
+    }
     // A page, text or side file: the name less its ending is the id of its message.
     const QString stem = fileName.chopped(std::min<qsizetype>(4, fileName.size()));
-    return stem != id && (recorded_.contains(stem) || outgoing_.contains(stem)) &&
+    return stem != id && isRecordedOrOutgoing(stem) &&
            store::MessageFileNames(stem, {}).contains(fileName);
 }
 
@@ -141,9 +148,12 @@ QString MessageIds::giveId(const QString& uid, const QString& fromAddr, const QS
     // Dates are compared as the record stores them: unescaping is not exact ("%2C" typed).
     const quint64 storedDate = dateKey(core::EscapeField(date));
     const auto storedAnother = [this, storedDate](const QString& candidate) {
-        if (outgoing_.contains(candidate)) return true;
-        const auto record = recorded_.constFind(candidate);
-        if (record != recorded_.constEnd() && *record != storedDate) return true;
+        if (const qsizetype entry = seen_.ids_.indexOf(candidate); entry >= 0) {
+            const quint64 value = seen_.ids_.value(entry);
+            if (value & IdMarks::Outgoing) return true;
+            if ((value & IdMarks::Recorded) && (value & ~quint64(IdMarks::All)) != storedDate)
+                return true;
+        }
         for (const QString& name : store::MessageFileNames(candidate, {}))
             if (isAnotherMessagesFile(candidate, name)) return true;
         return false;
@@ -151,14 +161,14 @@ QString MessageIds::giveId(const QString& uid, const QString& fromAddr, const QS
     // A server may give a freed unique id to a later message: taken for the stored one, it
     // would be skipped and removed from the server unseen.
     const QString fromUid = MessageIdFromUid(uid);
-    if (!storedAnother(fromUid) && seen_.IsNewMessageId(fromUid, false) &&
-        !given_.contains(fromUid))
+    if (!storedAnother(fromUid) && !seen_.has(fromUid, IdMarks::Given) &&
+        seen_.IsNewMessageId(fromUid, false))
         return fromUid;
     const QString fallback = FallbackMessageId(fromAddr, subject, size);
     QString id = fallback;
     for (int copy = 2; isGiven(id) || storedAnother(id); ++copy)
         id = fallback + QStringLiteral("_%1").arg(copy);
-    given_.insert(id);
+    seen_.mark(id, IdMarks::Given);
     return id;
 }
 

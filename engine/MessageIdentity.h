@@ -6,8 +6,8 @@
 //
 // Ids are made of ASCII letters, digits and "_" only, since they become file names.
 
-#include <QHash>
-#include <QSet>
+#include "engine/IdTable.h"
+
 #include <QString>
 #include <QStringList>
 #include <variant>
@@ -31,16 +31,33 @@ std::variant<long long, QString> MessageKeyChecksum(const QString& fromAddr,
 // such characters gives the key "_", so the id is never empty and never digits alone.
 QString FallbackMessageId(const QString& fromAddr, const QString& subject, qint64 size);
 
+// What a mailbox's message loop knows of one id, in the id's value in an IdTable: the low four
+// bits are its marks, the rest a 60-bit hash of the Date its record holds, as stored (the loop
+// only asks whether two Dates are the same, and a mailbox of many thousand messages need not
+// keep their texts). A mailbox's ids are each met and recorded in one pickup: one entry holds
+// both.
+namespace IdMarks {
+enum : quint64 { Seen = 1, Given = 2, Recorded = 4, Outgoing = 8, All = 15 };
+}
+
 // The cleaned server ids met in one mailbox's message loop. Comparison is exact (case counts).
 class SeenMessageIds {
 public:
     // reset: the list is emptied, and the result is true. Otherwise false for an empty id or one
     // already in the list; else the id joins the list and the result is true.
     bool IsNewMessageId(const QString& id, bool reset);
-    bool contains(const QString& id) const { return ids_.contains(id); }
+    bool contains(const QString& id) const { return has(id, IdMarks::Seen); }
 
 private:
-    QSet<QString> ids_;
+    friend class MessageIds;
+    bool has(const QString& id, quint64 marks) const {
+        const qsizetype entry = ids_.indexOf(id);
+        return entry >= 0 && (ids_.value(entry) & marks) != 0;
+    }
+    void mark(const QString& id, quint64 marks) { ids_.value(ids_.insert(id)) |= marks; }
+
+    // The seen ids, and the marks MessageIds keeps beside them.
+    IdTable ids_;
 };
 
 // The ids of one mailbox's message loop: the ones given so far and the ones on record.
@@ -65,7 +82,7 @@ public:
 
     // True when the index held a record of this id at the start of the loop or the loop has
     // appended one since.
-    bool isRecorded(const QString& id) const { return recorded_.contains(id); }
+    bool isRecorded(const QString& id) const { return seen_.has(id, IdMarks::Recorded); }
     // The loop appended the record of `id`, whose message has the Date header `date` and keeps
     // its attachments under `attachmentNames`.
     void addRecorded(const QString& id, const QString& date = {},
@@ -82,17 +99,15 @@ private:
                    const QStringList& attachmentNames);
 
     // True when the loop gave `id`.
-    bool isGiven(const QString& id) const { return given_.contains(id) || seen_.contains(id); }
+    bool isGiven(const QString& id) const { return seen_.has(id, IdMarks::Seen | IdMarks::Given); }
+    bool isRecordedOrOutgoing(const QString& id) const {
+        return seen_.has(id, IdMarks::Recorded | IdMarks::Outgoing);
+    }
 
+    // Every id the loop met, gave or found on record, with its marks (IdMarks).
     SeenMessageIds seen_;
-    // The ids given that seen_ does not hold: a server id the loop meets first is given, or
-    // else it is in given_ already, so given_ need not hold it again.
-    QSet<QString> given_;
-    // id -> a 64-bit hash of the Date its record holds, as stored: the loop only asks whether
-    // two Dates are the same, and a mailbox of many thousand messages need not keep their texts.
-    QHash<QString, quint64> recorded_;
-    QHash<QString, QString> owners_; // stored attachment's file name -> the id owning it
-    QSet<QString> outgoing_;         // ids of the mailbox's Mail Out records
+    // A stored attachment's file name -> its owner's entry in seen_ + 1 (0: an outgoing message).
+    IdTable owners_;
 };
 
 } // namespace engine

@@ -3,6 +3,8 @@
 #include "core/ProfileFiles.h"
 #include "platform/Names.h"
 
+#include <QStringBuilder>
+
 namespace store {
 
 namespace {
@@ -85,10 +87,11 @@ QStringList MessageFiles(const QString& profileFolder, const MessageRecord& reco
 QStringList MessageFileNames(const QString& id, const QStringList& attachmentNames) {
     const QString cleanId = platform::cleanIdName(id);
     if (cleanId.isEmpty()) return {};
-    QStringList names{cleanId + QStringLiteral(".htm"), cleanId + QStringLiteral(".txt"),
-                      cleanId + QStringLiteral(".hre")};
+    // Made to their length (QStringBuilder): a pickup keeps the attachments' names.
+    QStringList names{cleanId % QStringLiteral(".htm"), cleanId % QStringLiteral(".txt"),
+                      cleanId % QStringLiteral(".hre")};
     for (const QString& name : attachmentNames)
-        names.append(cleanId + platform::cleanAttachmentName(name, kStoredFileBidi));
+        names.append(cleanId % platform::cleanAttachmentName(name, kStoredFileBidi));
     return names;
 }
 

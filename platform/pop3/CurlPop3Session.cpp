@@ -255,7 +255,12 @@ int CurlPop3Session::listMessages() {
         result = command("UIDL", collect);
         if (result != MailOk) return result;
     }
-    for (const QByteArrayView uid : uidlIds(body, count))
+    const std::vector<QByteArrayView> ids = uidlIds(body, count);
+    qsizetype idBytes = 0;
+    for (const QByteArrayView uid : ids)
+        idBytes += uid.size();
+    uids_.reserve(qsizetype(ids.size()), idBytes);
+    for (const QByteArrayView uid : ids)
         uids_.append(uid);
     return MailOk;
 }

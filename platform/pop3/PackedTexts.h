@@ -42,6 +42,12 @@ public:
         }
     }
     qsizetype size() const { return count_; }
+    // Room for `texts` more texts of `bytes` bytes in all, made at once: grown a text at a time,
+    // the buffer would leave a trail of freed copies as large as itself.
+    void reserve(qsizetype texts, qsizetype bytes) {
+        bytes_.reserve(bytes_.size() + bytes + texts * 2);
+        starts_.reserve(starts_.size() + texts / kStep + 1);
+    }
     void clear() {
         bytes_.clear();
         starts_.clear();

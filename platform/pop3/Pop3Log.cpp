@@ -89,7 +89,8 @@ void Pop3Log::flush() {
     lastFlush_ = std::chrono::steady_clock::now();
     if (pending_.isEmpty()) return;
     if (!path_.isEmpty()) fileSystem().appendFile(path_, pending_);
-    pending_.clear();
+    // Emptied, not let go: the next lines fill the same buffer.
+    pending_.resize(0);
 }
 
 } // namespace platform::pop3

@@ -1,0 +1,42 @@
+#include "engine/IdTable.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+using engine::IdTable;
+
+// Entries and their values survive the index's growth; texts that differ in case, in a
+// character beyond ASCII or only by being a prefix are different keys.
+TEST(IdTable, EveryTextKeepsItsOwnEntryAndValueThroughGrowth) {
+    IdTable table;
+    const auto key = [](int n) {
+        return QStringLiteral("%1id%2")
+            .arg(n % 3 == 0 ? QStringLiteral("\u00e9") : QString())
+            .arg(n);
+    };
+    constexpr int kKeys = 20000;
+    for (int n = 0; n < kKeys; ++n) {
+        const qsizetype entry = table.insert(key(n));
+        ASSERT_EQ(entry, n);
+        table.value(entry) = quint64(n) * 7;
+    }
+    EXPECT_EQ(table.size(), kKeys);
+    for (int n = 0; n < kKeys; ++n) {
+        ASSERT_EQ(table.indexOf(key(n)), n) << n;
+        ASSERT_EQ(table.value(n), quint64(n) * 7);
+    }
+    EXPECT_EQ(table.insert(key(123)), 123); // already there: the same entry, its value kept
+    EXPECT_EQ(table.value(123), 123u * 7);
+    EXPECT_EQ(table.size(), kKeys);
+    EXPECT_EQ(table.indexOf(QStringLiteral("id1")), 1);
+    EXPECT_EQ(table.indexOf(QStringLiteral("id10")), 10);
+    for (const QString& absent : {QStringLiteral("ID1"), QStringLiteral("id"),
+                                  QStringLiteral("\u00e9id1"), QStringLiteral("id1x"), QString()})
+        EXPECT_EQ(table.indexOf(absent), -1) << absent.toStdString();
+
+    table.clear();
+    EXPECT_EQ(table.size(), 0);
+    EXPECT_EQ(table.indexOf(key(5)), -1);
+    EXPECT_EQ(table.insert(QString()), 0); // the empty text is a key like another
+    EXPECT_EQ(table.indexOf(QString()), 0);
+}
