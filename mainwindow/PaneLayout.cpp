@@ -192,6 +192,8 @@ void loggingWidths(PaneGeometry& g) {
     g.PRDelete2.Left = g.PDelete2.Left;
     g.PCboRDeleteDays.Left = g.PCboDeleteDays.Left;
     g.PRDelete1.Left = g.PDelete1.Left;
+    // Designed wider than its twin above, it would reach under the box it sits before.
+    g.PRDelete1.Width = g.PDelete1.Width;
     g.Label5.Left = g.Label1.Left;
     g.PUndelivered0.Left = PW * 6 / 12;
     g.PUndelivered1.Left = PW * 9 / 12;

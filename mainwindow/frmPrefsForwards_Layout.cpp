@@ -49,6 +49,13 @@ void placeNoSmaller(QWidget& widget, PaneBox box) {
     place(widget, box);
 }
 
+// Moves `label` right of `box` by the designed gap where a box raised past its designed width
+// would reach under it.
+void keepRightOf(QWidget& label, const QWidget& box, int gapTwips) {
+    const int left = box.geometry().right() + 1 + platform::twipsToPixels(gapTwips);
+    if (label.x() < left) label.move(left, label.y());
+}
+
 } // namespace
 
 void frmPrefsForwards::PlaceControls() {
@@ -196,6 +203,8 @@ void frmPrefsForwards::PlaceDesign() {
     };
     for (auto [widget, box] : design)
         placeNoSmaller(*widget, box);
+    // "Days" after the "Keep trying" box, which this desktop may draw wider than designed.
+    keepRightOf(*Label3.widget(), *PCboKeepTrying[0].widget(), 120);
 
     // The contents that keep a layout of their own.
     static_cast<QToolBar*>(Toolbar1.widget())->setOrientation(Qt::Vertical);

@@ -34,6 +34,23 @@ TEST_F(WindowsLayout, TheFirstRunGuideAtEachStage) {
     }
 }
 
+// A box drawn wider than designed, to show its text on this desktop, pushes the label after it
+// along: "Days" never lies over the "Keep trying" box. At the size of the first start and larger.
+TEST_F(WindowsLayout, TheLoggingPageFrames) {
+    for (auto [width, height] : {std::pair{12000.0, 7635.0}, std::pair{21000.0, 14000.0}}) {
+        mainwindow::setWindowWidthTwips(w, width);
+        mainwindow::setWindowHeightTwips(w, height);
+        w.show();
+        w.TabStrip1.select(3);
+        QApplication::processEvents();
+        for (platform::controls::Frame* frame : {&w.Frame4, &w.Frame8, &w.Frame2}) {
+            SCOPED_TRACE(testing::Message() << width << " " << frame->name().toStdString());
+            ASSERT_TRUE(frame->widget()->isVisible());
+            expectTidyLayout(*frame->container());
+        }
+    }
+}
+
 TEST_F(WindowsLayout, TheLogViewer) {
     TempFolder profile;
     profile.write("2024-02-28pop3.log", "log");
