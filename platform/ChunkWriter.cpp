@@ -19,7 +19,9 @@ void ChunkWriter::write() {
     const bool ok = started_ ? fs.appendFile(path_, pending_) : fs.writeFile(path_, pending_);
     started_ = true;
     failed_ = !ok;
-    pending_.clear();
+    // Emptied, not let go: a buffer made afresh for each chunk is mapped afresh, and every page
+    // of it faulted in again.
+    pending_.resize(0);
 }
 
 bool ChunkWriter::finish() {
