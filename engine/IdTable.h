@@ -2,7 +2,8 @@
 // Short texts (message ids, file names), each with a 64-bit value, kept packed: a pickup of ten
 // thousand messages keeps every id it met or found on record, and a hash of string objects
 // costs over a hundred bytes an id where this costs about forty. The texts lie end to end in one
-// buffer as UTF-8; an open-addressed index of 32-bit entry numbers finds them. Entries are never
+// buffer, as UTF-8 where they are valid UTF-16; an open-addressed index of 32-bit entry numbers
+// finds them. Entries are never
 // removed: a caller that forgets a text clears its value.
 
 #include <QByteArray>

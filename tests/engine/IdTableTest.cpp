@@ -34,6 +34,13 @@ TEST(IdTable, EveryTextKeepsItsOwnEntryAndValueThroughGrowth) {
                                   QStringLiteral("\u00e9id1"), QStringLiteral("id1x"), QString()})
         EXPECT_EQ(table.indexOf(absent), -1) << absent.toStdString();
 
+    // Lone surrogates, which UTF-8 cannot hold, still tell two texts apart.
+    const QString loneA = QString(QChar(0xd800)) + "x", loneB = QString(QChar(0xdc00)) + "x";
+    const qsizetype a = table.insert(loneA);
+    EXPECT_NE(table.insert(loneB), a);
+    EXPECT_EQ(table.indexOf(loneA), a);
+    EXPECT_EQ(table.indexOf(QString(QChar(0xfffd)) + "x"), -1);
+
     table.clear();
     EXPECT_EQ(table.size(), 0);
     EXPECT_EQ(table.indexOf(key(5)), -1);
