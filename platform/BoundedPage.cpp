@@ -1,12 +1,17 @@
 #include "platform/BoundedPage.h"
 #include "platform/HtmlText.h"
+#include "platform/PageLayoutCost.h"
+#include "platform/XmlElements.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/HTMLtree.h>
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlIO.h>
 
+#include <cctype>
 #include <climits>
 #include <cstring>
 
@@ -14,21 +19,20 @@ namespace platform {
 
 namespace {
 
-bool isNamed(const xmlNode* node, const char* name) {
-    return node->type == XML_ELEMENT_NODE &&
-           xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
-}
-
 // Frees a node with everything it holds.
 void drop(xmlNode* node) {
     xmlUnlinkNode(node);
     xmlFreeNode(node);
 }
 
-// The text of a run-broken copy of `text`, or empty when it has no run longer than kMaxRun.
-QString withBreakPoints(const QString& text) {
+qint64 charsOf(const xmlChar* text) {
+    return text ? qint64(std::strlen(reinterpret_cast<const char*>(text))) : 0;
+}
+
+// The text of a run-broken copy of `text`, or empty when it needs no break. `run` is the run
+// the text continues, and becomes the one it leaves open.
+QString withBreakPoints(const QString& text, int& run) {
     QString out;
-    int run = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         run = c.isSpace() ? 0 : run + 1;
@@ -42,9 +46,18 @@ QString withBreakPoints(const QString& text) {
     return out;
 }
 
+// The run `text` of `bytes` bytes of UTF-8 leaves open after a run of `run` characters, counted
+// in bytes.
+int runAfter(const xmlChar* text, int bytes, int run) {
+    for (int i = bytes - 1; i >= 0; --i) {
+        if (std::isspace(text[i])) return bytes - 1 - i;
+    }
+    return run + bytes;
+}
+
 class Bounder {
 public:
-    explicit Bounder(xmlDoc* doc) : doc_(doc) {}
+    Bounder(xmlDoc* doc, bool sheetsMayFloat) : doc_(doc), cost_(sheetsMayFloat) {}
 
     // Walks the document once, without recursion (a page can nest thousands deep).
     void walk() {
@@ -79,28 +92,16 @@ private:
             return whole;
         }
         if (node->type != XML_ELEMENT_NODE) return true;
-        ++depth_;
-        if (isNamed(node, "table")) ++tables_;
-        qint64 work = 25;
-        for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
-            if (attribute->children) work += charsOf(attribute->children->content);
-        }
-        return spend(node, work);
+        return spend(node, cost_.enter(node));
     }
 
     void leave(xmlNode* node) {
-        if (node->type != XML_ELEMENT_NODE) return;
-        --depth_;
-        if (isNamed(node, "table")) --tables_;
-    }
-
-    static qint64 charsOf(const xmlChar* text) {
-        return text ? qint64(std::strlen(reinterpret_cast<const char*>(text))) : 0;
+        if (node->type == XML_ELEMENT_NODE) cost_.leave(node);
     }
 
     bool tooDeep(const xmlNode* element) const {
-        return depth_ >= PageBounds::kMaxDepth ||
-               (tables_ >= PageBounds::kMaxTableDepth && isNamed(element, "table"));
+        return cost_.depth() >= PageBounds::kMaxDepth ||
+               (cost_.tables() >= PageBounds::kMaxTableDepth && isElementNamed(element, "table"));
     }
 
     // Puts the element's plain text in its place, as one text node, which it returns.
@@ -113,23 +114,28 @@ private:
         return plain;
     }
 
+    // Breaks the runs a text makes, with what came before it on its line.
     void breakRuns(xmlNode* text) {
-        if (text->parent && (isNamed(text->parent, "style") || isNamed(text->parent, "script")))
+        if (text->parent &&
+            (isElementNamed(text->parent, "style") || isElementNamed(text->parent, "script")))
             return;
-        if (charsOf(text->content) <= PageBounds::kMaxRun) return;
-        const QString broken =
-            withBreakPoints(QString::fromUtf8(reinterpret_cast<const char*>(text->content)));
+        // Bytes, not characters: short of the bound in bytes, the text is short of it too.
+        const qint64 bytes = charsOf(text->content);
+        if (cost_.run() + bytes <= PageBounds::kMaxRun) {
+            cost_.run() = runAfter(text->content, int(bytes), cost_.run());
+            return;
+        }
+        const QString broken = withBreakPoints(
+            QString::fromUtf8(reinterpret_cast<const char*>(text->content)), cost_.run());
         if (broken.isEmpty()) return;
         xmlNodeSetContent(text, reinterpret_cast<const xmlChar*>(broken.toUtf8().constData()));
         changed_ = true;
     }
 
-    int weight() const { return 1 << std::min(tables_, PageBounds::kMaxTableDepth); }
-
-    // Counts the layout work of an element, weighted by the tables around it; past the page's
-    // allowance the page is cut before it.
+    // Counts the layout work of an element; past the page's allowance the page is cut before
+    // it.
     bool spend(xmlNode* node, qint64 work) {
-        work_ += work * weight();
+        work_ += work;
         if (work_ <= PageBounds::kMaxLayoutWork) return true;
         cutAfter(node);
         drop(node);
@@ -138,12 +144,13 @@ private:
 
     // The same for a text, which keeps what fits in the allowance.
     bool spendOnText(xmlNode* text) {
-        const qint64 work = charsOf(text->content) * weight();
+        const qsizetype chars = charsOf(text->content);
+        const qint64 work = cost_.text(chars);
         if (work_ + work <= PageBounds::kMaxLayoutWork) {
             work_ += work;
             return true;
         }
-        const qint64 fits = (PageBounds::kMaxLayoutWork - work_) / weight();
+        const qint64 fits = (PageBounds::kMaxLayoutWork - work_) / cost_.charCost();
         const QString kept =
             QString::fromUtf8(reinterpret_cast<const char*>(text->content)).left(fits);
         xmlNodeSetContent(text, reinterpret_cast<const xmlChar*>(kept.toUtf8().constData()));
@@ -162,19 +169,27 @@ private:
     }
 
     xmlDoc* doc_;
-    int depth_ = 0;
-    int tables_ = 0;
+    PageLayoutCost cost_;
     qint64 work_ = 0;
     bool changed_ = false;
     bool shortened_ = false;
 };
+
+// Whether style sheets of the page may make its pictures and tables float: a linked sheet may
+// say anything, one of its own may say so or import one that does.
+bool sheetsMayFloat(const QString& html) {
+    if (html.contains(u"<link", Qt::CaseInsensitive)) return true;
+    if (!html.contains(u"<style", Qt::CaseInsensitive)) return false;
+    return html.contains(u"float", Qt::CaseInsensitive) ||
+           html.contains(u"@import", Qt::CaseInsensitive) || html.contains(u'\\');
+}
 
 // The element the note goes at the end of: the body, else the root element.
 xmlNode* noteParent(xmlDoc* doc) {
     xmlNode* root = xmlDocGetRootElement(doc);
     if (!root) return nullptr;
     for (xmlNode* child = root->children; child; child = child->next) {
-        if (isNamed(child, "body")) return child;
+        if (isElementNamed(child, "body")) return child;
     }
     return root;
 }
@@ -203,6 +218,88 @@ QString written(xmlDoc* doc) {
     return html;
 }
 
+// Reading a page of many megabytes costs more than laying out what of it can be shown: the
+// parser counts the layout work of what it reads as the walk will, and stops reading at a
+// margin past the allowance. The walk then cuts at the allowance itself.
+class StoppingParse {
+public:
+    static constexpr qint64 kMargin = 2;
+
+    StoppingParse(htmlParserCtxtPtr context, bool sheetsMayFloat)
+        : context_(context), cost_(sheetsMayFloat) {
+        context->_private = this;
+        htmlSAXHandler& sax = *context->sax;
+        sax.startElement = [](void* c, const xmlChar* name, const xmlChar** attributes) {
+            xmlSAX2StartElement(c, name, attributes);
+            of(c).entered();
+        };
+        sax.endElement = [](void* c, const xmlChar* name) {
+            of(c).leaving();
+            xmlSAX2EndElement(c, name);
+        };
+        sax.characters = [](void* c, const xmlChar* text, int length) {
+            xmlSAX2Characters(c, text, length);
+            of(c).spend(of(c).cost_.text(length));
+        };
+        sax.cdataBlock = [](void* c, const xmlChar* text, int length) {
+            xmlSAX2CDataBlock(c, text, length);
+            of(c).spend(of(c).cost_.text(length));
+        };
+    }
+
+    bool stopped() const { return stopped_; }
+
+private:
+    static StoppingParse& of(void* context) {
+        return *static_cast<StoppingParse*>(static_cast<htmlParserCtxtPtr>(context)->_private);
+    }
+
+    void entered() {
+        xmlNode* element = context_->node;
+        if (!element || element->type != XML_ELEMENT_NODE) return;
+        // Below the deepest level shown, an element is shown as its text alone.
+        const bool flattened = cost_.depth() >= PageBounds::kMaxDepth;
+        const qint64 work = cost_.enter(element);
+        if (!flattened) spend(work);
+    }
+
+    void leaving() {
+        if (context_->node && context_->node->type == XML_ELEMENT_NODE) cost_.leave(context_->node);
+    }
+
+    void spend(qint64 work) {
+        work_ += work;
+        if (work_ <= kMargin * PageBounds::kMaxLayoutWork || stopped_) return;
+        stopped_ = true;
+        xmlStopParser(context_);
+    }
+
+    htmlParserCtxtPtr context_;
+    PageLayoutCost cost_;
+    qint64 work_ = 0;
+    bool stopped_ = false;
+};
+
+// `utf8` read as a browser reads it, up to where the reading stops (`stopped`); null when
+// nothing could be read.
+xmlDoc* parsedPage(const QByteArray& utf8, bool sheetsMayFloat, bool& stopped) {
+    htmlParserCtxtPtr context =
+        htmlCreateMemoryParserCtxt(utf8.constData(), static_cast<int>(utf8.size()));
+    if (!context) return nullptr;
+    // No depth limit of the parser's own: content below it would be lost without a note.
+    htmlCtxtUseOptions(context, HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                                    HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT |
+                                    XML_PARSE_HUGE);
+    xmlSwitchEncoding(context, XML_CHAR_ENCODING_UTF8);
+    StoppingParse parse(context, sheetsMayFloat);
+    htmlParseDocument(context);
+    xmlDoc* doc = context->myDoc;
+    context->myDoc = nullptr;
+    htmlFreeParserCtxt(context);
+    stopped = parse.stopped();
+    return doc;
+}
+
 } // namespace
 
 QString shortenedNote() {
@@ -216,18 +313,15 @@ QString boundedPage(const QString& html) {
     const bool cut = html.size() > PageBounds::kMaxChars;
     const QByteArray utf8 = (cut ? html.left(PageBounds::kMaxChars) : html).toUtf8();
     if (utf8.isEmpty() || utf8.size() > INT_MAX) return html;
-    // No depth limit of the parser's own: content below it would be lost without a note.
-    const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                        HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT |
-                        XML_PARSE_HUGE;
-    htmlDocPtr doc =
-        htmlReadMemory(utf8.constData(), static_cast<int>(utf8.size()), nullptr, "UTF-8", options);
+    const bool floating = sheetsMayFloat(html);
+    bool stopped = false;
+    xmlDoc* doc = parsedPage(utf8, floating, stopped);
     if (!doc) return cut ? shortenedNote() : html;
-    Bounder bounder(doc);
+    Bounder bounder(doc, floating);
     bounder.walk();
     QString result = html;
-    if (cut || bounder.changed()) {
-        if (cut || bounder.shortened()) addNote(doc);
+    if (cut || stopped || bounder.changed()) {
+        if (cut || stopped || bounder.shortened()) addNote(doc);
         result = written(doc);
     }
     xmlFreeDoc(doc);

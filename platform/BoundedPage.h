@@ -5,11 +5,12 @@
 // nowhere to break costs the square of its length, and a page of many megabytes holds the window
 // for minutes. A page from mail is bounded first, so that it lays out in about a second at most:
 //
-// - content nested deeper than kMaxDepth elements, or inside more than kMaxTableDepth tables,
-//   shows as its plain text at the deepest level allowed;
-// - a run of more than kMaxRun characters with nowhere to break gets invisible break points;
+// - content nested deeper than kMaxDepth elements as the engine nests it (PageLayoutCost.h), or
+//   inside more than kMaxTableDepth tables, shows as its plain text at the deepest level allowed;
+// - a run of more than kMaxRun characters with nowhere to break, within one element or across
+//   several, gets invisible break points;
 // - what lies beyond kMaxChars characters of markup, or beyond the layout work a page may cost
-//   (kMaxLayoutWork, counted as the engine spends it), is cut.
+//   (kMaxLayoutWork, counted as the engine spends it: PageLayoutCost.h), is cut.
 //
 // A page within the bounds passes unchanged. Any other is read with libxml2's HTML parser as a
 // browser reads it, changed, and written back; one that lost anything ends with kShortenedNote.
@@ -23,8 +24,7 @@ struct PageBounds {
     static constexpr int kMaxTableDepth = 10;
     static constexpr int kMaxRun = 500;
     static constexpr qsizetype kMaxChars = 4 * 1024 * 1024;
-    // In about microseconds of layout on a machine of today: an element costs 25 and a
-    // character 1, doubled for every table around it.
+    // In about microseconds of layout on a busy machine of today (PageLayoutCost.h).
     static constexpr qint64 kMaxLayoutWork = 1'000'000;
 };
 

@@ -8,6 +8,21 @@
 
 namespace platform {
 
+namespace {
+
+// What a picture that is refused or holds none shows: one picture for them all, however many a
+// page names.
+const QImage& blankPicture() {
+    static const QImage blank = [] {
+        QImage picture(1, 1, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        return picture;
+    }();
+    return blank;
+}
+
+} // namespace
+
 void PageResources::startPage(const QString& pageFolder) {
     folder_ = pageFolder;
     const QString real =
@@ -47,12 +62,8 @@ QByteArray PageResources::bytesFor(const QUrl& name) {
 QVariant PageResources::resourceFor(int type, const QUrl& name) {
     const QByteArray bytes = bytesFor(name);
     if (type != QTextDocument::ImageResource) return bytes;
-    QImage picture = QImage::fromData(bytes);
-    if (picture.isNull()) {
-        picture = QImage(1, 1, QImage::Format_ARGB32);
-        picture.fill(Qt::transparent);
-    }
-    return picture;
+    const QImage picture = QImage::fromData(bytes);
+    return picture.isNull() ? blankPicture() : picture;
 }
 
 } // namespace platform

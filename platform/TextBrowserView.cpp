@@ -83,7 +83,13 @@ private:
 };
 
 TextBrowserView::TextBrowserView(QWidget* parent)
-    : BrowserView(parent), browser_(new Browser(this, parent)) {}
+    : BrowserView(parent), browser_(new Browser(this, parent)) {
+    // A change of formats keeps the pictures where they are; any other moves them.
+    connect(browser_->document(), &QTextDocument::contentsChange, this,
+            [this](int, int removed, int added) {
+                if (removed != added) imagePositions_.reset();
+            });
+}
 
 TextBrowserView::~TextBrowserView() {
     delete browser_.data();
@@ -145,16 +151,22 @@ void TextBrowserView::insertAtBodyStart(const QString& html) {
         cursor.setBlockFormat(QTextBlockFormat());
         cursor.setBlockCharFormat(QTextCharFormat());
     }
-    cursor.insertHtml(html);
+    cursor.insertHtml(boundedPage(html));
+}
+
+const QList<int>& TextBrowserView::images() const {
+    if (!imagePositions_)
+        imagePositions_ = browser_ ? imagePositions(*browser_->document()) : QList<int>();
+    return *imagePositions_;
 }
 
 int TextBrowserView::imageCount() const {
-    return browser_ ? int(imagePositions(*browser_->document()).size()) : 0;
+    return int(images().size());
 }
 
 QString TextBrowserView::imageSource(int index) const {
     if (!browser_) return {};
-    const QList<int> positions = imagePositions(*browser_->document());
+    const QList<int>& positions = images();
     if (index < 0 || index >= positions.size()) return {};
     const QTextImageFormat format =
         imageCursor(browser_->document(), positions[index]).charFormat().toImageFormat();
@@ -163,7 +175,7 @@ QString TextBrowserView::imageSource(int index) const {
 
 void TextBrowserView::setImageSource(int index, const QString& source) {
     if (!browser_) return;
-    const QList<int> positions = imagePositions(*browser_->document());
+    const QList<int>& positions = images();
     if (index < 0 || index >= positions.size()) return;
     QTextCursor cursor = imageCursor(browser_->document(), positions[index]);
     QTextImageFormat format = cursor.charFormat().toImageFormat();

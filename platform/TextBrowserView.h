@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QUrl>
+#include <optional>
 
 class QTextBrowser;
 class QWidget;
@@ -50,6 +51,9 @@ public:
 private:
     class Browser;
     void reportLater(const QString& address);
+    // The document positions of the page's pictures, in document order, found once for a
+    // caller that goes through them all.
+    const QList<int>& images() const;
 
     QPointer<Browser> browser_;
     QString location_;
@@ -57,6 +61,7 @@ private:
     bool silent_ = false;
     PageResources resources_;
     quint64 navigation_ = 0;
+    mutable std::optional<QList<int>> imagePositions_;
 };
 
 } // namespace platform

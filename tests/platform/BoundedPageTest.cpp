@@ -58,3 +58,56 @@ TEST(BoundedPage, WhatLiesBeyondTheBoundsIsFlattenedBrokenOrCut) {
         EXPECT_EQ(bounded.contains(shortenedNote()), c.shortened);
     }
 }
+
+// Some parts of a page cost the engine more for each like part before them: pictures in one
+// paragraph, items of one list, floating elements. Spread out, the same parts cost no more than
+// any other element.
+TEST(BoundedPage, PartsThatCostMoreForEachBeforeThemAreCutWhereTheirCostEnds) {
+    const struct {
+        const char* what;
+        QString page;
+        bool shortened;
+    } cases[] = {
+        {"pictures in one paragraph", "<p>start " + repeated("<img src=a>", 39000), true},
+        {"pictures in one paragraph, across line breaks",
+         "<p>start " + repeated("<img src=a><br>", 20000), true},
+        {"pictures in one paragraph each", "<p>start " + repeated("<p><img src=a></p>", 5000),
+         false},
+        {"items of one list", "<ul>" + repeated("<li>item", 20000) + "</ul>", true},
+        {"items of many lists", repeated("<ul>" + repeated("<li>item", 20) + "</ul>", 500), false},
+        {"floating pictures", repeated("<p><img align=left src=a></p>", 2000), true},
+        {"pictures a style sheet may float",
+         "<style>img { float: left }</style>" + repeated("<p><img src=a></p>", 2000), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString bounded = boundedPage(c.page);
+        EXPECT_EQ(bounded.contains(shortenedNote()), c.shortened);
+        if (c.shortened) {
+            EXPECT_TRUE(bounded.contains("start") || bounded.contains("item") ||
+                        bounded.contains("<img"));
+        } else {
+            EXPECT_EQ(bounded, c.page);
+        }
+    }
+}
+
+// The engine reads what follows an empty element such as <input> as that element's content: a
+// thousand of them nest a thousand deep, however flat the markup.
+TEST(BoundedPage, EmptyElementsTheEngineHoldsOpenCountAsNesting) {
+    const QString bounded = boundedPage(repeated("<input type=image>", 16000) + "<p>after</p>");
+    EXPECT_LE(bounded.count("<input"), PageBounds::kMaxDepth);
+    EXPECT_TRUE(bounded.contains("after"));
+    EXPECT_TRUE(bounded.contains(shortenedNote()));
+    const QString few = repeated("<input type=image>", 20) + "<br>" + repeated("<hr>", 2000);
+    EXPECT_EQ(boundedPage(few), few);
+}
+
+// A run with nowhere to break gets its break points also when elements split it.
+TEST(BoundedPage, ARunAcrossElementsGetsBreakPoints) {
+    const QString bounded = boundedPage("<p>" + repeated("x<b>y</b>", 10000) + "</p>");
+    EXPECT_TRUE(bounded.contains(QChar(0x200B)));
+    EXPECT_FALSE(bounded.contains(shortenedNote()));
+    const QString words = "<p>" + repeated("xx<b>yy</b> ", 10000) + "</p>";
+    EXPECT_EQ(boundedPage(words), words);
+}

@@ -8,6 +8,7 @@
 #include "platform/TextBrowserView.h"
 #include "platform/TextEditHtmlEditor.h"
 #include "tests/support/ShowsRed.h"
+#include "tests/support/StallWatch.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDeadlineTimer>
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
@@ -26,6 +28,7 @@
 
 using namespace platform;
 using testing_support::showsRed;
+using testing_support::StallWatch;
 using testing_support::TempFolder;
 
 namespace {
@@ -219,6 +222,38 @@ TEST_P(HostileMailPreview, PagesBeyondTheEnginesBoundsShowShortenedAndKeepTheWin
         ASSERT_TRUE(QTest::qWaitFor([&] { return ticked; }, 5000));
         const QString text = shown->text();
         EXPECT_TRUE(text.contains(c.textShown)) << text.left(200).toStdString();
+        EXPECT_TRUE(text.contains(shortenedNote()));
+    }
+}
+
+// Pictures in one paragraph and items of one list cost the engine more for each before them: a
+// page of many is shown shortened, soon, and the window answers all the while.
+TEST_P(HostileMailPreview, PagesOfManyPicturesOrListItemsShowSoonAndKeepTheWindowAnswering) {
+    const struct {
+        const char* what;
+        QByteArray heading;
+        QByteArray body;
+    } pages[] = {
+        {"39,000 pictures", "Pictures", QByteArray("<img src=a>").repeated(39000)},
+        {"200,000 pictures", "Pictures", QByteArray("<img src=a>").repeated(200000)},
+        {"200,000 pictures between blanks", "Pictures",
+         QByteArray("<img src=a> ").repeated(200000)},
+        {"40,000 items of one list", "Items", "<ul>" + QByteArray("<li>item").repeated(40000)},
+        {"200,000 items of one list", "Items", "<ol>" + QByteArray("<li>item").repeated(200000)},
+    };
+    for (const auto& c : pages) {
+        SCOPED_TRACE(c.what);
+        StallWatch stalls;
+        const qint64 shownIn = show("<h1>" + c.heading + "</h1>" + c.body);
+        // All of it laid out and drawn: the end of the page scrolled into sight.
+        auto* area = qobject_cast<QAbstractScrollArea*>(shown->widget());
+        ASSERT_TRUE(area);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        shown->widget()->grab();
+        EXPECT_LT(shownIn, 5000);
+        EXPECT_LT(stalls.longest(), 1000) << "the window did not answer for that many ms";
+        const QString text = shown->text();
+        EXPECT_TRUE(text.startsWith(QString::fromLatin1(c.heading))) << text.left(80).toStdString();
         EXPECT_TRUE(text.contains(shortenedNote()));
     }
 }
