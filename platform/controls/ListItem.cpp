@@ -29,6 +29,17 @@ QString ListItem::value(int column, Kind kind) const {
     return texts_.value(key);
 }
 
+QString ListItem::shownText(int column) const {
+    const RowTexts::Key key = keyOf(column, Text);
+    if (list_ && list_->filling_ == this)
+        return RowTexts::value(list_->staged_, key).left(kMaxShownChars);
+    const QAnyStringView text = texts_.find(key);
+    if (text.size() <= kMaxShownChars) return text.toString();
+    QString shown = text.visit([](auto whole) { return whole.first(kMaxShownChars).toString(); });
+    if (shown.back().isHighSurrogate()) shown.chop(1);
+    return shown;
+}
+
 void ListItem::setValue(int column, Kind kind, const QString& value) {
     if (column >= 1) subItemsGiven_ = true;
     const RowTexts::Key key = keyOf(column, kind);
@@ -93,7 +104,7 @@ QVariant ListItem::data(int column, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return value(column, Text);
+        return shownText(column);
     case Qt::DecorationRole: {
         // A row keeps its icons' keys; the pictures come from the list's image list when shown.
         const QString key = value(column, IconKey);

@@ -91,7 +91,9 @@ public:
     void ensureVisible();
 
     // What the list shows of the row in a column (from 0) for a Qt item role: its text, icon,
-    // colour and check box.
+    // colour and check box. A cell shows no more than the first kMaxShownChars characters of
+    // its text, which is laid out anew at every paint of the row; the row keeps it whole.
+    static constexpr qsizetype kMaxShownChars = 4096;
     QVariant data(int column, int role) const;
     QIcon icon(int column) const { return data(column, Qt::DecorationRole).value<QIcon>(); }
     QBrush foreground(int column) const;
@@ -105,6 +107,7 @@ private:
     static void operator delete(void* piece, RowMemory& memory);
     static RowTexts::Key keyOf(int column, Kind kind) { return RowTexts::Key(column * 3 + kind); }
     QString value(int column, Kind kind) const;
+    QString shownText(int column) const;
     void setValue(int column, Kind kind, const QString& value);
     void setSubItemValue(int n, Kind kind, const QString& value);
     // Tells the list that the row shows something else now.

@@ -1,17 +1,23 @@
 // Hostile mail in the main window: a pickup's reload previews the newest message by itself, with
-// no click, so a message that nests tables ten thousand deep must show (shortened) without a
-// crash; and a stop signal must end the program while its window's thread is held busy.
+// no click, so a message that nests tables ten thousand deep or holds a page the engine lays out
+// slowly must show (shortened) without a crash and with the window answering; a subject of a
+// million characters on screen must not slow the list; and a stop signal must end the program
+// while its window's thread is held busy.
 #include "core/ProfileFiles.h"
 #include "platform/BoundedPage.h"
 #include "platform/StopSignals.h"
 #include "store/MessagePaths.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/FakeSessionPickup.h"
+#include "tests/support/StallWatch.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextBrowser>
+#include <QTreeView>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -23,13 +29,18 @@ namespace {
 constexpr int kMailInTab = 6;
 const QString kMailbox = QStringLiteral("anna@example.test");
 
+QByteArray htmlMail(const QByteArray& subject, const QByteArray& body) {
+    return "From: Mallory <mallory@example.test>\r\nTo: anna@example.test\r\nSubject: " + subject +
+           "\r\nMIME-Version: 1.0\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
+           "<html><body>" +
+           body + "</body></html>\r\n";
+}
+
 QByteArray nestedTablesMail() {
-    QByteArray raw = "From: Mallory <mallory@example.test>\r\nTo: anna@example.test\r\n"
-                     "Subject: deep\r\nMIME-Version: 1.0\r\n"
-                     "Content-Type: text/html; charset=utf-8\r\n\r\n<html><body><p>top</p>";
+    QByteArray body = "<p>top</p>";
     for (int i = 0; i < 10000; ++i)
-        raw += "<table><tr><td>level" + QByteArray::number(i) + "\r\n";
-    return raw + "</body></html>\r\n";
+        body += "<table><tr><td>level" + QByteArray::number(i) + "\r\n";
+    return htmlMail("deep", body);
 }
 
 class HostileMailPreviewOnWindow : public MainWindowFixture {
@@ -37,6 +48,23 @@ protected:
     HostileMailPreviewOnWindow() {
         w.PViewMessage[0].setValue(CheckBox::Checked);
         w.TabStrip1.select(kMailInTab);
+    }
+
+    QString store(const QByteArray& raw, const QString& uid) {
+        const QString id = storeAsPickedUp(w, kMailbox, raw, uid, w.profileFolder() + "/work");
+        EXPECT_FALSE(id.isEmpty()) << uid.toStdString();
+        return id;
+    }
+
+    // Waits until the Mail In preview has shown the page of message `id`, which `done` (made
+    // before the preview was asked for) reports.
+    void waitForPreviewOf(const QString& id, const QSignalSpy& done) {
+        const QString page = store::MessageBodyFile(w.profileFolder(), kMailbox, id);
+        const auto shown = [&] {
+            return std::any_of(done.begin(), done.end(),
+                               [&](const QList<QVariant>& args) { return args.value(0) == page; });
+        };
+        EXPECT_TRUE(QTest::qWaitFor(shown, 60000)) << id.toStdString();
     }
 };
 
@@ -56,6 +84,67 @@ TEST_F(HostileMailPreviewOnWindow, APickupPreviewsTenThousandNestedTablesByItsel
     const QString text = w.Viewer2->bodyText();
     EXPECT_TRUE(text.contains("level9")) << text.left(300).toStdString();
     EXPECT_TRUE(text.contains(platform::shortenedNote()));
+}
+
+TEST_F(HostileMailPreviewOnWindow, APickupPreviewsSlowToLayOutPagesByItselfWithTheWindowAnswering) {
+    const struct {
+        const char* what;
+        QByteArray body;
+        QString textShown;
+    } mails[] = {
+        {"200,000 pictures", "<p>pictures</p><p>" + QByteArray("<img src=a>").repeated(200000),
+         "pictures"},
+        {"200,000 items of one list", "<ul>" + QByteArray("<li>item").repeated(200000), "item"},
+    };
+    w.show();
+    for (const auto& c : mails) {
+        SCOPED_TRACE(c.what);
+        const QString id = store(htmlMail("slow", c.body), c.what);
+        // No row selected: the reload selects the newest and previews it.
+        if (platform::controls::ListItem* selected = w.ListView2.selectedItem())
+            selected->setSelected(false);
+        QSignalSpy done(w.Viewer2, &platform::BrowserView::documentComplete);
+        StallWatch stalls;
+        QElapsedTimer took;
+        took.start();
+        w.ShowList("Mail In");
+        waitForPreviewOf(id, done);
+        w.Viewer2->widget()->grab();
+        EXPECT_LT(took.elapsed(), 5000);
+        EXPECT_LT(stalls.longest(), 1000) << "the window did not answer for that many ms";
+        const QString text = w.Viewer2->bodyText();
+        EXPECT_TRUE(text.contains(c.textShown)) << text.left(100).toStdString();
+        EXPECT_TRUE(text.contains(platform::shortenedNote()));
+    }
+}
+
+TEST_F(HostileMailPreviewOnWindow, ASubjectOfAMillionCharactersOnScreenSlowsNoSelection) {
+    const QString small = store(htmlMail("small", "<p>small</p>"), "small");
+    const QByteArray subject(1000000, 's');
+    const QString large = store(htmlMail(subject, "<p>large</p>"), "large");
+    w.show();
+    QSignalSpy done(w.Viewer2, &platform::BrowserView::documentComplete);
+    w.ShowList("Mail In");
+    waitForPreviewOf(large, done);
+    ASSERT_EQ(w.ListView2.count(), 2);
+    platform::controls::ListItem* smallRow = w.ListView2.item(1);
+    ASSERT_EQ(smallRow->tag(), small);
+    // The row keeps the whole subject; its cell shows the start of it.
+    EXPECT_EQ(w.ListView2.item(2)->subItem(4), QString::fromLatin1(subject));
+    QTreeView* tree = w.ListView2.tree();
+    const QString shown = tree->model()->index(1, 4).data().toString();
+    EXPECT_TRUE(subject.startsWith(shown.toLatin1()));
+    EXPECT_GE(shown.size(), 1000);
+    EXPECT_LE(shown.size(), platform::controls::ListItem::kMaxShownChars);
+
+    done.clear();
+    StallWatch stalls;
+    const QRect rowRect = tree->visualRect(tree->model()->index(0, 3));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rowRect.center());
+    waitForPreviewOf(small, done);
+    tree->viewport()->grab(); // both rows drawn again
+    EXPECT_LT(stalls.longest(), 1000) << "the window did not answer for that many ms";
+    EXPECT_EQ(w.ListView2.selectedItem(), smallRow);
 }
 
 TEST_F(HostileMailPreviewOnWindow, SigtermEndsTheProgramWhileItsWindowThreadIsHeldBusy) {
