@@ -31,7 +31,7 @@ class PageLayoutCost {
 public:
     static constexpr qint64 kElement = 25;
     static constexpr qint64 kChar = 1;
-    static constexpr qint64 kPictureByParagraph = 2;
+    static constexpr qint64 kPictureByParagraph = 4;
     static constexpr qint64 kItemByList = 1;
     static constexpr qint64 kFloatByFloat = 16;
 

@@ -115,10 +115,11 @@ protected:
     QString page(const QByteArray& html) const { return root.write("mailbox/m1.htm", html); }
 
     // Shows `html`, laid out and drawn, and returns how long that held the window's thread.
-    qint64 show(const QByteArray& html) {
+    qint64 show(const QByteArray& html) { return showFile(page(html)); }
+    qint64 showFile(const QString& path) {
         QElapsedTimer held;
         held.start();
-        shown->load(page(html));
+        shown->load(path);
         shown->widget()->resize(600, 400);
         shown->widget()->grab();
         return held.elapsed();
@@ -243,8 +244,9 @@ TEST_P(HostileMailPreview, PagesOfManyPicturesOrListItemsShowSoonAndKeepTheWindo
     };
     for (const auto& c : pages) {
         SCOPED_TRACE(c.what);
+        const QString file = page("<h1>" + c.heading + "</h1>" + c.body);
         StallWatch stalls;
-        const qint64 shownIn = show("<h1>" + c.heading + "</h1>" + c.body);
+        const qint64 shownIn = showFile(file);
         // All of it laid out and drawn: the end of the page scrolled into sight.
         auto* area = qobject_cast<QAbstractScrollArea*>(shown->widget());
         ASSERT_TRUE(area);
