@@ -210,28 +210,42 @@ QString shortenedNote() {
                           "nested too deeply to be shown in full.]");
 }
 
-QString boundedPage(const QString& html) {
+namespace {
+
+EditablePage bounded(const QString& html, bool withNote) {
     static const bool initialised = (xmlInitParser(), true);
     (void)initialised;
     const bool cut = html.size() > PageBounds::kMaxChars;
     const QByteArray utf8 = (cut ? html.left(PageBounds::kMaxChars) : html).toUtf8();
-    if (utf8.isEmpty() || utf8.size() > INT_MAX) return html;
+    if (utf8.isEmpty() || utf8.size() > INT_MAX) return {html, false};
     // No depth limit of the parser's own: content below it would be lost without a note.
     const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
                         HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT |
                         XML_PARSE_HUGE;
     htmlDocPtr doc =
         htmlReadMemory(utf8.constData(), static_cast<int>(utf8.size()), nullptr, "UTF-8", options);
-    if (!doc) return cut ? shortenedNote() : html;
+    if (!doc)
+        return cut ? EditablePage{withNote ? shortenedNote() : QString(), true}
+                   : EditablePage{html, false};
     Bounder bounder(doc);
     bounder.walk();
-    QString result = html;
+    EditablePage result{html, cut || bounder.shortened()};
     if (cut || bounder.changed()) {
-        if (cut || bounder.shortened()) addNote(doc);
-        result = written(doc);
+        if (result.shortened && withNote) addNote(doc);
+        result.html = written(doc);
     }
     xmlFreeDoc(doc);
     return result;
+}
+
+} // namespace
+
+QString boundedPage(const QString& html) {
+    return bounded(html, true).html;
+}
+
+EditablePage boundedPageToEdit(const QString& html) {
+    return bounded(html, false);
 }
 
 } // namespace platform

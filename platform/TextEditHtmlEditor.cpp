@@ -76,10 +76,13 @@ QWidget* TextEditHtmlEditor::widget() const {
 
 void TextEditHtmlEditor::loadDocument(const QString& path) {
     path_ = path;
+    shortened_ = false;
     if (!edit_) return;
     const std::optional<QByteArray> bytes = fileSystem().readFile(path);
     edit_->resources.startPage(bytes ? QFileInfo(path).absolutePath() : QString());
-    edit_->setHtml(bytes ? boundedPage(decodePage(*bytes)) : QString());
+    const EditablePage page = bytes ? boundedPageToEdit(decodePage(*bytes)) : EditablePage{};
+    shortened_ = page.shortened;
+    edit_->setHtml(page.html);
     // Outside the undo history: a loaded page has nothing to undo.
     QTextDocument* document = edit_->document();
     document->setUndoRedoEnabled(false);
