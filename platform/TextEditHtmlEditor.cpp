@@ -199,6 +199,9 @@ QVariant TextEditHtmlEditor::execCommand(int id, int option, const QVariant& val
         if (!editing::isFormatCommand(id)) return {};
         QTextCursor cursor = edit_->textCursor();
         result = editing::runFormatCommand(cursor, id, value);
+        // A query has no change to report: a window that reads the formats at every report
+        // would otherwise be told again, turn after turn, for as long as it is open.
+        if (editing::isQueryCommand(id)) return result;
         edit_->setTextCursor(cursor);
     }
     }
