@@ -2,6 +2,7 @@
 
 #include "core/FileQuestions.h"
 #include "core/Module1.h"
+#include "core/ProfileFiles.h"
 #include "core/ProgramFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
@@ -32,13 +33,19 @@ QString copiedInto(const QString& storedFile, const QString& name, const QString
                                                                                 : QString();
 }
 
-// Whether the entry `path` lies in the program folder or a folder under it, links resolved: the
-// copy is renamed into the real folder, whatever way the user named it.
-bool inProgramFolder(const QString& path) {
+// Whether `path` names one of the program's own files: an entry already there in the program
+// folder or a folder under it, or the new profiles' option template, which the program reads
+// from its folder when it is there. Links resolved: the copy is renamed into the real folder,
+// whatever way the user named it.
+bool isProgramFile(const QString& path) {
     const QString program = QFileInfo(core::programFolder()).canonicalFilePath();
     const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
     if (program.isEmpty() || folder.isEmpty()) return false;
-    return folder == program || folder.startsWith(program + u'/');
+    if (folder == program &&
+        QFileInfo(path).fileName() == QFileInfo(core::DefaultOptionsFile()).fileName())
+        return true;
+    const bool exists = platform::fileSystem().fileExists(path) || QFileInfo(path).isSymLink();
+    return exists && (folder == program || folder.startsWith(program + u'/'));
 }
 
 // The path of a fresh copy of the attachment; empty when it could not be made. A folder per
@@ -74,10 +81,10 @@ bool TrustType(const QString& extension) {
 }
 
 AttachmentTarget CheckAttachmentTarget(const QString& target) {
+    if (isProgramFile(target)) return AttachmentTarget::ProgramFile;
     // A link is an entry too: the copy would take its place.
     if (!platform::fileSystem().fileExists(target) && !QFileInfo(target).isSymLink())
         return AttachmentTarget::Free;
-    if (inProgramFolder(target)) return AttachmentTarget::ProgramFile;
     return core::AskOverwrite(target) ? AttachmentTarget::Replace : AttachmentTarget::Declined;
 }
 

@@ -19,8 +19,9 @@ bool TrustType(const QString& extension);
 
 // Whether a copy of an attachment may be written to `target`. An entry already there in the
 // program folder, or in a folder under it, belongs to the program and is never replaced from a
-// mail (ProgramFile: nothing asked); any other existing file is replaced only when the user
-// answers Yes to "Over-write it?" (Declined on No).
+// mail, nor is the new profiles' option template (Default.prf) made there (ProgramFile: nothing
+// asked); any other existing file is replaced only when the user answers Yes to "Over-write it?"
+// (Declined on No).
 enum class AttachmentTarget { Free, Replace, Declined, ProgramFile };
 AttachmentTarget CheckAttachmentTarget(const QString& target);
 

@@ -399,6 +399,13 @@ TEST_F(SaveAttachments, TheProgramsOwnFilesAreNeverReplacedAndNothingIsAsked) {
     EXPECT_EQ(readBytes(viewer), "ELF the viewer");
     EXPECT_EQ(readBytes(help), "<p>Misc</p>");
 
+    // The template of a new profile's options is read from the program folder when it is there.
+    dialogs.shown.clear();
+    EXPECT_TRUE(saveAll({{"Default.prf", mail}}, program.path()));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].text.contains(program.file("Default.prf")));
+    EXPECT_FALSE(QFile::exists(core::DefaultOptionsFile()));
+
     // Chosen in the save box of a single attachment, with nothing asked either.
     dialogs.shown.clear();
     dialogs.textAnswers = {welcome};
