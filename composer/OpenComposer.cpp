@@ -152,10 +152,11 @@ void OpenComposer(mainwindow::frmPrefsForwards& main, const QString& mode) {
 
     w.show();
     w.raise();
-    // The attachments first: the page finds its pictures among them as it loads.
+    // The attachments first: the page finds its pictures among them as it loads. The page
+    // last: a page too large to edit in full is told over a composer already filled in.
     takeAttachments(w, *source, take);
-    w.UseWorkingCopy(copy);
     fill(w, main, mode, *source, recipients);
+    w.UseWorkingCopy(copy);
     w.bChanged = false;
 }
 

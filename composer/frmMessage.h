@@ -172,6 +172,9 @@ protected:
 private:
     // Adds a file to the attachment box and its path beside it.
     void AddAttachment(const QString& path);
+    // Loads the page `path` into the editor; one too large to edit in full is told to the user,
+    // since only the part the editor keeps is saved and sent.
+    void LoadPage(const QString& path);
     void FillToolbars();
     void SetDesignState();
     void ConnectHandlers();

@@ -108,7 +108,7 @@ void frmMessage::tlb1_ButtonMenuClick(int entry) {
             // The page is written from the editor's text at every switch: the edits made since
             // an earlier switch are in it.
             platform::writeFileAtomic(page, store::CourierPage(DHTMLEdit1.bodyText()));
-            DHTMLEdit1.loadDocument(page);
+            LoadPage(page);
         }
     }
     bChanged = true;

@@ -115,9 +115,17 @@ void frmMessage::UseWorkingCopy(const QString& path) {
         platform::fileSystem().remove(workingCopy_);
     workingCopy_ = path;
     if (!path.isEmpty()) {
-        DHTMLEdit1.loadDocument(path);
+        LoadPage(path);
         DHTMLEdit1.widget()->setVisible(true);
     }
+}
+
+void frmMessage::LoadPage(const QString& path) {
+    DHTMLEdit1.loadDocument(path);
+    if (DHTMLEdit1.pageShortened())
+        tellUser(QStringLiteral("This message is too large or nested too deeply to be edited in "
+                                "full: it was shortened to be edited here, and only the part "
+                                "shown will be saved and sent."));
 }
 
 void frmMessage::AddAttachment(const QString& path) {

@@ -1,9 +1,13 @@
 #include "mainwindow/AttachmentFiles.h"
 
+#include "core/FileQuestions.h"
 #include "core/Module1.h"
+#include "core/ProfileFiles.h"
+#include "core/ProgramFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/Names.h"
+#include "platform/ProgramTitle.h"
 #include "platform/SettingsStore.h"
 #include "platform/WorkFolder.h"
 
@@ -16,13 +20,32 @@ namespace {
 
 const QString kAttachments = QStringLiteral("Attachments");
 
+// Where the copy of attachment `name` goes in `folder`. A record from before names were cleaned
+// may hold a path ("../../x"): only its last component names the copy.
+QString copyPath(const QString& folder, const QString& name) {
+    return platform::childPath(folder, platform::savedAttachmentName(name));
+}
+
 // The path of the copy made in `folder`; empty when the copy failed.
 QString copiedInto(const QString& storedFile, const QString& name, const QString& folder) {
-    // A record from before names were cleaned may hold a path ("../../x"): only its last
-    // component names the copy.
-    const QString target = platform::childPath(folder, platform::cleanAttachmentName(name));
+    const QString target = copyPath(folder, name);
     return !target.isEmpty() && platform::fileSystem().copy(storedFile, target) ? target
                                                                                 : QString();
+}
+
+// Whether `path` names one of the program's own files: an entry already there in the program
+// folder or a folder under it, or the new profiles' option template, which the program reads
+// from its folder when it is there. Links resolved: the copy is renamed into the real folder,
+// whatever way the user named it.
+bool isProgramFile(const QString& path) {
+    const QString program = QFileInfo(core::programFolder()).canonicalFilePath();
+    const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    if (program.isEmpty() || folder.isEmpty()) return false;
+    if (folder == program &&
+        QFileInfo(path).fileName() == QFileInfo(core::DefaultOptionsFile()).fileName())
+        return true;
+    const bool exists = platform::fileSystem().fileExists(path) || QFileInfo(path).isSymLink();
+    return exists && (folder == program || folder.startsWith(program + u'/'));
 }
 
 // The path of a fresh copy of the attachment; empty when it could not be made. A folder per
@@ -57,8 +80,12 @@ bool TrustType(const QString& extension) {
     return platform::settingsStore().setValue(kAttachments, extension, QStringLiteral("True"));
 }
 
-bool CopyAttachmentInto(const QString& storedFile, const QString& name, const QString& folder) {
-    return !copiedInto(storedFile, name, folder).isEmpty();
+AttachmentTarget CheckAttachmentTarget(const QString& target) {
+    if (isProgramFile(target)) return AttachmentTarget::ProgramFile;
+    // A link is an entry too: the copy would take its place.
+    if (!platform::fileSystem().fileExists(target) && !QFileInfo(target).isSymLink())
+        return AttachmentTarget::Free;
+    return core::AskOverwrite(target) ? AttachmentTarget::Replace : AttachmentTarget::Declined;
 }
 
 void OpenAttachmentCopy(const QString& storedFile, const QString& name) {
@@ -77,15 +104,32 @@ void OpenAttachmentCopy(const QString& storedFile, const QString& name) {
     core::ShellOpenFile(opened.path(), opened.fileName());
 }
 
-QStringList SaveAttachmentCopies(const QList<StoredAttachment>& attachments,
-                                 const QString& folder) {
-    QStringList failed;
+UnsavedAttachments SaveAttachmentCopies(const QList<StoredAttachment>& attachments,
+                                        const QString& folder) {
+    UnsavedAttachments unsaved;
     for (const StoredAttachment& attachment : attachments) {
         if (!platform::fileSystem().fileExists(attachment.storedFile)) continue;
-        if (!CopyAttachmentInto(attachment.storedFile, attachment.name, folder))
-            failed.append(platform::withoutBidiControls(attachment.name));
+        const QString target = copyPath(folder, attachment.name);
+        const AttachmentTarget check =
+            target.isEmpty() ? AttachmentTarget::Free : CheckAttachmentTarget(target);
+        if (check == AttachmentTarget::Declined) continue;
+        if (check == AttachmentTarget::ProgramFile)
+            unsaved.programFiles.append(target);
+        else if (copiedInto(attachment.storedFile, attachment.name, folder).isEmpty())
+            unsaved.failed.append(platform::withoutBidiControls(attachment.name));
     }
-    return failed;
+    return unsaved;
+}
+
+void ReportProgramFilesKept(const QStringList& paths) {
+    if (paths.isEmpty()) return;
+    platform::dialogs().messageBox(
+        QStringLiteral("These files belong to ") + platform::programTitle() +
+            QStringLiteral(" and are never replaced by an attachment:\r\n\r\n") +
+            paths.join(QStringLiteral("\r\n")) +
+            QStringLiteral("\r\n\r\nPlease save the attachments of these names in another "
+                           "folder."),
+        platform::vbExclamation | platform::vbOKOnly);
 }
 
 void ReportUnsavedAttachments(const QStringList& names) {

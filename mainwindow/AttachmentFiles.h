@@ -17,9 +17,13 @@ bool IsTrustedType(const QString& extension);
 // Stores "True" for `extension`; nothing for an empty type. False when it could not be stored.
 bool TrustType(const QString& extension);
 
-// Copies the stored attachment `storedFile` into `folder` under its cleaned name, replacing a
-// file of that name there. Nothing is ever written outside `folder`. False when the copy failed.
-bool CopyAttachmentInto(const QString& storedFile, const QString& name, const QString& folder);
+// Whether a copy of an attachment may be written to `target`. An entry already there in the
+// program folder, or in a folder under it, belongs to the program and is never replaced from a
+// mail, nor is the new profiles' option template (Default.prf) made there (ProgramFile: nothing
+// asked); any other existing file is replaced only when the user answers Yes to "Over-write it?"
+// (Declined on No).
+enum class AttachmentTarget { Free, Replace, Declined, ProgramFile };
+AttachmentTarget CheckAttachmentTarget(const QString& target);
 
 // Opens a copy of the stored attachment under its cleaned name, in a new folder of its own
 // under the private work folder (platform/WorkFolder.h), with the desktop's program for it: a
@@ -32,10 +36,22 @@ struct StoredAttachment {
     QString name;
     QString storedFile;
 };
-// Copies each attachment whose stored file exists into `folder`; a missing stored file is left
-// out. The names whose copy failed, in order.
-QStringList SaveAttachmentCopies(const QList<StoredAttachment>& attachments, const QString& folder);
+// What a save left unsaved: the names whose copy failed, and the paths of the program's own
+// files that were kept in place of an attachment of their name.
+struct UnsavedAttachments {
+    QStringList failed;
+    QStringList programFiles;
+};
+// Copies each attachment whose stored file exists into `folder` under its saved name
+// (platform::savedAttachmentName), asking first for each file it would replace
+// (CheckAttachmentTarget). Nothing is ever written outside `folder`; a missing stored file and a
+// declined replacement are left out.
+UnsavedAttachments SaveAttachmentCopies(const QList<StoredAttachment>& attachments,
+                                        const QString& folder);
 
+// Tells the user, in one box, that the program's own files at `paths` were kept and the
+// attachments of their names belong in another folder.
+void ReportProgramFilesKept(const QStringList& paths);
 // Tells the user, in one critical box, which attachments (names or paths) were not saved.
 void ReportUnsavedAttachments(const QStringList& names);
 

@@ -1,10 +1,10 @@
 #include "mainwindow/frmOpenAttachment.h"
 
-#include "core/FileQuestions.h"
 #include "core/Module1.h"
 #include "mainwindow/AttachmentFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/Names.h"
 #include "platform/TextViewer.h"
 
 #include <QCheckBox>
@@ -107,11 +107,18 @@ void frmOpenAttachment::Command3_Click() {
 void frmOpenAttachment::SaveAttachmentAs() {
     const QString name = Label2->text();
     const QString chosen = platform::dialogs().saveFileName(
-        QStringLiteral("Save Attachment ") + name, name, QStringLiteral("Attachment (*.*)"));
+        QStringLiteral("Save Attachment ") + name, platform::savedAttachmentName(name),
+        QStringLiteral("Attachment (*.*)"));
     if (chosen.isEmpty()) return;
-    platform::FileSystem& fs = platform::fileSystem();
-    if (fs.fileExists(chosen) && !core::AskOverwrite(chosen)) return;
-    if (!fs.copy(storedFile_, chosen)) ReportUnsavedAttachments({chosen});
+    switch (CheckAttachmentTarget(chosen)) {
+    case AttachmentTarget::Declined:
+        return;
+    case AttachmentTarget::ProgramFile:
+        return ReportProgramFilesKept({chosen});
+    case AttachmentTarget::Free:
+    case AttachmentTarget::Replace:
+        if (!platform::fileSystem().copy(storedFile_, chosen)) ReportUnsavedAttachments({chosen});
+    }
 }
 
 } // namespace mainwindow

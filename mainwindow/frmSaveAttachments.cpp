@@ -127,14 +127,12 @@ void frmSaveAttachments::Command2_Click() {
                            platform::vbExclamation | platform::vbOKOnly);
         return;
     }
-    const QStringList failed = SaveAttachmentCopies(chosen, folder);
+    const UnsavedAttachments unsaved = SaveAttachmentCopies(chosen, folder);
     platform::settingsStore().setValue(kSettings, kSaveFolder, folder);
-    // What was not saved is named, and the dialog stays open for another try.
-    if (!failed.isEmpty()) {
-        ReportUnsavedAttachments(failed);
-        return;
-    }
-    accept();
+    // What was not saved is named, and the dialog stays open for another try elsewhere.
+    ReportProgramFilesKept(unsaved.programFiles);
+    ReportUnsavedAttachments(unsaved.failed);
+    if (unsaved.programFiles.isEmpty() && unsaved.failed.isEmpty()) accept();
 }
 
 void frmSaveAttachments::Command3_Click() {

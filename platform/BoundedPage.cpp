@@ -307,25 +307,39 @@ QString shortenedNote() {
                           "nested too deeply to be shown in full.]");
 }
 
-QString boundedPage(const QString& html) {
+namespace {
+
+EditablePage bounded(const QString& html, bool withNote) {
     static const bool initialised = (xmlInitParser(), true);
     (void)initialised;
     const bool cut = html.size() > PageBounds::kMaxChars;
     const QByteArray utf8 = (cut ? html.left(PageBounds::kMaxChars) : html).toUtf8();
-    if (utf8.isEmpty() || utf8.size() > INT_MAX) return html;
+    if (utf8.isEmpty() || utf8.size() > INT_MAX) return {html, false};
     const bool floating = sheetsMayFloat(html);
     bool stopped = false;
     xmlDoc* doc = parsedPage(utf8, floating, stopped);
-    if (!doc) return cut ? shortenedNote() : html;
+    if (!doc)
+        return cut ? EditablePage{withNote ? shortenedNote() : QString(), true}
+                   : EditablePage{html, false};
     Bounder bounder(doc, floating);
     bounder.walk();
-    QString result = html;
+    EditablePage result{html, cut || stopped || bounder.shortened()};
     if (cut || stopped || bounder.changed()) {
-        if (cut || stopped || bounder.shortened()) addNote(doc);
-        result = written(doc);
+        if (result.shortened && withNote) addNote(doc);
+        result.html = written(doc);
     }
     xmlFreeDoc(doc);
     return result;
+}
+
+} // namespace
+
+QString boundedPage(const QString& html) {
+    return bounded(html, true).html;
+}
+
+EditablePage boundedPageToEdit(const QString& html) {
+    return bounded(html, false);
 }
 
 } // namespace platform

@@ -34,4 +34,12 @@ QString shortenedNote();
 // `html` bounded as above.
 QString boundedPage(const QString& html);
 
+// A page bounded for an editor, where what is shown becomes what is sent: the same bounds, no
+// note in the page; `shortened` says it lost something, for the editor's user to be told.
+struct EditablePage {
+    QString html;
+    bool shortened = false;
+};
+EditablePage boundedPageToEdit(const QString& html);
+
 } // namespace platform

@@ -106,6 +106,11 @@ int formatStatus(const QTextCursor& cursor, int id) {
     }
 }
 
+bool isQueryCommand(int id) {
+    return id == DECMD_GETFONTNAME || id == DECMD_GETFONTSIZE || id == DECMD_GETBLOCKFMT ||
+           id == DECMD_GETBLOCKFMTNAMES;
+}
+
 QVariant runFormatCommand(QTextCursor& cursor, int id, const QVariant& value) {
     switch (id) {
     case DECMD_GETFONTNAME:

@@ -10,6 +10,8 @@ namespace platform::editing {
 
 // Whether `id` is one of the format commands these functions run.
 bool isFormatCommand(int id);
+// Whether format command `id` is a query: it answers a value and changes nothing.
+bool isQueryCommand(int id);
 
 // The EditStatus of format command `id` for the cursor's selection.
 int formatStatus(const QTextCursor& cursor, int id);

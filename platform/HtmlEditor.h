@@ -99,6 +99,10 @@ public:
     // the encoding of its byte-order mark) and empties the undo history. A path that names no
     // readable file gives an empty document. documentComplete follows.
     virtual void loadDocument(const QString& path) = 0;
+    // True when the page last loaded went beyond the bounds of platform/BoundedPage.h: the
+    // document holds the part kept, with no note of the cut in it (what is edited is sent), so
+    // the caller tells the user.
+    virtual bool pageShortened() const = 0;
     // The path last passed to loadDocument(); empty before the first.
     virtual QString currentDocumentPath() const = 0;
     // The document as HTML source: a whole page with its formats, lists and links.

@@ -46,6 +46,15 @@ QString cleanAttachmentName(const QString& name, BidiControls bidi) {
     return out;
 }
 
+QString savedAttachmentName(const QString& name) {
+    QString out = cleanAttachmentName(name);
+    qsizetype dots = 0;
+    while (dots < out.size() && out[dots] == u'.')
+        ++dots;
+    out.remove(0, dots);
+    return out.isEmpty() ? QStringLiteral("attachment") : out;
+}
+
 bool isSafeName(const QString& name) {
     if (name.isEmpty() || name == u"." || name == u"..") return false;
     for (QChar c : name) {

@@ -19,6 +19,11 @@ QString cleanIdName(const QString& text);
 enum class BidiControls { Drop, Keep };
 QString cleanAttachmentName(const QString& name, BidiControls bidi = BidiControls::Drop);
 
+// The name under which an attachment is copied out of the mailbox folder: cleanAttachmentName's,
+// without its leading dots, so that a mail never makes a hidden file (".bashrc" becomes
+// "bashrc"); a name of dots alone becomes "attachment".
+QString savedAttachmentName(const QString& name);
+
 // The marks and embeddings that reorder text (U+202A-U+202E, U+2066-U+2069, U+200E, U+200F).
 bool isBidiControl(QChar c);
 // A stored name as shown to the user: without bidirectional controls, so a record stored before

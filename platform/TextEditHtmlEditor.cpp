@@ -76,10 +76,13 @@ QWidget* TextEditHtmlEditor::widget() const {
 
 void TextEditHtmlEditor::loadDocument(const QString& path) {
     path_ = path;
+    shortened_ = false;
     if (!edit_) return;
     const std::optional<QByteArray> bytes = fileSystem().readFile(path);
     edit_->resources.startPage(bytes ? QFileInfo(path).absolutePath() : QString());
-    edit_->setHtml(bytes ? boundedPage(decodePage(*bytes)) : QString());
+    const EditablePage page = bytes ? boundedPageToEdit(decodePage(*bytes)) : EditablePage{};
+    shortened_ = page.shortened;
+    edit_->setHtml(page.html);
     // Outside the undo history: a loaded page has nothing to undo.
     QTextDocument* document = edit_->document();
     document->setUndoRedoEnabled(false);
@@ -196,6 +199,9 @@ QVariant TextEditHtmlEditor::execCommand(int id, int option, const QVariant& val
         if (!editing::isFormatCommand(id)) return {};
         QTextCursor cursor = edit_->textCursor();
         result = editing::runFormatCommand(cursor, id, value);
+        // A query has no change to report: a window that reads the formats at every report
+        // would otherwise be told again, turn after turn, for as long as it is open.
+        if (editing::isQueryCommand(id)) return result;
         edit_->setTextCursor(cursor);
     }
     }

@@ -26,6 +26,7 @@ public:
     QWidget* widget() const override;
 
     void loadDocument(const QString& path) override;
+    bool pageShortened() const override { return shortened_; }
     QString currentDocumentPath() const override { return path_; }
     QString documentHtml() const override;
     QString bodyText() const override;
@@ -47,6 +48,7 @@ private:
     QString path_;
     QString lastFind_;
     quint64 load_ = 0;
+    bool shortened_ = false;
     bool displayChangePending_ = false;
 };
 

@@ -70,6 +70,16 @@ TEST(Names, AStoredFilesNameKeepsBidiControlsThatItsShownNameDrops) {
     }
 }
 
+// A copy saved out of the mailbox folder never becomes a hidden file.
+TEST(Names, ASavedAttachmentsNameLosesItsLeadingDots) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"../../.bashrc", "bashrc"}, {"..profile", "profile"}, {"...", "attachment"},
+        {"a/..", "attachment"},      {". x.txt", " x.txt"},    {"notes.v2.txt", "notes.v2.txt"},
+        {"\\server\\.ssh", "ssh"},   {"report.", "report."}};
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(savedAttachmentName(in), out) << in;
+}
+
 TEST(Names, IdNamesKeepLettersDigitsAndUnderscore) {
     EXPECT_EQ(cleanIdName("a.b-c"), "abc");
     EXPECT_EQ(cleanIdName("0001_XyZ"), "0001_XyZ");

@@ -24,6 +24,7 @@ public:
 
     QStringList loads;                          // every path loaded, in order
     QString path;                               // currentDocumentPath()
+    bool shortened = false;                     // pageShortened()
     QString html;                               // documentHtml()
     QString text;                               // bodyText()
     bool details = false;                       // showDetails()
@@ -50,6 +51,7 @@ public:
         loads.append(p);
         path = p;
     }
+    bool pageShortened() const override { return shortened; }
     QString currentDocumentPath() const override { return path; }
     QString documentHtml() const override { return html; }
     QString bodyText() const override { return text; }

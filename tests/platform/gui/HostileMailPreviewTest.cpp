@@ -64,6 +64,8 @@ struct Shown {
     virtual void load(const QString& page) = 0;
     virtual QWidget* widget() = 0;
     virtual QString text() = 0;
+    // Whether the user learns that the page was shortened.
+    virtual bool saysShortened() = 0;
 };
 
 struct InPreview : Shown {
@@ -75,6 +77,7 @@ struct InPreview : Shown {
     }
     QWidget* widget() override { return view.widget(); }
     QString text() override { return view.bodyText(); }
+    bool saysShortened() override { return text().contains(shortenedNote()); }
 };
 
 struct InEditor : Shown {
@@ -86,6 +89,10 @@ struct InEditor : Shown {
     }
     QWidget* widget() override { return editor.widget(); }
     QString text() override { return editor.bodyText(); }
+    // What is edited is sent: the note stays out of the page, and the composer tells it.
+    bool saysShortened() override {
+        return editor.pageShortened() && !text().contains(shortenedNote());
+    }
 };
 
 void writeRedPicture(const QString& path) {
@@ -223,7 +230,7 @@ TEST_P(HostileMailPreview, PagesBeyondTheEnginesBoundsShowShortenedAndKeepTheWin
         ASSERT_TRUE(QTest::qWaitFor([&] { return ticked; }, 5000));
         const QString text = shown->text();
         EXPECT_TRUE(text.contains(c.textShown)) << text.left(200).toStdString();
-        EXPECT_TRUE(text.contains(shortenedNote()));
+        EXPECT_TRUE(shown->saysShortened());
     }
 }
 

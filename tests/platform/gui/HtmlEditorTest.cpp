@@ -283,6 +283,14 @@ TEST_F(HtmlEditorTest, NotifiesFromTheEventLoop) {
     display.clear();
     editor.execCommand(DECMD_UNDERLINE, 2);
     ASSERT_TRUE(display.wait(5000)) << "after a format command";
+
+    // The composer reads the formats at every report: a query raising one would loop.
+    QApplication::processEvents();
+    display.clear();
+    for (int id : {DECMD_GETBLOCKFMT, DECMD_GETBLOCKFMTNAMES, DECMD_GETFONTNAME, DECMD_GETFONTSIZE})
+        editor.execCommand(id, 2);
+    QApplication::processEvents();
+    EXPECT_EQ(display.count(), 0) << "after a query";
 }
 
 TEST_F(HtmlEditorTest, GivesItsContextMenuToTheWindow) {
