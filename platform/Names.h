@@ -10,14 +10,18 @@ namespace platform {
 // Keeps only ASCII letters, digits and "_" (may give an empty text).
 QString cleanIdName(const QString& text);
 
-// An attachment's file name as stored and shown: the last path component ("/" and "\" both
-// separate), without control characters and without the bidirectional controls that would show
-// its ending reordered (other format characters, such as the joiners of emoji, stay); ".", ".."
-// and an empty result become "attachment".
-// `Keep` keeps the bidirectional controls: the files of a record stored before they were dropped
-// carry them in their names, and a name stored since has none to keep.
-enum class BidiControls { Drop, Keep };
-QString cleanAttachmentName(const QString& name, BidiControls bidi = BidiControls::Drop);
+// An attachment's file name as stored, shown, screened and sent: the last path component ("/"
+// and "\" both separate), without control characters and without the bidirectional controls
+// that would show its ending reordered (other format characters, such as the joiners of emoji,
+// stay); then as a Windows recipient's system keeps it, which decides how the file is opened:
+// the part before the first ":" (what follows names a stream of the file) without trailing dots
+// and blanks, so "setup.exe. ", "setup.exe." and "setup.exe::$DATA" are all "setup.exe". An
+// empty result, "." and ".." become "attachment".
+// `Earlier` finds the file of a record stored before the bidirectional controls, the stream
+// suffix and the trailing dots and blanks were taken out: its file carries them in its name, and
+// a name stored since has none of them to keep.
+enum class NameCleaning { Current, Earlier };
+QString cleanAttachmentName(const QString& name, NameCleaning cleaning = NameCleaning::Current);
 
 // The marks and embeddings that reorder text (U+202A-U+202E, U+2066-U+2069, U+200E, U+200F).
 bool isBidiControl(QChar c);
