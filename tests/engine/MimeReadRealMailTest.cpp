@@ -90,6 +90,13 @@ const RealMail kCases[] = {
      "Tracking attached.",
      {{"x.exe", "MZ"}},
      true},
+    {"rfc2231-sections-out-of-order.eml",
+     "Names in sections",
+     "sections@example.org",
+     false,
+     "Two files.",
+     {{"abcdefg.pdf", "%PDF one"}, {"résumé.pdf", "%PDF two"}},
+     false},
 };
 
 QString fixture(const RealMail& c) {
