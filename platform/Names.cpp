@@ -38,10 +38,11 @@ QString cleanIdName(const QString& text) {
 
 QString cleanAttachmentName(const QString& name, NameCleaning cleaning) {
     const bool current = cleaning == NameCleaning::Current;
+    const bool dropBidi = cleaning != NameCleaning::Earlier;
     const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
     QString out;
     for (QChar c : name.mid(cut + 1)) {
-        if (!isControl(c) && (!current || !isBidiControl(c))) out.append(c);
+        if (!isControl(c) && (!dropBidi || !isBidiControl(c))) out.append(c);
     }
     if (current) {
         // A name ending in a dot or a blank, or with a stream after a colon, would pass a check

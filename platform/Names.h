@@ -20,7 +20,10 @@ QString cleanIdName(const QString& text);
 // `Earlier` finds the file of a record stored before the bidirectional controls, the stream
 // suffix and the trailing dots and blanks were taken out: its file carries them in its name, and
 // a name stored since has none of them to keep.
-enum class NameCleaning { Current, Earlier };
+// `Sent` names a file of the user's own in an outgoing message: it loses what `Current` loses but
+// the stream suffix and trailing dots and blanks, so "Shot 14:30.png" keeps its ending; a file
+// from received mail was stored under its `Current` name already.
+enum class NameCleaning { Current, Earlier, Sent };
 QString cleanAttachmentName(const QString& name, NameCleaning cleaning = NameCleaning::Current);
 
 // The marks and embeddings that reorder text (U+202A-U+202E, U+2066-U+2069, U+200E, U+200F).

@@ -89,3 +89,22 @@ TEST(Names, IdNamesKeepLettersDigitsAndUnderscore) {
     EXPECT_EQ(cleanIdName("0001_XyZ"), "0001_XyZ");
     EXPECT_EQ(cleanIdName(QString::fromUtf8("../é<>")), "");
 }
+
+// A file of the user's own keeps its ending in an outgoing message, where a received one is
+// judged and stored as the recipient's system would keep it.
+TEST(Names, ASentFileKeepsItsStreamAndTrailingParts) {
+    const struct {
+        QString in;
+        QString sent;
+        QString received;
+    } cases[] = {
+        {"/home/ann/Shot 14:30.png", "Shot 14:30.png", "Shot 14"},
+        {"notes. ", "notes. ", "notes"},
+        {QString::fromUtf8("in\u202Evoice\r.txt"), "invoice.txt", "invoice.txt"},
+        {"../..", "attachment", "attachment"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cleanAttachmentName(c.in, NameCleaning::Sent), c.sent) << c.in.toStdString();
+        EXPECT_EQ(cleanAttachmentName(c.in), c.received) << c.in.toStdString();
+    }
+}
