@@ -20,6 +20,15 @@ void takeAddress(QString& value, const QString& stored, bool (*isValid)(const QS
     if (isValid(UnescapeField(stored))) value = stored;
 }
 
+// A forward list is taken as the mailbox's own test of an address takes it, or when it reads as
+// a list of addresses (a quoted name may hold "@" or "," that the plain test trips over). A list
+// with one unusable piece is taken as stored: the send step refuses that forward with an error
+// the user sees, where dropping the list here would send the mailbox's forwards to nobody,
+// silently.
+bool isForwardList(const QString& list) {
+    return IsValidEmail(list) || IsValidAddressList(list);
+}
+
 QString optionLine(const QString& name, int index, const QString& value) {
     return encodeOptionLine(OptionLine{name, index, {value}});
 }
@@ -55,11 +64,11 @@ MailboxOptions ReadMailboxOptions(const QString& path) {
         } else if (name == u"PTxtOriginalFrom") {
             takeAddress(o.sOriginalFrom, f[2], IsValidEmail);
         } else if (name == u"PTxtAdvancedTo") {
-            takeAddress(o.sAdvancedTo, f[2], IsValidAddressList);
+            takeAddress(o.sAdvancedTo, f[2], isForwardList);
         } else if (name == u"PTxtAdvancedCc") {
-            takeAddress(o.sAdvancedCc, f[2], IsValidAddressList);
+            takeAddress(o.sAdvancedCc, f[2], isForwardList);
         } else if (name == u"PTxtAdvancedBcc") {
-            takeAddress(o.sAdvancedBcc, f[2], IsValidAddressList);
+            takeAddress(o.sAdvancedBcc, f[2], isForwardList);
         } else if (name == u"PTxtCollectFirst") {
             // Read as the dialog shows it: the escape of a typed "1,000" holds digits of its
             // own. Rounded to nearest, halves to the even neighbour (the default rounding mode).

@@ -18,7 +18,7 @@ struct MailboxOptions {
     bool bCountLimit = false;     // "Only collect the first:"
     long nCollectFirst = -1;      // that number, when above 0
     bool bFilterAddresses = true; // false: "Use Settings Below"
-    QString sAdvancedTo; // forward addresses, as stored (escaped); empty unless a valid list
+    QString sAdvancedTo;          // forward addresses, as stored (escaped); empty unless valid
     QString sAdvancedCc;
     QString sAdvancedBcc;
     int nOriginalFrom = -1; // From of forwards: 0 sender, 1 sOriginalFrom, 2 recipient
@@ -33,9 +33,10 @@ struct MailboxOptions {
 // The options as a pickup reads them, line by line as text (not through parseOptionLine: the
 // index must read exactly "1" and values stay as stored): lines of fewer than three fields are
 // skipped, names are compared exactly, a switch is set only by its index-1 line reading "True", an
-// address only when what will be sent (the unescaped value) is valid (the forward addresses as a
-// list, named forms included: IsValidAddressList), and the collect count is read from the
-// unescaped value and rounded half to even.
+// address only when what will be sent (the unescaped value) passes IsValidEmail (a forward list
+// also when it passes IsValidAddressList, for named forms; a list with one unusable piece is kept
+// as stored, and its forward is refused with an error when it is sent), and the collect count is
+// read from the unescaped value and rounded half to even.
 MailboxOptions ReadMailboxOptions(const QString& path);
 
 // The values of the advanced setup dialog's option controls; default-constructed they are its

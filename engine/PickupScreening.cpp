@@ -2,6 +2,7 @@
 
 #include "engine/EngineHost.h"
 #include "engine/PickupRun.h"
+#include "platform/Names.h"
 
 namespace engine {
 
@@ -21,8 +22,9 @@ void ReadScreeningSettings(PickupRun& run, EngineHost& host) {
     run.screening = s;
 }
 
-bool IsProhibitedAttachment(const ScreeningSettings& screening, const QString& name) {
+bool IsProhibitedAttachment(const ScreeningSettings& screening, const QString& fileName) {
     if (screening.ScreenMode != 1 && screening.ScreenMode != 2) return false;
+    const QString name = platform::cleanAttachmentName(fileName);
     for (const QString& ending : screening.TypeList) {
         if (!ending.isEmpty() && name.endsWith(ending, Qt::CaseInsensitive))
             return screening.ScreenMode == 1;

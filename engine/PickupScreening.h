@@ -27,10 +27,12 @@ struct ScreeningSettings : core::ScreeningOptions, core::SizeLimitOptions, core:
 // Reads the profile's screening, size-limit and blocked-attachment files into run.screening.
 void ReadScreeningSettings(PickupRun& run, EngineHost& host);
 
-// True when an attachment kept under `name` is of a prohibited type: mode 1, its name ends with
+// True when an attachment named `fileName` is of a prohibited type: mode 1, its name ends with
 // a blocked ending; mode 2, with none of the permitted ones (so every name, when the list is
-// empty). Letter case is not looked at.
-bool IsProhibitedAttachment(const ScreeningSettings& screening, const QString& name);
+// empty). Letter case is not looked at. The name judged is the one the file is stored and
+// forwarded under (platform::cleanAttachmentName): "setup.exe." and "setup.exe::$DATA" are
+// "setup.exe" to a recipient's system.
+bool IsProhibitedAttachment(const ScreeningSettings& screening, const QString& fileName);
 
 // The block that warns of the prohibited attachments of a message sent to `mailbox`; empty when
 // there are none.

@@ -36,11 +36,20 @@ QString cleanIdName(const QString& text) {
     return out;
 }
 
-QString cleanAttachmentName(const QString& name, BidiControls bidi) {
+QString cleanAttachmentName(const QString& name, NameCleaning cleaning) {
+    const bool current = cleaning == NameCleaning::Current;
+    const bool dropBidi = cleaning != NameCleaning::Earlier;
     const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
     QString out;
     for (QChar c : name.mid(cut + 1)) {
-        if (!isControl(c) && (bidi == BidiControls::Keep || !isBidiControl(c))) out.append(c);
+        if (!isControl(c) && (!dropBidi || !isBidiControl(c))) out.append(c);
+    }
+    if (current) {
+        // A name ending in a dot or a blank, or with a stream after a colon, would pass a check
+        // of its ending and still be saved by the recipient's system as a file of that ending.
+        if (const qsizetype colon = out.indexOf(u':'); colon >= 0) out.truncate(colon);
+        while (out.endsWith(u'.') || out.endsWith(u' '))
+            out.chop(1);
     }
     if (out.isEmpty() || out == u"." || out == u"..") return QStringLiteral("attachment");
     return out;

@@ -18,10 +18,11 @@ QString messageFile(const QString& profileFolder, const QString& account, const 
     return platform::childPath(folder, cleanId + suffix);
 }
 
-// A record stored before bidirectional controls were dropped from names keeps them in its
-// Attachments field and in its files' names: dropping them here would lose its files to the
-// preview and to deletion. A name stored since has none, so keeping them finds both.
-constexpr auto kStoredFileBidi = platform::BidiControls::Keep;
+// A record stored before bidirectional controls, stream suffixes and trailing dots and blanks
+// were taken out of names keeps them in its Attachments field and in its files' names: taking
+// them out here would lose its files to the preview and to deletion. A name stored since has
+// none, so keeping them finds both.
+constexpr auto kStoredFileNames = platform::NameCleaning::Earlier;
 
 } // namespace
 
@@ -60,7 +61,7 @@ QString MessageDataFile(const QString& profileFolder, const QString& account, co
 QString StoredAttachmentFile(const QString& profileFolder, const QString& account,
                              const QString& id, const QString& attachmentName) {
     return messageFile(profileFolder, account, id,
-                       platform::cleanAttachmentName(attachmentName, kStoredFileBidi));
+                       platform::cleanAttachmentName(attachmentName, kStoredFileNames));
 }
 
 QString MessageBodyFile(const QString& profileFolder, const MessageRecord& record) {
@@ -91,7 +92,7 @@ QStringList MessageFileNames(const QString& id, const QStringList& attachmentNam
     QStringList names{cleanId % QStringLiteral(".htm"), cleanId % QStringLiteral(".txt"),
                       cleanId % QStringLiteral(".hre")};
     for (const QString& name : attachmentNames)
-        names.append(cleanId % platform::cleanAttachmentName(name, kStoredFileBidi));
+        names.append(cleanId % platform::cleanAttachmentName(name, kStoredFileNames));
     return names;
 }
 

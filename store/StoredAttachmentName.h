@@ -8,16 +8,18 @@
 
 namespace store {
 
-// The attachment's `fileName` as the store keeps it: one safe path component (its last "/" or
-// "\" component, no control characters, never "." or ".."), with every "; " and "," taken out,
-// since the Attachments field joins names with "; " inside a comma-separated record, and cut to
-// at most 100 bytes of UTF-8 (a short extension kept), so that it fits a file name; a name that
-// is just ".htm", ".hre" or ".txt" (the message's own files) gets "attachment" before it. When
-// another attachment of the same message already has that name (letter case aside), the first
-// free "stem(2).ext", "stem(3).ext", ... so no stored file replaces another; `taken` holds the
-// message's names so far and gets the new one. A name of separators alone gives "attachment":
-// the message leaves the server once stored, so its attachment must not be dropped. Empty only
-// for an empty `fileName` (the mail reader names every part): such an attachment is not kept.
+// The attachment's `fileName` as the store keeps it: one safe path component as
+// platform::cleanAttachmentName cleans it (so screening judges the name a recipient's system
+// would give the file: no stream suffix, no trailing dots or blanks), with every "; " and ","
+// taken out, since the Attachments field joins names with "; " inside a comma-separated record,
+// and cut to at most 100 bytes of UTF-8 (a short extension kept), so that it fits a file name; a
+// name that is just ".htm", ".hre" or ".txt" (the message's own files) gets "attachment" before
+// it. When another attachment of the same message already has that name (letter case aside), the
+// first free "stem(2).ext", "stem(3).ext", ... so no stored file replaces another; `taken` holds
+// the message's names so far and gets the new one. A name of separators alone gives
+// "attachment": the message leaves the server once stored, so its attachment must not be
+// dropped. Empty only for an empty `fileName` (the mail reader names every part): such an
+// attachment is not kept.
 QString StoredAttachmentName(const QString& fileName, QSet<QString>& taken);
 
 } // namespace store

@@ -35,7 +35,7 @@ const char* parameter(GMimeParamList* list, const char* name) {
 QString dispositionFileName(GMimeObject* part) {
     const QByteArray raw = rawHeader(part, "Content-Disposition");
     if (raw.isEmpty()) return {};
-    const QByteArray value = prepareHeaderValue(raw);
+    const QByteArray value = withSectionsInOrder(prepareHeaderValue(raw));
     GObjectPtr<GMimeContentDisposition> disposition(
         g_mime_content_disposition_parse(parserOptions(), value.constData()));
     return disposition
@@ -47,7 +47,7 @@ QString dispositionFileName(GMimeObject* part) {
 QString typeName(GMimeObject* part) {
     const QByteArray raw = rawHeader(part, "Content-Type");
     if (raw.isEmpty()) return {};
-    const QByteArray value = prepareHeaderValue(raw);
+    const QByteArray value = withSectionsInOrder(prepareHeaderValue(raw));
     GObjectPtr<GMimeContentType> type(
         g_mime_content_type_parse(parserOptions(), value.constData()));
     return type ? cleanName(parameter(g_mime_content_type_get_parameters(type.get()), "name"))

@@ -3,9 +3,11 @@
 #include "platform/TextCodec.h"
 #include "platform/mime/Charsets.h"
 
+#include <QHash>
 #include <QList>
 #include <QUtf8StringView>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform::mime {
@@ -176,7 +178,66 @@ QByteArray relabelExtendedValues(const QByteArray& text) {
     return out;
 }
 
+// The value split at each ";" that stands outside a quoted string.
+QList<QByteArray> parameterPieces(const QByteArray& value) {
+    QList<QByteArray> pieces;
+    bool quoted = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (quoted && c == '\\') {
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ';' && !quoted) {
+            pieces.append(value.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    pieces.append(value.mid(start));
+    return pieces;
+}
+
+// For a piece "name*N=..." or "name*N*=...", its name in lower case and N; false for others.
+bool sectionOf(const QByteArray& piece, QByteArray& name, int& number) {
+    const QByteArray trimmed = piece.trimmed();
+    qsizetype end = trimmed.indexOf('=');
+    if (end < 0) return false;
+    if (end > 0 && trimmed[end - 1] == '*') --end;
+    qsizetype digits = end;
+    while (digits > 0 && trimmed[digits - 1] >= '0' && trimmed[digits - 1] <= '9')
+        --digits;
+    if (digits == end || end - digits > 6 || digits < 2 || trimmed[digits - 1] != '*') return false;
+    name = trimmed.left(digits - 1).trimmed().toLower();
+    number = trimmed.mid(digits, end - digits).toInt();
+    return true;
+}
+
 } // namespace
+
+QByteArray withSectionsInOrder(const QByteArray& value) {
+    if (!value.contains('*')) return value;
+    QList<QByteArray> pieces = parameterPieces(value);
+    // Per parameter name: where its sections stand, and their numbers in that order.
+    QHash<QByteArray, QList<std::pair<int, qsizetype>>> sections;
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        QByteArray name;
+        int number = 0;
+        if (sectionOf(pieces[i], name, number)) sections[name].append({number, i});
+    }
+    bool reordered = false;
+    for (QList<std::pair<int, qsizetype>>& places : sections) {
+        QList<std::pair<int, qsizetype>> sorted = places;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (sorted == places) continue;
+        reordered = true;
+        const QList<QByteArray> before = pieces;
+        for (qsizetype k = 0; k < places.size(); ++k)
+            pieces[places[k].second] = before[sorted[k].second];
+    }
+    return reordered ? pieces.join(';') : value;
+}
 
 QByteArray unfold(const QByteArray& raw) {
     QByteArray text = raw;

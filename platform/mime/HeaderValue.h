@@ -16,6 +16,12 @@ QByteArray unfold(const QByteArray& raw);
 // read with.
 QByteArray prepareHeaderValue(const QByteArray& raw);
 
+// A parameter list value (of Content-Type or Content-Disposition) with the sections of each
+// parameter continued over several (RFC 2231 "name*0*=", "name*1=", ...) in number order, where a
+// sender gave them in another: GMime keeps a section's charset prefix in the text unless the
+// first section comes first. `value` itself when they are in order.
+QByteArray withSectionsInOrder(const QByteArray& value);
+
 // A message id or content id without its angle brackets (and blanks around).
 QByteArray withoutAngles(QByteArray id);
 

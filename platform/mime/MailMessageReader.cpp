@@ -148,31 +148,44 @@ QByteArray bytesFrom(GMimeStream* stream, gint64 from) {
     return bytes;
 }
 
-// Whether the stream holds a NUL anywhere: a memory stream's bytes looked at where they are, a
-// file's read a piece at a time.
-bool holdsNul(GMimeStream* stream) {
+// Whether `bytes` hold a NUL or a CR CR LF, which the parser misreads.
+bool misreadBytes(QByteArrayView bytes) {
+    return !bytes.isEmpty() &&
+           (std::memchr(bytes.data(), 0, size_t(bytes.size())) || hasDoubledCrLineEnds(bytes));
+}
+
+// Whether the stream holds such bytes anywhere: a memory stream's bytes looked at where they
+// are, a file's read a piece at a time (each piece after the last two bytes of the one before,
+// so a CR CR LF across two pieces is seen).
+bool holdsMisreadBytes(GMimeStream* stream) {
     if (GMIME_IS_STREAM_MEM(stream)) {
         const GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(stream));
-        return bytes && bytes->len && std::memchr(bytes->data, 0, bytes->len);
+        return bytes && misreadBytes({bytes->data, qsizetype(bytes->len)});
     }
     g_mime_stream_reset(stream);
     char piece[64 * 1024];
+    qsizetype kept = 0;
     bool found = false;
-    for (ssize_t n; !found && (n = g_mime_stream_read(stream, piece, sizeof piece)) > 0;)
-        found = std::memchr(piece, 0, size_t(n)) != nullptr;
+    for (ssize_t n; !found && (n = g_mime_stream_read(stream, piece + kept,
+                                                      sizeof piece - size_t(kept))) > 0;) {
+        const qsizetype size = kept + n;
+        found = misreadBytes({piece, size});
+        kept = std::min<qsizetype>(2, size);
+        std::memmove(piece, piece + size - kept, size_t(kept));
+    }
     g_mime_stream_reset(stream);
     return found;
 }
 
 // Parses the raw message `stream` holds and takes the stream over; `head` receives the header
-// block of the bytes parsed (leadingHeader). Two kinds of real mail the parser misreads,
-// lone-CR line ends and NULs in header fields, are mended on the message's bytes in memory
-// first; both are rare, so a large message read from its file is brought into memory only when
+// block of the bytes parsed (leadingHeader). Kinds of real mail the parser misreads, lone-CR and
+// CR CR LF line ends and NULs in header fields, are mended on the message's bytes in memory
+// first; all are rare, so a large message read from its file is brought into memory only when
 // it has one of them.
 std::shared_ptr<ParsedMessage> parse(GMimeStream* stream, QByteArray& head) {
     ensureGMime();
     head = leadingHeader(stream);
-    if (!hasLoneCrLineEnds(head) && !holdsNul(stream)) return parseStream(stream);
+    if (!hasLoneCrLineEnds(head) && !holdsMisreadBytes(stream)) return parseStream(stream);
     const QByteArray all = bytesFrom(stream, 0);
     g_object_unref(stream);
     GByteArray* bytes = g_byte_array_sized_new(static_cast<guint>(all.size()));
@@ -220,35 +233,53 @@ bool allLinesEndInCrLf(const QString& text) {
     }
 }
 
-// Lone LF and lone CR become CR LF (most text needs no change at all).
+// Walks the line ends of `text`: CR LF, a run of CRs before an LF (a gateway's doubled CR), a
+// lone CR and a lone LF each end one line. `copy(from, to)` gets the text between line ends,
+// `lineEnd()` is called for each end.
+template <typename Copy, typename LineEnd>
+void walkLineEnds(const QString& text, Copy copy, LineEnd lineEnd) {
+    const QChar* data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] != u'\r' && data[i] != u'\n') continue;
+        copy(from, i);
+        if (data[i] == u'\r') {
+            qsizetype run = i + 1;
+            while (run < size && data[run] == u'\r')
+                ++run;
+            if (run < size && data[run] == u'\n') {
+                i = run;
+            } else {
+                for (qsizetype cr = i + 1; cr < run; ++cr)
+                    lineEnd();
+                i = run - 1;
+            }
+        }
+        lineEnd();
+        from = i + 1;
+    }
+    copy(from, size);
+}
+
+// Every line end made CR LF (most text needs no change at all).
 QString withCrLf(const QString& text) {
     if (!text.contains(u'\r')) return lfLinesWithCrLf(text);
     if (allLinesEndInCrLf(text)) return text;
-    const QChar* data = text.constData();
-    const qsizetype size = text.size();
-    qsizetype lone = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (data[i] == u'\r') {
-            if (i + 1 < size && data[i + 1] == u'\n')
-                ++i;
-            else
-                ++lone;
-        } else if (data[i] == u'\n') {
-            ++lone;
-        }
-    }
-    if (lone == 0) return text;
-    QString out(size + lone, Qt::Uninitialized);
+    qsizetype size = 0;
+    walkLineEnds(
+        text, [&size](qsizetype from, qsizetype to) { size += to - from; }, [&size] { size += 2; });
+    QString out(size, Qt::Uninitialized);
     QChar* o = out.data();
-    for (qsizetype i = 0; i < size; ++i) {
-        if (data[i] == u'\r' || data[i] == u'\n') {
+    walkLineEnds(
+        text,
+        [&](qsizetype from, qsizetype to) {
+            o = std::copy(text.constData() + from, text.constData() + to, o);
+        },
+        [&o] {
             *o++ = u'\r';
             *o++ = u'\n';
-            if (data[i] == u'\r' && i + 1 < size && data[i + 1] == u'\n') ++i;
-        } else {
-            *o++ = data[i];
-        }
-    }
+        });
     return out;
 }
 

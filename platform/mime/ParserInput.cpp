@@ -74,16 +74,41 @@ bool hasLoneCrLineEnds(QByteArrayView raw) {
     return blank >= 0 && blank + 2 < lf;
 }
 
+// Ordinary mail has a CR at each line end: stepping from CR to CR costs a third of a search for
+// the three bytes, on every message a pickup reads.
+bool hasDoubledCrLineEnds(QByteArrayView raw) {
+    const char* end = raw.data() + raw.size();
+    for (const char* cr = raw.data();
+         cr && (cr = static_cast<const char*>(std::memchr(cr, '\r', size_t(end - cr)))); ++cr)
+        if (end - cr > 2 && cr[1] == '\r' && cr[2] == '\n') return true;
+    return false;
+}
+
 GByteArray* withReadableLineEnds(GByteArray* bytes) {
     const QByteArrayView raw = viewOf(bytes);
-    if (!hasLoneCrLineEnds(raw)) return bytes;
+    const bool loneCr = hasLoneCrLineEnds(raw);
+    if (!loneCr && !hasDoubledCrLineEnds(raw)) return bytes;
     GByteArray* out = g_byte_array_sized_new(bytes->len + bytes->len / 32 + 16);
     qsizetype copied = 0;
     for (qsizetype i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '\r' || (i + 1 < raw.size() && raw[i + 1] == '\n')) continue;
-        append(out, raw.sliced(copied, i + 1 - copied));
-        append(out, "\n");
-        copied = i + 1;
+        if (raw[i] != '\r') continue;
+        qsizetype run = i + 1; // past the CRs that start at i
+        while (run < raw.size() && raw[run] == '\r')
+            ++run;
+        if (run < raw.size() && raw[run] == '\n') {
+            // One line end, kept as its last CR and the LF.
+            if (run - i > 1) {
+                append(out, raw.sliced(copied, i - copied));
+                copied = run - 1;
+            }
+        } else if (loneCr) {
+            for (qsizetype cr = i; cr < run; ++cr) {
+                append(out, raw.sliced(copied, cr + 1 - copied));
+                append(out, "\n");
+                copied = cr + 1;
+            }
+        }
+        i = run - 1;
     }
     append(out, raw.sliced(copied));
     g_byte_array_unref(bytes);

@@ -7,14 +7,19 @@
 
 namespace platform::mime {
 
-// Old mail programs (and gateways that pass their mail on) end lines with a lone CR, which the
-// parser does not take for a line end: it would read the whole message as one header field.
-// When the header block holds no LF at all, every lone CR becomes CR LF, in the header, between
-// parts and in bodies. Takes `bytes` over and returns it unchanged for any other message, or
-// else a new array (releasing `bytes`).
+// Line ends the parser misreads, made CR LF. Old mail programs (and gateways that pass their
+// mail on) end lines with a lone CR, which the parser does not take for a line end: it would
+// read the whole message as one header field. A gateway that turns LF into CR LF twice ends them
+// with CR CR LF, which the parser takes for a line holding a CR: the blank line after a part's
+// header is then no blank line, and the part's content is lost. A run of CRs before an LF
+// becomes one CR LF wherever it stands; when the header block holds no LF at all, every other CR
+// becomes CR LF too, in the header, between parts and in bodies. Takes `bytes` over and returns
+// it unchanged for any other message, or else a new array (releasing `bytes`).
 GByteArray* withReadableLineEnds(GByteArray* bytes);
-// Whether `raw`, a message's start, has such line ends; the header block is enough to tell.
+// Whether `raw`, a message's start, has lone-CR line ends; the header block is enough to tell.
 bool hasLoneCrLineEnds(QByteArrayView raw);
+// Whether `raw` holds a CR CR LF anywhere.
+bool hasDoubledCrLineEnds(QByteArrayView raw);
 
 // The parser keeps a header field's value only up to a NUL byte, losing the rest of a subject
 // or a file name. `message` is the parse of `bytes`; the result is a new array of the bytes with

@@ -221,8 +221,9 @@ int CurlSmtpComponent::sendMessage(QStringList& log) {
             log.append(QStringLiteral("* cannot read ") + a.path);
             return smtp_code::FileOpenError;
         }
-        m.attachments.append({cleanAttachmentName(a.name.isEmpty() ? a.path : a.name), *bytes,
-                              a.headerText, (a.flags & InlineImage) != 0});
+        m.attachments.append(
+            {cleanAttachmentName(a.name.isEmpty() ? a.path : a.name, NameCleaning::Sent), *bytes,
+             a.headerText, (a.flags & InlineImage) != 0});
     }
     const QByteArray message = buildSmtpMessage(m);
     if (message.isEmpty()) return smtp_code::MessageError;

@@ -86,10 +86,19 @@ TEST(MailboxOptionsFile, ReaderTable) {
              o.sAdvancedCc = "\"ann@home\" <ann@q.org>";
              o.sAdvancedBcc = "\"Lee%2C Ann\" <lee@q.org>";
          }},
-        // Each piece is judged: a list the send step would refuse is not taken.
-        {"a list with a piece that is not an address",
-         {"PTxtAdvancedTo,0,a@b.c%2C nothing", "PTxtAdvancedCc,0,Ann <ann@nodot>",
+        // Dropping such a list would send the forwards to nobody without a word: it loads as
+        // stored, and the send step refuses the forward naming the piece.
+        {"a stored list with one unusable piece",
+         {"PTxtAdvancedTo,0,a@b.c; junk", "PTxtAdvancedCc,0,a@b.c%2C nothing",
           "PTxtAdvancedBcc,0,Ann Lee ann@q.org>"},
+         [](MailboxOptions& o) {
+             o.sAdvancedTo = "a@b.c; junk";
+             o.sAdvancedCc = "a@b.c%2C nothing";
+             o.sAdvancedBcc = "Ann Lee ann@q.org>";
+         }},
+        {"a list that holds no valid address",
+         {"PTxtAdvancedTo,0,Ann <ann@nodot>", "PTxtAdvancedCc,0,junk; more junk",
+          "PTxtAdvancedBcc,0,%3Cb@c%3E"},
          [](MailboxOptions&) {}},
         {"a later invalid address keeps the valid one",
          {"PTxtAdvancedTo,0,a@b.c", "PTxtAdvancedTo,0,nothing"},

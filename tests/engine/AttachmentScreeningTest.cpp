@@ -86,6 +86,15 @@ TEST(AttachmentScreening, ProhibitedTypes) {
         {2, {".pdf", ".tar.gz"}, "b.tar.gz", false},
         {0, {".exe"}, "virus.exe", false},
         {3, {".exe"}, "virus.exe", false},
+        // Judged as the recipient's system keeps the file.
+        {1, {".exe"}, "setup.exe.", true},
+        {1, {".exe"}, "setup.exe ", true},
+        {1, {".exe"}, "setup.exe::$DATA", true},
+        {1, {".exe"}, "setup.exe. .", true},
+        {1, {".exe"}, "setup.exe.txt", false},
+        {2, {".pdf"}, "a.pdf.", false},
+        {2, {".pdf"}, "a.pdf:x.exe", false},
+        {2, {".pdf"}, "a.exe:x.pdf", true},
     };
     for (const auto& c : cases) {
         ScreeningSettings s;
@@ -93,6 +102,48 @@ TEST(AttachmentScreening, ProhibitedTypes) {
         s.TypeList = c.types;
         EXPECT_EQ(IsProhibitedAttachment(s, c.name), c.prohibited)
             << c.mode << " " << c.name.toStdString();
+    }
+}
+
+// Names a sender gives so that a check of the ending passes while a Windows recipient's system
+// still saves the file as an ".exe": each is screened, stored and listed under the name the
+// file really gets.
+TEST(AttachmentScreening, ANameThatEndsInExeOnceCleanedIsProhibited) {
+    const struct {
+        QByteArray parameter; // of Content-Disposition
+        QString stored;
+        bool prohibited;
+    } cases[] = {
+        {"filename=\"setup.exe.\"", "setup.exe", true},
+        {"filename=\"setup.exe \"", "setup.exe", true},
+        {"filename*=UTF-8''setup.exe%20", "setup.exe", true},
+        {"filename=\"setup.exe::$DATA\"", "setup.exe", true},
+        {"filename=\"setup.exe. .\"", "setup.exe", true},
+        {"filename=\"Setup.EXE .:Zone.Identifier\"", "Setup.EXE", true},
+        {"filename=\"setup.exe\"", "setup.exe", true},
+        {"filename=\"setup.exe.txt\"", "setup.exe.txt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parameter.toStdString());
+        FakePickup f;
+        f.p.blockTypes({"*.exe"});
+        f.p.quarantineActions({"PDelete,0,1"}); // removes a message with a prohibited attachment
+        f.server.addMessage("From: a@b.org\r\nSubject: tool\r\nMIME-Version: 1.0\r\n"
+                            "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+                            "--b\r\nContent-Type: text/plain\r\n\r\nhello\r\n"
+                            "--b\r\nContent-Type: application/octet-stream\r\n"
+                            "Content-Disposition: attachment; " +
+                                c.parameter + "\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+                                QByteArray("MZ tool").toBase64() + "\r\n--b--\r\n",
+                            "t-1");
+        ASSERT_EQ(f.pickup(), QList<StoreResult>{StoreResult::Stored});
+        EXPECT_EQ(f.server.messages.isEmpty(), c.prohibited);
+        const auto record = store::MessageRecord::parse(f.p.inboxLines().value(0));
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->attachmentNames(), QStringList{c.stored});
+        EXPECT_EQ(QDir(f.p.folder()).entryList(QDir::Files),
+                  (QStringList{"t1.hre", "t1.htm", "t1" + c.stored}));
+        EXPECT_EQ(readBytes(f.p.folder() + "t1" + c.stored), "MZ tool");
     }
 }
 

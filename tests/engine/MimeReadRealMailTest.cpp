@@ -90,6 +90,29 @@ const RealMail kCases[] = {
      "Tracking attached.",
      {{"x.exe", "MZ"}},
      true},
+    // Every line ends in CR CR LF, as a gateway that turned LF into CR LF twice leaves it.
+    {"crcrlf-line-ends.eml",
+     "Figures through the gateway",
+     "gw@example.org",
+     false,
+     "Dear Ann,\r\nthe figures are attached.\r\n\r\nBert",
+     {{"figures.bin", QByteArray("\x00\x01\x02\r\r\n\r\n\xff\xfeQ", 11)}},
+     false},
+    // CR LF mail whose parts' headers end in a blank line of CR CR LF.
+    {"crcrlf-part-blank-line.eml",
+     "Report through the relay",
+     "relay@example.org",
+     false,
+     "The report is attached.\r\nRegards",
+     {{"report.pdf", "%PDF-1.4\r\n%\xe2\xe3\xcf\xd3\r\n"}},
+     false},
+    {"rfc2231-sections-out-of-order.eml",
+     "Names in sections",
+     "sections@example.org",
+     false,
+     "Two files.",
+     {{"abcdefg.pdf", "%PDF one"}, {"résumé.pdf", "%PDF two"}},
+     false},
 };
 
 QString fixture(const RealMail& c) {
@@ -165,4 +188,40 @@ TEST(MimeReadRealMail, PickupStoresWhatTheReaderRead) {
             EXPECT_EQ(readBytes(path), file.content) << file.name;
         }
     }
+}
+
+// A doubled CR before LF ends one line wherever the reader meets it: in a plain-text message read
+// without the parser, the same message read by the parser, its header read for the header
+// download, and the text part of a multipart message.
+TEST(MimeReadRealMail, ADoubledCrBeforeLfIsOneLineEnd) {
+    TempFolder work;
+    const QByteArray plain = "From: a@b.org\r\nTo: ann@example.net\r\nSubject: Two lines\r\n\r\n"
+                             "line one\r\r\nline two\r\r\n\r\r\nline three\r\n";
+    const QString text = "line one\r\nline two\r\n\r\nline three\r\n";
+    const QString path = work.write("plain.eml", plain);
+    for (const auto& message : {platform::mime::readMailMessage(plain, work.path()),
+                                platform::mime::readMailMessageFile(path, work.path())}) {
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->BodyText, text);
+        EXPECT_EQ(message->Subject, "Two lines");
+    }
+    QByteArray everywhere = plain;
+    everywhere.replace("\r\n", "\r\r\n");
+    const auto doubled = platform::mime::readMailMessage(everywhere, work.path());
+    ASSERT_TRUE(doubled);
+    EXPECT_EQ(doubled->BodyText, text);
+    EXPECT_EQ(doubled->Headers, "From: a@b.org\r\nTo: ann@example.net\r\nSubject: Two lines\r\n");
+    EXPECT_EQ(platform::mime::readMailHeader(everywhere).Subject, "Two lines");
+
+    // In a file, the only CR CR LF standing across two of the pieces the reader checks.
+    const QByteArray head = "From: a@b.org\r\nSubject: s\r\nContent-Type: multipart/mixed; "
+                            "boundary=\"b\"\r\n\r\n--b\r\nContent-Type: text/plain\r\n";
+    const qsizetype padding = 64 * 1024 - 2 - head.size();
+    const QByteArray split =
+        "X-Pad: " + QByteArray(padding - 9, 'p') + "\r\n" + head + "\r\r\nThe text\r\n--b--\r\n";
+    ASSERT_EQ(split.indexOf("\r\r\n"), 64 * 1024 - 2);
+    const auto read =
+        platform::mime::readMailMessageFile(work.write("split.eml", split), work.path());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->BodyText, "The text");
 }

@@ -191,6 +191,7 @@ TEST(OutgoingMessage, OutcomesWhereNothingIsSent) {
     } refused[] = {
         {"ok@example.com%2C bob@example", "", "", "me@example.com", OutgoingResult::BadRecipient,
          "bob@example"},
+        {"a@b.c; junk", "", "", "me@example.com", OutgoingResult::BadRecipient, "junk"},
         {"ok@example.com", "Zoe <zoe@example.com", "", "me@example.com",
          OutgoingResult::BadRecipient, "Zoe <zoe@example.com"},
         {"ok@example.com", "", "a b@example.com", "me@example.com", OutgoingResult::BadRecipient,

@@ -73,15 +73,16 @@ TEST_F(AdvancedMailbox, ADefaultSaveWritesTheDesignFileAndOneMailboxCannotChoose
 }
 
 TEST_F(AdvancedMailbox, AStoredFileRoundTrips) {
-    const QByteArray stored = "PScheduleOn,1,True\r\nPScheduleOn,0,False\r\n"
-                              "PCboAlternateAccount,0,bob@x.org\r\nPThisAccount,1,True\r\n"
-                              "PThisAccount,0,False\r\nPTxtCollectFirst,0,7\r\n"
-                              "PCounter,1,True\r\nPCounter,0,False\r\n"
-                              "PFilterDefaults,1,True\r\nPFilterDefaults,0,False\r\n"
-                              "PTxtAdvancedCc,0,c@x.org\r\nPTxtAdvancedTo,0,t@x.org%2C u@x.org\r\n"
-                              "PTxtAdvancedBcc,0,b@x.org\r\nPOriginal,2,False\r\n"
-                              "PTxtOriginalFrom,0,me@x.org\r\nPOriginal,1,True\r\n"
-                              "POriginal,0,False\r\n";
+    const QByteArray stored =
+        "PScheduleOn,1,True\r\nPScheduleOn,0,False\r\n"
+        "PCboAlternateAccount,0,bob@x.org\r\nPThisAccount,1,True\r\n"
+        "PThisAccount,0,False\r\nPTxtCollectFirst,0,7\r\n"
+        "PCounter,1,True\r\nPCounter,0,False\r\n"
+        "PFilterDefaults,1,True\r\nPFilterDefaults,0,False\r\n"
+        "PTxtAdvancedCc,0,c@x.org; junk\r\nPTxtAdvancedTo,0,t@x.org%2C u@x.org\r\n"
+        "PTxtAdvancedBcc,0,b@x.org\r\nPOriginal,2,False\r\n"
+        "PTxtOriginalFrom,0,me@x.org\r\nPOriginal,1,True\r\n"
+        "POriginal,0,False\r\n";
     writeProfileFile("ann@x.orgADV.prf", stored);
     open();
     EXPECT_TRUE(dialog->PCboAlternateAccount.enabled());
@@ -90,6 +91,8 @@ TEST_F(AdvancedMailbox, AStoredFileRoundTrips) {
     EXPECT_TRUE(dialog->Command9.enabled());
     EXPECT_TRUE(dialog->PTxtOriginalFrom.enabled());
     EXPECT_FALSE(dialog->PTxtAdvancedCc.visible()); // hidden, still loaded and saved
+    // A list with a piece that is no address shows as stored, for the user to mend.
+    EXPECT_EQ(dialog->PTxtAdvancedCc.text(), "c@x.org; junk");
     dialog->Command1_Click();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(readProfileFile("ann@x.orgADV.prf"), stored);

@@ -485,6 +485,8 @@ TEST(MimeRead, PlainTextMessagesAreReadAsTheParserReadsThem) {
         {"Content-Type: text/plain; charset=no-such-set\r\n\r\nJ\xc3\xbcrgen \xe9t\xe9\r\n", true},
         {"Content-Transfer-Encoding: 8BIT\r\nMIME-Version: 1.0\r\n\r\n\xc3\xa9\r\n", true},
         {"Subject: lone\r\n\r\nCR\rinside\r\nand LF\nmixed\r\n", true},
+        {"Subject: doubled\r\n\r\nCR CR LF\r\r\nends\r\r\r\none line\r\r\n", true},
+        {"Subject: doubled\r\r\nTo: b@x.org\r\r\n\r\r\neverywhere\r\r\n", false},
         {"Subject: a\r\n\r\n\r\n\r\nblank lines first\r\n.\r\n..dots\r\n", true},
         {"Subject: all header\r\n", true},
         {"Subject: x\r\n   \r\nDate: d\r\n\r\nbody\r\n", true},

@@ -43,14 +43,26 @@ TEST(Names, AttachmentNamesKeepTheirLastComponent) {
         {QString::fromUtf8("\u202A\u202B\u202D\u2066\u2068"), "attachment"},
         {QString::fromUtf8("\U0001F469\u200D\U0001F4BB.png"),
          QString::fromUtf8("\U0001F469\u200D\U0001F4BB.png")},
+        // As a Windows recipient's system keeps the file.
+        {"setup.exe.", "setup.exe"},
+        {"setup.exe ", "setup.exe"},
+        {"setup.exe. .", "setup.exe"},
+        {"setup.exe::$DATA", "setup.exe"},
+        {"setup.exe:x.txt", "setup.exe"},
+        {"setup.exe .:$DATA", "setup.exe"},
+        {QString::fromUtf8("setup.exe.\u202E"), "setup.exe"},
+        {"a .b.txt", "a .b.txt"},
+        {"...", "attachment"},
+        {" . ", "attachment"},
+        {":$DATA", "attachment"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cleanAttachmentName(c.in), c.out) << c.in.toStdString();
 }
 
-// A file stored before bidirectional controls were dropped is found by its name as stored, and
-// shown without them.
-TEST(Names, AStoredFilesNameKeepsBidiControlsThatItsShownNameDrops) {
+// A file stored before bidirectional controls, stream suffixes and trailing dots were dropped is
+// found by its name as stored, and shown without bidirectional controls.
+TEST(Names, AStoredFilesNameKeepsWhatItsCurrentNameDrops) {
     const struct {
         QString in;
         QString stored;
@@ -63,9 +75,11 @@ TEST(Names, AStoredFilesNameKeepsBidiControlsThatItsShownNameDrops) {
         {QString::fromUtf8("\u200F"), QString::fromUtf8("\u200F"), ""},
         {QString::fromUtf8("a\u200Db"), QString::fromUtf8("a\u200Db"),
          QString::fromUtf8("a\u200Db")},
+        {"setup.exe. ", "setup.exe. ", "setup.exe. "},
+        {"../setup.exe::$DATA", "setup.exe::$DATA", "../setup.exe::$DATA"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(cleanAttachmentName(c.in, BidiControls::Keep), c.stored) << c.in.toStdString();
+        EXPECT_EQ(cleanAttachmentName(c.in, NameCleaning::Earlier), c.stored) << c.in.toStdString();
         EXPECT_EQ(withoutBidiControls(c.in), c.shown) << c.in.toStdString();
     }
 }
@@ -84,4 +98,23 @@ TEST(Names, IdNamesKeepLettersDigitsAndUnderscore) {
     EXPECT_EQ(cleanIdName("a.b-c"), "abc");
     EXPECT_EQ(cleanIdName("0001_XyZ"), "0001_XyZ");
     EXPECT_EQ(cleanIdName(QString::fromUtf8("../é<>")), "");
+}
+
+// A file of the user's own keeps its ending in an outgoing message, where a received one is
+// judged and stored as the recipient's system would keep it.
+TEST(Names, ASentFileKeepsItsStreamAndTrailingParts) {
+    const struct {
+        QString in;
+        QString sent;
+        QString received;
+    } cases[] = {
+        {"/home/ann/Shot 14:30.png", "Shot 14:30.png", "Shot 14"},
+        {"notes. ", "notes. ", "notes"},
+        {QString::fromUtf8("in\u202Evoice\r.txt"), "invoice.txt", "invoice.txt"},
+        {"../..", "attachment", "attachment"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cleanAttachmentName(c.in, NameCleaning::Sent), c.sent) << c.in.toStdString();
+        EXPECT_EQ(cleanAttachmentName(c.in), c.received) << c.in.toStdString();
+    }
 }
