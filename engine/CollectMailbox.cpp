@@ -45,10 +45,6 @@ void prepareLoop(PickupRun& run, EngineHost& host, EngineState& state) {
     session.TempFolder = core::programFolder() + QStringLiteral("/temp");
 }
 
-bool collectFirstReached(const PickupRun& run) {
-    return run.bCountLimit && run.nCollectFirst > 0 && run.nNew >= run.nCollectFirst;
-}
-
 // The messages on the server, in server order, until the last, a stop or the collect-first
 // limit.
 void messageLoop(PickupRun& run, EngineHost& host, EngineState& state) {
@@ -59,7 +55,7 @@ void messageLoop(PickupRun& run, EngineHost& host, EngineState& state) {
             StoreReceivedMessage(run, host, state, i) == StoreResult::Halted)
             return;
         if (run.bDeleteThis && run.oHeader) run.oHeader->DeleteFromServer = true;
-        if (collectFirstReached(run)) return;
+        if (run.collectFirstLeft() == 0) return;
     }
     run.messageIds.seen().IsNewMessageId(QString(), true);
 }

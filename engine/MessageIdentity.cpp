@@ -143,6 +143,20 @@ bool MessageIds::isAnotherMessagesFile(const QString& id, const QString& fileNam
 
 QString MessageIds::giveId(const QString& uid, const QString& fromAddr, const QString& subject,
                            qint64 size, const QString& date) {
+    bool fromServer = false;
+    const QString id = nextId(uid, fromAddr, subject, size, date, fromServer);
+    seen_.mark(id, fromServer ? IdMarks::Seen : IdMarks::Given);
+    return id;
+}
+
+QString MessageIds::peekId(const QString& uid, const QString& fromAddr, const QString& subject,
+                           qint64 size, const QString& date) const {
+    bool fromServer = false;
+    return nextId(uid, fromAddr, subject, size, date, fromServer);
+}
+
+QString MessageIds::nextId(const QString& uid, const QString& fromAddr, const QString& subject,
+                           qint64 size, const QString& date, bool& fromServer) const {
     // Taken by another message: its record holds another Date, or one of the id's own files is
     // another message's attachment.
     // Dates are compared as the record stores them: unescaping is not exact ("%2C" typed).
@@ -161,14 +175,13 @@ QString MessageIds::giveId(const QString& uid, const QString& fromAddr, const QS
     // A server may give a freed unique id to a later message: taken for the stored one, it
     // would be skipped and removed from the server unseen.
     const QString fromUid = MessageIdFromUid(uid);
-    if (!storedAnother(fromUid) && !seen_.has(fromUid, IdMarks::Given) &&
-        seen_.IsNewMessageId(fromUid, false))
-        return fromUid;
+    fromServer = !fromUid.isEmpty() && !storedAnother(fromUid) &&
+                 !seen_.has(fromUid, IdMarks::Given | IdMarks::Seen);
+    if (fromServer) return fromUid;
     const QString fallback = FallbackMessageId(fromAddr, subject, size);
     QString id = fallback;
     for (int copy = 2; isGiven(id) || storedAnother(id); ++copy)
         id = fallback + QStringLiteral("_%1").arg(copy);
-    seen_.mark(id, IdMarks::Given);
     return id;
 }
 

@@ -79,6 +79,10 @@ public:
     // the same ids in the next pickup.
     QString giveId(const QString& uid, const QString& fromAddr, const QString& subject, qint64 size,
                    const QString& date = {});
+    // The id giveId would give now, without giving it: what a message further on is likely to
+    // get (messages between that are given the same id first change it).
+    QString peekId(const QString& uid, const QString& fromAddr, const QString& subject, qint64 size,
+                   const QString& date = {}) const;
 
     // True when the index held a record of this id at the start of the loop or the loop has
     // appended one since.
@@ -94,6 +98,9 @@ public:
     SeenMessageIds& seen() { return seen_; }
 
 private:
+    // giveId's choice, without its marks; `fromServer`: the id is the cleaned unique id.
+    QString nextId(const QString& uid, const QString& fromAddr, const QString& subject, qint64 size,
+                   const QString& date, bool& fromServer) const;
     // addRecorded with the Date as the record stores it (escaped).
     void addRecord(const QString& id, const QString& storedDate,
                    const QStringList& attachmentNames);

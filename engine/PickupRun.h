@@ -4,6 +4,7 @@
 
 #include "core/MailboxOptionsFile.h"
 #include "core/ProfileFiles.h"
+#include "engine/DownloadPlan.h"
 #include "engine/MessageIdentity.h"
 #include "engine/PickupFilters.h"
 #include "engine/PickupScreening.h"
@@ -49,6 +50,8 @@ struct PickupRun : core::MailboxOptions {
 
     // The ids the message loop gives and the ones on record (MessageIds::beginLoop).
     MessageIds messageIds;
+    // The messages the loop will download next, told to the session before each download.
+    DownloadPlan downloadPlan;
 
     // The screening settings and the filters of this mailbox with their rules, read once before
     // the connect (LoadPickupFilters) and held for every message of the run.
@@ -61,6 +64,12 @@ struct PickupRun : core::MailboxOptions {
     QString sMessageId;
     long nIndex = 0; // the downloaded message's index; negative when the download failed
     bool bDeleteThis = false;
+
+    // How many more messages the collect-first limit lets the loop store; -1 without a limit.
+    long collectFirstLeft() const {
+        if (!bCountLimit || nCollectFirst <= 0) return -1;
+        return nNew >= nCollectFirst ? 0 : nCollectFirst - nNew;
+    }
 };
 
 // Reads the mailbox's options into the run and settles the sending mailbox: the alternative

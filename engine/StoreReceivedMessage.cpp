@@ -195,9 +195,7 @@ bool StartMessage(PickupRun& run, EngineHost& host, EngineState& state, int i) {
                               session.MessageSize(i), run.oHeader->Date);
     session.SettingA = 1;
 
-    const QString page = store::MessageBodyFile(host.profileFolder(), run.sMailbox, run.sMessageId);
-    // The record first: a new message has none, and its page need not be looked for.
-    if (run.messageIds.isRecorded(run.sMessageId) && platform::fileSystem().fileExists(page)) {
+    if (IsStoredMessage(run, host, run.sMessageId)) {
         host.UpdateStatus(
             QStringLiteral("Skipping duplicate message #%1").arg(state.nMessageNumber));
         return false;
@@ -209,6 +207,8 @@ StoreResult StoreReceivedMessage(PickupRun& run, EngineHost& host, EngineState& 
     platform::pop3::Pop3Session& session = *state.POP3;
     host.UpdateStatus(QStringLiteral("Downloading message %1").arg(state.nMessageNumber));
     platform::fileSystem().diskFullSinceAsked(); // only this message's writes count
+    session.DownloadsAhead =
+        run.downloadPlan.after(i, run, host, session, platform::pop3::kMostDownloadsAhead);
     run.nIndex = session.DownloadMessage(i);
     if (state.StopMail) {
         run.bDeleteThis = false;

@@ -100,7 +100,6 @@ int CurlPop3Session::Connect() {
     log_.setPassword(Password);
     sizes_.clear();
     uids_.clear();
-    previousDownload_ = 0;
 
     Pop3Endpoint endpoint;
     endpoint.server = Server;
@@ -342,13 +341,14 @@ void CurlPop3Session::removeWorkFile() {
 }
 
 int CurlPop3Session::DownloadMessage(int i) {
+    const std::vector<int> next = std::exchange(DownloadsAhead, {});
     Call call(*this);
     if (call.refused()) return -MailCallPending;
     if (!connected_) return -MailNotConnected;
     if (i < 1 || i > Messages.Count()) return -MailMessageObjectFailed;
     expected_ = MessageSize(i);
     int result = MailOk;
-    std::shared_ptr<mime::MailMessage> message = download(i, result);
+    std::shared_ptr<mime::MailMessage> message = download(i, next, result);
     int index = -result;
     if (result == MailOk) {
         index = Messages.setMessage(i, std::move(message));
@@ -363,7 +363,8 @@ int CurlPop3Session::DownloadMessage(int i) {
 // RETR i, read once: a small message from memory; a large one from its work file, written once
 // as it comes and read by the message object without being loaded whole. The work file's name
 // is removed at once; the open file lives on with the message object that reads it.
-std::shared_ptr<mime::MailMessage> CurlPop3Session::download(int i, int& result) {
+std::shared_ptr<mime::MailMessage> CurlPop3Session::download(int i, const std::vector<int>& next,
+                                                             int& result) {
     QByteArray memory;
     // Room for the size the listing gave, within the bound (a server's figure is not trusted).
     memory.reserve(qsizetype(std::clamp<qint64>(MessageSize(i), 0, kInMemoryBelow)));
@@ -379,7 +380,7 @@ std::shared_ptr<mime::MailMessage> CurlPop3Session::download(int i, int& result)
     });
     const bool written = !file || file->finish();
     if (result == MailOk && !written) result = MailMessageObjectFailed;
-    if (result == MailOk) readAhead(i + 1);
+    if (result == MailOk) readAhead(next);
     std::shared_ptr<mime::MailMessage> message;
     if (result == MailOk) {
         raise(clampToInt(received_), clampToInt(expected_), StatusBytesOfMessage);
@@ -391,25 +392,27 @@ std::shared_ptr<mime::MailMessage> CurlPop3Session::download(int i, int& result)
     return message;
 }
 
-// The next messages' RETRs go out before this one is read, so that the server sends them while
-// this one is parsed and stored: the next one alone, or, where the server pipelines and the
-// caller has been asking for the messages in order, up to a depth of them. Those are refilled
-// half a depth at a time, so that the server always has the next ones to send and one write
-// asks for several. Only for messages small enough to be read from memory: the caller may not
-// ask for them (a duplicate, a stop), and their replies are then read and let go.
-void CurlPop3Session::readAhead(int next) {
-    const bool inOrder = next - 1 == previousDownload_ + 1;
-    previousDownload_ = next - 1;
-    if (!connected_) return;
-    const int depth = inOrder && listed("PIPELINING") ? kReadAheadDepth : 1;
-    // Those ahead are the RETRs of the next messages, from `next` on: an exchange that asks for
-    // another message lets all of them go.
-    const int ahead = int(connection_.ahead());
-    if (ahead > depth / 2) return;
+// The RETRs of the next messages the caller named go out before this one is read, where the
+// server pipelines (RFC 2449: otherwise each command waits for the reply to the one before and
+// goes out when the caller asks for it), so that the server sends them while this one is parsed
+// and stored. They are refilled half a depth at a
+// time, so that the server always has the next ones to send and one write asks for several.
+// Only for messages small enough to be read from memory: one the caller does not ask for after
+// all (a stop) is read and let go.
+void CurlPop3Session::readAhead(const std::vector<int>& next) {
+    if (!connected_ || !listed("PIPELINING")) return;
+    const std::deque<QByteArray>& ahead = connection_.ahead();
+    if (ahead.size() > size_t(kReadAheadDepth / 2)) return;
+    // Those out already are the first named, unless the caller changed its mind: the exchange that
+    // asks for another message then lets them go, and nothing is added behind them.
+    for (size_t k = 0; k < ahead.size(); ++k)
+        if (k >= next.size() || ahead[k] != numbered("RETR", next[k])) return;
     QList<Pop3Connection::Command> commands;
-    for (int k = next + ahead;
-         k < next + depth && k <= Messages.Count() && MessageSize(k) < kInMemoryBelow; ++k)
-        commands.append({numbered("RETR", k), true});
+    for (size_t k = ahead.size(); k < next.size() && k < size_t(kReadAheadDepth); ++k) {
+        const int m = next[k];
+        if (m < 1 || m > Messages.Count() || MessageSize(m) >= kInMemoryBelow) break;
+        commands.append({numbered("RETR", m), true});
+    }
     connection_.sendAhead(commands);
 }
 

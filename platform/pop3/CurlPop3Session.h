@@ -7,7 +7,8 @@
 // which the message is then read from without being loaded whole; Disconnect sends DELE for
 // every flagged message and QUIT. Where the server's CAPA offers PIPELINING (RFC 2449) the TOPs
 // and the DELEs go out many at a time instead of each waiting for the reply to the one before,
-// and the next few RETRs go out while a message is stored (without it, the next one).
+// and the RETRs of the next messages the caller named go out while a message is stored. Without
+// it, each command goes out alone once the reply before it has come.
 // Port 995 connects with TLS and verifies the server's certificate.
 
 #include "platform/pop3/Pop3Connection.h"
@@ -45,7 +46,7 @@ public:
     // Commands awaiting their replies at most, where the server pipelines.
     static constexpr int kPipelineWindow = 64;
     // Downloads asked for ahead at most, where the server pipelines.
-    static constexpr int kReadAheadDepth = 8;
+    static constexpr int kReadAheadDepth = kMostDownloadsAhead;
 
 private:
     class Call;
@@ -62,8 +63,8 @@ private:
     int commands(int count, const std::function<Pop3Connection::Command(int k)>& next,
                  const Pop3Connection::BodySink& body, const std::function<void(int k)>& answered);
     int ended(CURLcode code);
-    std::shared_ptr<mime::MailMessage> download(int i, int& result);
-    void readAhead(int next);
+    std::shared_ptr<mime::MailMessage> download(int i, const std::vector<int>& next, int& result);
+    void readAhead(const std::vector<int>& next);
     void raise(int nParam1, int nParam2, int kind);
     void onWait();
     QString workFolder() const;
@@ -80,7 +81,6 @@ private:
     // Byte progress of the running download, for the periodic reports.
     qint64 received_ = 0;
     qint64 expected_ = 0;
-    int previousDownload_ = 0; // the message the last download read (0: none yet)
     std::chrono::steady_clock::time_point lastReport_;
 };
 

@@ -95,8 +95,8 @@ public:
     // only where the server pipelines. Nothing is sent when the connection cannot take the
     // lines.
     void sendAhead(const QList<Command>& commands);
-    // Commands sent ahead whose replies no exchange has taken yet.
-    qsizetype ahead() const { return qsizetype(ahead_.size()); }
+    // The lines of the commands sent ahead whose replies no exchange has taken yet, in order.
+    const std::deque<QByteArray>& ahead() const { return ahead_; }
 
     std::function<void()> onWait;
     // Makes the running command (or the next) stop; cleared by clearAbort.

@@ -19,6 +19,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform::pop3 {
 
@@ -30,6 +31,9 @@ enum StatusKind : int {
 
 // The value of AuthMode that selects the APOP login.
 constexpr int AuthModeApop = 272;
+
+// The most messages a session asks for ahead (DownloadsAhead): naming more is of no use.
+constexpr int kMostDownloadsAhead = 8;
 
 using StatusMessageHandler =
     std::function<void(const QString& bstrText, int nParam1, int nParam2, int nParam3)>;
@@ -80,6 +84,15 @@ public:
     // refused: the session ends, as after any refusal),
     // -MailMessageObjectFailed (the work file could not be written), -MailCallPending.
     virtual int DownloadMessage(int i) = 0;
+
+    // The messages the caller will download after the next DownloadMessage, in the order it will
+    // ask for them: set before that call, which uses the list up. Where the server's CAPA offers
+    // PIPELINING, the session asks for the first of them while the caller stores the message it
+    // downloaded, so that the server sends them meanwhile. A message not named is never asked for
+    // ahead, and without PIPELINING nothing is: each command waits for the reply to the one
+    // before, and goes out when the caller asks for it. One named and then not asked for (a stop)
+    // costs its download, which the session reads and lets go.
+    std::vector<int> DownloadsAhead;
 
     // Makes the running call return soon (MailCanceled). Without a running call it does nothing.
     // The argument is the caller's convention (0).

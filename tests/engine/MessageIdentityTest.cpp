@@ -73,13 +73,23 @@ TEST(MessageIdentity, OneLoopNeverGivesAnIdTwice) {
     MessageIds ids;
     ids.beginLoop({}, "ann@x.org");
     const QString fallback = FallbackMessageId("bo@x.org", "Hi", 100);
-    EXPECT_EQ(ids.giveId("a.b-c", "bo@x.org", "Hi", 100), "abc");
-    // The same cleaned server id again, and no server id at all: the fallback, then its copies.
-    EXPECT_EQ(ids.giveId("a-b.c", "bo@x.org", "Hi", 100), fallback);
-    EXPECT_EQ(ids.giveId("", "bo@x.org", "Hi", 100), fallback + "_2");
-    EXPECT_EQ(ids.giveId("...", "bo@x.org", "Hi", 100), fallback + "_3");
-    // A server id that an earlier fallback already took.
-    EXPECT_EQ(ids.giveId(fallback, "bo@x.org", "Hi", 100), fallback + "_4");
+    const struct {
+        QString uid;
+        QString id;
+    } messages[] = {
+        {"a.b-c", "abc"},
+        // The same cleaned server id again, and no server id at all: the fallback, then its copies.
+        {"a-b.c", fallback},
+        {"", fallback + "_2"},
+        {"...", fallback + "_3"},
+        // A server id that an earlier fallback already took.
+        {fallback, fallback + "_4"},
+    };
+    for (const auto& m : messages) {
+        // A look ahead tells the id and gives nothing: the id is still there to give.
+        EXPECT_EQ(ids.peekId(m.uid, "bo@x.org", "Hi", 100), m.id);
+        EXPECT_EQ(ids.giveId(m.uid, "bo@x.org", "Hi", 100), m.id);
+    }
 
     // The next loop gives the same ids to the same messages.
     ids.beginLoop({}, "ann@x.org");

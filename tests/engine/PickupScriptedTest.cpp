@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -107,16 +108,28 @@ QList<ScriptStep> run(int count, Flow flow, const std::function<QByteArray(int)>
     return steps;
 }
 
-// The whole pickup of `messages` (uids u<firstUid>, ... in order): login, listing, headers,
-// every message downloaded, the ones in `removed` deleted, QUIT.
-QList<ScriptStep> pickupScript(const QList<QByteArray>& messages, bool pipelining, Flow flow,
-                               const QList<int>& removed, int firstUid = 1) {
+QList<int> from(int first, int count) {
+    QList<int> numbers;
+    for (int k = 0; k < count; ++k)
+        numbers << first + k;
+    return numbers;
+}
+
+QList<int> oneTo(int n) {
+    return from(1, n);
+}
+
+// A pickup's login, listing and headers of `messages` (uids u<uids[0]>, ... in order; u1, u2,
+// ... when not given).
+QList<ScriptStep> openingScript(const QList<QByteArray>& messages, bool pipelining, Flow flow,
+                                QList<int> uids = {}) {
     const int n = int(messages.size());
+    if (uids.isEmpty()) uids = oneTo(n);
     QByteArray list, uidl;
     qint64 total = 0;
     for (int i = 1; i <= n; ++i) {
         list += number(i) + ' ' + number(messages[i - 1].size()) + "\r\n";
-        uidl += number(i) + " u" + number(firstUid + i - 1) + "\r\n";
+        uidl += number(i) + " u" + number(uids[i - 1]) + "\r\n";
         total += messages[i - 1].size();
     }
     QList<ScriptStep> steps = {send("+OK ready\r\n"),
@@ -138,21 +151,26 @@ QList<ScriptStep> pickupScript(const QList<QByteArray>& messages, bool pipelinin
     steps += run(
         n, flow, [](int k) { return "TOP " + number(k) + " 0"; },
         [&](int k) { return multiLine(headerOf(messages[k - 1]) + "\r\n"); });
+    return steps;
+}
+
+// The whole pickup of `messages`: the opening, the ones in `downloaded` downloaded (all when not
+// given), the ones in `removed` deleted, QUIT. The RETRs are each answered before the next may
+// come where the flow is Alone, else as they come.
+QList<ScriptStep> pickupScript(const QList<QByteArray>& messages, bool pipelining, Flow flow,
+                               const QList<int>& removed, const QList<int>& uids = {},
+                               QList<int> downloaded = {}) {
+    if (downloaded.isEmpty()) downloaded = oneTo(int(messages.size()));
+    QList<ScriptStep> steps = openingScript(messages, pipelining, flow, uids);
     steps += run(
-        n, Flow::Either, [](int k) { return "RETR " + number(k); },
-        [&](int k) { return multiLine(messages[k - 1]); });
+        int(downloaded.size()), flow == Flow::Alone ? Flow::Alone : Flow::Either,
+        [&](int k) { return "RETR " + number(downloaded[k - 1]); },
+        [&](int k) { return multiLine(messages[downloaded[k - 1] - 1]); });
     steps += run(
         int(removed.size()), flow, [&](int k) { return "DELE " + number(removed[k - 1]); },
         [](int) { return QByteArray("+OK\r\n"); });
     steps << expect("QUIT\r\n") << send("+OK\r\n");
     return steps;
-}
-
-QList<int> oneTo(int n) {
-    QList<int> all;
-    for (int i = 1; i <= n; ++i)
-        all << i;
-    return all;
 }
 
 // Sessions that give up on a silent server within seconds, not a minute.
@@ -280,6 +298,149 @@ TEST(PickupPipelining, TopsAndDelesGoOutTogetherWhenOfferedAndOneByOneWhenNotSto
     EXPECT_EQ(stored[0].value("u3report.bin"), randomBytes(3000, 3));
 }
 
+namespace {
+
+// A host that lets the test look on as the pickup shows its status texts.
+struct WatchedHost : RecordingEngineHost {
+    std::function<void(const QString&)> onStatus;
+    void UpdateStatus(const QString& text) override {
+        RecordingEngineHost::UpdateStatus(text);
+        if (onStatus) onStatus(text);
+    }
+};
+
+const QRegularExpression kDownloading(QStringLiteral("^Downloading message (\\d+)$"));
+
+// Runs the pickup against `server`, which must see its script played through, and gives what
+// the client had sent when the loop began each download ("Downloading message i"), by i.
+QMap<int, QByteArray> collectWatched(ScriptedPickup& pickup, WatchedHost& host,
+                                     ScriptedServer& server) {
+    QMap<int, QByteArray> sent;
+    host.onStatus = [&server, &sent](const QString& text) {
+        const QRegularExpressionMatch asked = kDownloading.match(text);
+        if (asked.hasMatch()) sent[asked.captured(1).toInt()] = server.sentSoFar();
+    };
+    pickup.collect(server);
+    host.onStatus = nullptr;
+    EXPECT_TRUE(server.waitUntilClosed());
+    EXPECT_EQ(server.failure().toStdString(), "");
+    EXPECT_TRUE(server.completed());
+    return sent;
+}
+
+QList<QByteArray> notes(const QList<int>& numbers) {
+    QList<QByteArray> out;
+    for (int n : numbers)
+        out << note(n);
+    return out;
+}
+
+// The mailbox holds the notes `numbers` (uids u<n>) as a pickup stored them.
+void storeBefore(ScriptedPickup& pickup, const QList<int>& numbers) {
+    ScriptedServer server(
+        pickupScript(notes(numbers), false, Flow::Either, oneTo(int(numbers.size())), numbers));
+    pickup.collect(server);
+    ASSERT_TRUE(server.waitUntilClosed());
+    ASSERT_EQ(server.failure().toStdString(), "");
+}
+
+} // namespace
+
+// Without PIPELINING each command waits for the reply to the one before (the script's server
+// fails any line that comes with another behind it), and a RETR goes out only when the loop has
+// stored the message before and asks for the next: nothing is asked for ahead, and a message
+// the loop passes over (a duplicate) is not asked for at all.
+TEST(PickupPipelining, NoCommandGoesOutBeforeTheLastReplyWithoutPipelining) {
+    WatchedHost host;
+    ScriptedPickup pickup(host);
+    storeBefore(pickup, {3});
+    ScriptedServer server(
+        pickupScript(notes(oneTo(5)), false, Flow::Alone, oneTo(5), oneTo(5), {1, 2, 4, 5}));
+    const QMap<int, QByteArray> sentWhenAsked = collectWatched(pickup, host, server);
+    EXPECT_EQ(host.downloadStatus().toStdString(),
+              "Download complete: 5 checked, 4 new messages downloaded");
+    EXPECT_EQ(sentWhenAsked.keys(), (QList<int>{1, 2, 4, 5}));
+    const QMap<int, QByteArray> lastSent = {
+        {1, "TOP 5 0\r\n"}, {2, "RETR 1\r\n"}, {4, "RETR 2\r\n"}, {5, "RETR 4\r\n"}};
+    for (auto [i, last] : lastSent.asKeyValueRange())
+        EXPECT_TRUE(sentWhenAsked.value(i).endsWith(last))
+            << "message " << i << ": the client had sent "
+            << sentWhenAsked.value(i).right(40).toStdString();
+}
+
+// Where the server pipelines, the RETRs of the next messages go out while one is stored, and
+// only of those the loop will store: not beyond "collect the first", not the duplicates.
+TEST(PickupPipelining, CollectTheFirstThreeOfTenSendsThreeRetrs) {
+    const struct {
+        const char* name;
+        int collectFirst; // 0: no limit
+        QList<int> storedBefore;
+        QList<int> downloaded;
+        const char* status;
+    } cases[] = {
+        {"the first 3 of 10",
+         3,
+         {},
+         {1, 2, 3},
+         "Download complete: 3 checked, 3 new messages downloaded"},
+        {"the first 4 of 10, three of them stored before",
+         4,
+         {2, 5, 6},
+         {1, 3, 4, 7},
+         "Download complete: 7 checked, 4 new messages downloaded"},
+        {"all 10, three of them stored before",
+         0,
+         {2, 5, 6},
+         {1, 3, 4, 7, 8, 9, 10},
+         "Download complete: 10 checked, 7 new messages downloaded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WatchedHost host;
+        ScriptedPickup pickup(host);
+        if (!c.storedBefore.isEmpty()) storeBefore(pickup, c.storedBefore);
+        if (c.collectFirst > 0)
+            pickup.program.write("profiles/Default/" + kMailbox + "ADV.prf",
+                                 "PCounter,1,True\r\nPTxtCollectFirst,0," + number(c.collectFirst) +
+                                     "\r\n");
+        const int removedUpTo = c.downloaded.last();
+        ScriptedServer server(pickupScript(notes(oneTo(10)), true, Flow::Together,
+                                           oneTo(removedUpTo), oneTo(10), c.downloaded));
+        const QMap<int, QByteArray> sentWhenAsked = collectWatched(pickup, host, server);
+        EXPECT_EQ(server.received().count("RETR "), c.downloaded.size());
+        EXPECT_EQ(host.downloadStatus().toStdString(), c.status);
+        // The second download was asked for ahead, before the loop came to it.
+        EXPECT_TRUE(
+            sentWhenAsked.value(c.downloaded[1]).contains("RETR " + number(c.downloaded[1])));
+    }
+}
+
+// A stop while a download runs and the next RETRs are on their way ends the session at once:
+// the connection is dropped with nothing more sent (no removal, no QUIT, so the server removes
+// nothing), where reading the replies out first could take as long as the downloads themselves.
+TEST(PickupPipelining, AStopWithRetrsOnTheirWayDropsTheConnectionWithNothingMoreSent) {
+    WatchedHost host;
+    ScriptedPickup pickup(host);
+    const QList<QByteArray> messages = notes(oneTo(3));
+    const QByteArray second = multiLine(messages[1]);
+    ScriptedServer server(openingScript(messages, true, Flow::Together) +
+                          QList<ScriptStep>{expect("RETR 1\r\n"), send(multiLine(messages[0])),
+                                            expect("RETR 2\r\n"), expect("RETR 3\r\n"),
+                                            send(second.left(second.size() / 2)), stall()});
+    host.onStatus = [&](const QString& text) {
+        if (text == "Downloading message 2") pickup.state.StopMail = true;
+    };
+    pickup.collect(server);
+    ASSERT_TRUE(server.waitUntilClosed());
+    EXPECT_EQ(server.failure().toStdString(), "");
+    EXPECT_TRUE(server.received().endsWith("RETR 2\r\nRETR 3\r\n"))
+        << server.received().right(60).toStdString();
+    EXPECT_TRUE(host.statuses.contains("Download Halted"));
+    EXPECT_EQ(host.downloadStatus().toStdString(),
+              "Download complete: 2 checked, 1 new messages downloaded");
+    EXPECT_EQ(pickup.ids(), QStringList{"u1"});
+}
+
 TEST(PickupMemory, FiveThousandMessagesGrowThePeakByUnderThreeMegabytes) {
     CountingEngineHost host;
     ScriptedPickup pickup(host);
@@ -296,7 +457,7 @@ TEST(PickupMemory, FiveThousandMessagesGrowThePeakByUnderThreeMegabytes) {
     QList<QByteArray> messages;
     for (int i = 1; i <= n; ++i)
         messages << note(100 + i, "Line one of a short message.\r\nLine two.\r\n");
-    ScriptedServer server(pickupScript(messages, true, Flow::Either, oneTo(n), 101));
+    ScriptedServer server(pickupScript(messages, true, Flow::Either, oneTo(n), from(101, n)));
     messages.clear();
     const qint64 before = resetPeakKb();
     pickup.collect(server);
@@ -322,7 +483,7 @@ TEST(PickupMemory, ASeventyMegabyteMessageStaysWithinFortyMegabytesAndItsAttachm
     QByteArray message = withAttachment(2, attachment);
     attachment = QByteArray();
     ASSERT_GT(message.size(), 69 * 1000 * 1000);
-    ScriptedServer server(pickupScript({message}, true, Flow::Either, {1}, 2));
+    ScriptedServer server(pickupScript({message}, true, Flow::Either, {1}, {2}));
     message = QByteArray();
     const qint64 before = resetPeakKb();
     pickup.collect(server);

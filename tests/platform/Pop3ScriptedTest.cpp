@@ -444,8 +444,6 @@ TEST(Pop3ScriptedDisconnect, FlaggedMessagesAreDeletedBeforeQuit) {
     ScriptedServer server(loggedIn(
         listed(headers) +
         QList<ScriptStep>{expect("RETR 2\r\n"), send("+OK\r\nSubject: 2\r\n\r\nb\r\n.\r\n"),
-                          // The next message's RETR went out ahead; its reply is let go.
-                          expect("RETR 3\r\n"), send("+OK\r\nSubject: 3\r\n\r\nc\r\n.\r\n"),
                           expect("DELE 1\r\n"), send("+OK\r\n"), expect("DELE 2\r\n"),
                           send("+OK\r\n"), expect("QUIT\r\n"), send("+OK\r\n")}));
     Session s(server, temp);
@@ -459,47 +457,6 @@ TEST(Pop3ScriptedDisconnect, FlaggedMessagesAreDeletedBeforeQuit) {
     ASSERT_TRUE(server.waitUntilClosed());
     EXPECT_EQ(server.failure().toStdString(), "");
     EXPECT_TRUE(server.completed());
-}
-
-// The next message's RETR goes out as soon as a message has come, so the server sends it while
-// the caller stores the one before. Its reply is the next download's when that asks for it, and
-// read and let go (a refusal too) when the caller asks for another message instead.
-TEST(PickupPipelining, TheNextRetrGoesOutAheadAndAnUnwantedReplyIsNeverTakenForAnother) {
-    TempFolder temp;
-    const QList<QByteArray> headers = {"Subject: 1\r\n", "Subject: 2\r\n", "Subject: 3\r\n",
-                                       "Subject: 4\r\n"};
-    const auto message = [](int n) {
-        return "+OK\r\nSubject: " + QByteArray::number(n) + "\r\n\r\nbody " +
-               QByteArray::number(n) + "\r\n.\r\n";
-    };
-    ScriptedServer server(loggedIn(listed(headers) + QList<ScriptStep>{
-                                                         expect("RETR 1\r\n"),
-                                                         send(message(1)),
-                                                         expect("RETR 2\r\n"),
-                                                         send(message(2)),
-                                                         expect("RETR 3\r\n"),
-                                                         send("-ERR no such message\r\n"),
-                                                         expect("RETR 4\r\n"),
-                                                         send(message(4)),
-                                                         expect("QUIT\r\n"),
-                                                         send("+OK\r\n"),
-                                                     }));
-    Session s(server, temp);
-    ASSERT_EQ(s.Connect(), MailOk);
-    ASSERT_EQ(s.DownloadHeaders(), MailOk);
-    ASSERT_EQ(s.DownloadMessage(1), 1);
-    EXPECT_EQ(s.Messages.message(1)->Subject, "1");
-    ASSERT_EQ(s.DownloadMessage(2), 2); // the RETR sent ahead, not sent again
-    EXPECT_EQ(s.Messages.message(2)->Subject, "2");
-    // Message 3 is passed over: its refused RETR neither ends the session nor answers for 4.
-    ASSERT_EQ(s.DownloadMessage(4), 4);
-    EXPECT_EQ(s.Messages.message(4)->Subject, "4");
-    EXPECT_TRUE(s.Messages.message(4)->BodyText.contains("body 4"));
-    EXPECT_EQ(s.Disconnect(), MailOk);
-    ASSERT_TRUE(server.waitUntilClosed());
-    EXPECT_EQ(server.failure().toStdString(), "");
-    EXPECT_TRUE(server.completed());
-    EXPECT_EQ(server.received().count("RETR 2"), 1);
 }
 
 TEST(Pop3ScriptedDisconnect, ASessionReleasedWithoutDisconnectSendsNothingMore) {
@@ -589,11 +546,45 @@ QByteArray numberedMessage(int n) {
            "\r\n.\r\n";
 }
 
-// Where the server pipelines and the caller takes the messages in order, the next RETRs go out
-// several in one write, up to a depth of eight, refilled when half of them are answered. Each
-// reply is taken by the download that asks for it; when the caller asks for another message,
-// the replies ahead are read and let go (a refusal too), and the RETRs after it go out one at a
-// time until the caller is back in order.
+// The downloads the caller names go out ahead only where the server pipelines, and only those:
+// without PIPELINING nothing is sent before the caller asks for it.
+TEST(PickupPipelining, NamedDownloadsGoOutAheadOnlyWhereTheServerPipelines) {
+    const struct {
+        const char* name;
+        bool pipelining;
+        std::vector<int> named;
+        QByteArray sentAfterTheFirst;
+    } cases[] = {
+        {"pipelining, two named", true, {2, 3}, "RETR 1\r\nRETR 2\r\nRETR 3\r\n"},
+        {"pipelining, none named", true, {}, "RETR 1\r\n"},
+        {"no pipelining, two named", false, {2, 3}, "RETR 1\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        QList<ScriptStep> steps = pipeliningListed(3);
+        if (!c.pipelining)
+            steps = loggedIn(listed({"Subject: 1\r\n", "Subject: 2\r\n", "Subject: 3\r\n"}));
+        ScriptedServer server(
+            steps + QList<ScriptStep>{expectAlone("RETR 1\r\n"), send(numberedMessage(1))});
+        Session s(server, temp);
+        ASSERT_EQ(s.Connect(), MailOk);
+        ASSERT_EQ(s.DownloadHeaders(), MailOk);
+        s.DownloadsAhead = c.named;
+        ASSERT_EQ(s.DownloadMessage(1), 1);
+        const QByteArray sent = server.sentSoFar();
+        EXPECT_EQ(sent.mid(sent.indexOf("RETR 1")).toStdString(),
+                  c.sentAfterTheFirst.toStdString());
+        EXPECT_TRUE(s.DownloadsAhead.empty()) << "the download uses the names up";
+        EXPECT_EQ(server.failure().toStdString(), "");
+    }
+}
+
+// Where the server pipelines, the RETRs of the downloads the caller names go out several in one
+// write, up to a depth of eight, refilled when half of them are answered. Each reply is taken by
+// the download that asks for it; when the caller asks for another message than it named, the
+// replies ahead are read and let go (a refusal too), and only what it names from then on goes
+// out ahead.
 TEST(PickupPipelining, TheNextRetrsGoOutTogetherAndEachReplyIsTakenByItsOwnDownload) {
     const auto retr = [](int n) { return expect("RETR " + QByteArray::number(n) + "\r\n"); };
     const auto retrs = [&](int from, int to) {
@@ -613,6 +604,7 @@ TEST(PickupPipelining, TheNextRetrsGoOutTogetherAndEachReplyIsTakenByItsOwnDownl
         int count;
         QList<ScriptStep> script; // after the listing
         QList<int> downloads;
+        std::vector<int> firstNamed; // named at the first download; later, the downloads to come
     } cases[] = {
         // Eight RETRs before the first of their replies, then three more once four are read:
         // only together.
@@ -620,7 +612,8 @@ TEST(PickupPipelining, TheNextRetrsGoOutTogetherAndEachReplyIsTakenByItsOwnDownl
          12,
          QList<ScriptStep>{retr(1), send(numberedMessage(1))} + retrs(2, 9) + messages(2, 5) +
              retrs(10, 12) + messages(6, 12),
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+         {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
         // Message 3 passed over: its refusal and the replies after it are let go.
         {"one passed over",
          5,
@@ -628,7 +621,8 @@ TEST(PickupPipelining, TheNextRetrsGoOutTogetherAndEachReplyIsTakenByItsOwnDownl
              QList<ScriptStep>{send(numberedMessage(2)), send("-ERR no such message\r\n"),
                                send(numberedMessage(4)), send(numberedMessage(5)), retr(4),
                                send(numberedMessage(4)), retr(5), send(numberedMessage(5))},
-         {1, 2, 4, 5}},
+         {1, 2, 4, 5},
+         {2, 3, 4, 5}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -638,8 +632,12 @@ TEST(PickupPipelining, TheNextRetrsGoOutTogetherAndEachReplyIsTakenByItsOwnDownl
         Session s(server, temp);
         ASSERT_EQ(s.Connect(), MailOk);
         ASSERT_EQ(s.DownloadHeaders(), MailOk);
-        for (int n : c.downloads) {
+        for (qsizetype k = 0; k < c.downloads.size(); ++k) {
+            const int n = c.downloads[k];
             SCOPED_TRACE(n);
+            s.DownloadsAhead =
+                k == 0 ? c.firstNamed
+                       : std::vector<int>(c.downloads.begin() + k + 1, c.downloads.end());
             ASSERT_EQ(s.DownloadMessage(n), n);
             EXPECT_EQ(s.Messages.message(n)->Subject, QString::number(n));
             EXPECT_EQ(s.Messages.message(n)->BodyText, "body " + QString::number(n) + "\r\n");
@@ -667,8 +665,12 @@ TEST(PickupPipelining, RepliesToRetrsSentTogetherDoNotWaitForAcknowledgements) {
     ASSERT_EQ(s.Connect(), MailOk);
     ASSERT_EQ(s.DownloadHeaders(), MailOk);
     const auto start = std::chrono::steady_clock::now();
-    for (int n = 1; n <= count; ++n)
+    for (int n = 1; n <= count; ++n) {
+        s.DownloadsAhead.clear();
+        for (int next = n + 1; next <= std::min(count, n + kMostDownloadsAhead); ++next)
+            s.DownloadsAhead.push_back(next);
         ASSERT_EQ(s.DownloadMessage(n), n);
+    }
     // They take under a tenth of a second; held acknowledgements make the server wait up to
     // 40 ms at a time, from half a second to several seconds for these.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));

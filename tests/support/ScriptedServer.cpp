@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -45,6 +46,7 @@ ScriptedServer::ScriptedServer(QList<ScriptStep> script) : script_(std::move(scr
         int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0) return;
         ++connections_;
+        track(connection);
         play(connection);
         {
             std::lock_guard lock(mutex_);
@@ -53,6 +55,7 @@ ScriptedServer::ScriptedServer(QList<ScriptStep> script) : script_(std::move(scr
         }
         if (connection >= 0) {
             readToEnd(connection);
+            track(-1);
             ::close(connection);
         }
         {
@@ -112,12 +115,23 @@ bool ScriptedServer::readLine(int connection, QByteArray& line) {
         }
         if (!waitReadable(connection)) return false;
         char buffer[4096];
-        const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+        const ssize_t n = receive(connection, buffer, sizeof buffer);
         if (n <= 0) return false;
         unread_.append(buffer, n);
-        std::lock_guard lock(mutex_);
-        received_.append(buffer, n);
     }
+}
+
+ssize_t ScriptedServer::receive(int connection, char* buffer, size_t size) {
+    // Under the lock, so that sentSoFar never finds bytes taken from the socket and not yet kept.
+    std::lock_guard lock(mutex_);
+    const ssize_t n = ::recv(connection, buffer, size, 0);
+    if (n > 0) received_.append(buffer, n);
+    return n;
+}
+
+void ScriptedServer::track(int connection) {
+    std::lock_guard lock(mutex_);
+    current_ = connection;
 }
 
 int ScriptedServer::takeNextConnection(int connection) {
@@ -125,17 +139,16 @@ int ScriptedServer::takeNextConnection(int connection) {
     for (;;) {
         pollfd fds[2] = {{connection, POLLIN, 0}, {wake_[0], POLLIN, 0}};
         if (::poll(fds, 2, -1) <= 0 || (fds[1].revents & POLLIN)) break;
-        const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        std::lock_guard lock(mutex_);
-        received_.append(buffer, n);
+        if (receive(connection, buffer, sizeof buffer) <= 0) break;
     }
+    track(-1);
     ::close(connection);
     unread_.clear();
     pollfd fds[2] = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
     if (::poll(fds, 2, -1) <= 0 || !(fds[0].revents & POLLIN)) return -1;
     const int next = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (next >= 0) ++connections_;
+    track(next);
     return next;
 }
 
@@ -194,12 +207,8 @@ bool ScriptedServer::readExpected(int connection, const ScriptStep& step) {
 
 void ScriptedServer::readToEnd(int connection) {
     char buffer[4096];
-    while (waitReadable(connection)) {
-        const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
-        if (n <= 0) return;
-        std::lock_guard lock(mutex_);
-        received_.append(buffer, n);
-    }
+    while (waitReadable(connection))
+        if (receive(connection, buffer, sizeof buffer) <= 0) return;
 }
 
 bool ScriptedServer::completed() const {
@@ -218,6 +227,18 @@ bool ScriptedServer::waitUntilClosed(int timeoutMs) {
 QByteArray ScriptedServer::received() const {
     std::lock_guard lock(mutex_);
     return received_;
+}
+
+QByteArray ScriptedServer::sentSoFar() const {
+    std::lock_guard lock(mutex_);
+    QByteArray all = received_;
+    int waiting = 0;
+    if (current_ >= 0 && ::ioctl(current_, FIONREAD, &waiting) == 0 && waiting > 0) {
+        QByteArray more(waiting, Qt::Uninitialized);
+        const ssize_t n = ::recv(current_, more.data(), size_t(waiting), MSG_PEEK | MSG_DONTWAIT);
+        if (n > 0) all.append(more.constData(), n);
+    }
+    return all;
 }
 
 QString ScriptedServer::failure() const {

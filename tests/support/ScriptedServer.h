@@ -16,6 +16,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <sys/types.h>
 #include <thread>
 
 namespace testing_support {
@@ -68,6 +69,10 @@ public:
     bool waitUntilClosed(int timeoutMs = 5000);
     // Everything the client sent so far.
     QByteArray received() const;
+    // Everything the client has sent by now, the bytes waiting to be read included. On loopback
+    // a client's write is waiting here when it returns: called on the client's thread, this is
+    // what the client had sent at that point of its work.
+    QByteArray sentSoFar() const;
     // The first expectation that was not met, or empty.
     QString failure() const;
     // The connections accepted so far.
@@ -82,6 +87,10 @@ private:
     // server is destroyed first.
     int takeNextConnection(int connection);
     bool readLine(int connection, QByteArray& line);
+    // One read, kept in received(): its byte count, 0 at the end, negative on an error.
+    ssize_t receive(int connection, char* buffer, size_t size);
+    // The connection sentSoFar looks at (-1: none).
+    void track(int connection);
     // Plays one Expect, ExpectStart or SkipThrough step; false (and a failure) when unmet.
     bool readExpected(int connection, const ScriptStep& step);
     bool waitReadable(int connection);
@@ -96,6 +105,7 @@ private:
     mutable std::mutex mutex_;
     QByteArray received_;
     QByteArray unread_;
+    int current_ = -1;
     QString failure_;
     std::atomic<bool> completed_{false};
     std::atomic<int> connections_{0};
