@@ -4,6 +4,7 @@
 #include "tests/engine/OutboxProfile.h"
 #include "tests/support/FakeSmtp.h"
 #include "tests/support/FaultyFileSystem.h"
+#include "tests/support/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 
@@ -393,6 +394,42 @@ TEST(OutboxRun, ShutdownDuringTheThirdSendEndsOnceTheIndexIsReplaced) {
     EXPECT_EQ(box.programEnd.calls, 1);
     EXPECT_TRUE(box.dialogs.shown.isEmpty());
     EXPECT_FALSE(engine::EndProgramAfterSend(box.state)) << "no send runs any more";
+}
+
+// Exit just after the last byte of a forward went out, with the real component: the server's
+// reply is awaited, so the forward it took is marked sent and the next run does not send it.
+TEST(OutboxRun, ExitOnceAForwardIsWhollyOutKeepsItSentAndSendsItOnce) {
+    ScriptedServer server({send("220 scripted ESMTP\r\n"), expectStart("EHLO "),
+                           send("250 scripted\r\n"), expect("MAIL FROM:<me@example.com>\r\n"),
+                           send("250 ok\r\n"), expect("RCPT TO:<to@example.com>\r\n"),
+                           send("250 ok\r\n"), expect("DATA\r\n"), send("354 go ahead\r\n"),
+                           skipThrough(".\r\n"), hold(), send("250 queued\r\n"), expect("NOOP\r\n"),
+                           send("250 ok\r\n"), expect("QUIT\r\n"), send("221 bye\r\n")});
+    OutboxProfile box;
+    box.smtpServer(server.port());
+    box.outbox({box.record("fw", "1", 0)});
+    box.pump.onPump = [&](int) {
+        if (!server.holding() || box.state.bEndAfterSend) return;
+        EXPECT_TRUE(engine::EndProgramAfterSend(box.state));
+        server.release();
+    };
+
+    box.run();
+
+    EXPECT_TRUE(box.state.bEndAfterSend) << "the stop came while the reply was awaited";
+    EXPECT_EQ(box.status("fw"), "10");
+    EXPECT_EQ(box.programEnd.calls, 1);
+    EXPECT_FALSE(QFile::exists(box.errorsFile()));
+
+    // The next start.
+    box.state.StopMail = false;
+    box.state.bEndAfterSend = false;
+    box.run();
+    EXPECT_EQ(box.status("fw"), "10");
+    EXPECT_TRUE(server.waitUntilClosed());
+    EXPECT_TRUE(server.completed()) << server.failure().toStdString();
+    EXPECT_EQ(server.failure().toStdString(), "");
+    EXPECT_EQ(server.connections(), 1);
 }
 
 TEST(OutboxRun, DialsOnlyWhenForcedAndOffline) {
