@@ -11,6 +11,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/WindowManager.h"
 #include "tests/support/XvfbServer.h"
 
 #include <QApplication>
@@ -194,20 +195,13 @@ int main(int argc, char** argv) {
     }
     qputenv("DISPLAY", xserver.display().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "xcb");
-    ChildProcess windowManager;
-    if (!windowManager.start(QStringLiteral("openbox"), {}, folder.file("openbox.log")) ||
-        !waitFor([&] {
-            return output("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
-        })) {
-        fprintf(stderr, "openbox did not start\n");
+    WindowManager windowManager;
+    if (!windowManager.start(folder.file("openbox.log"))) {
+        fprintf(stderr, "openbox did not start: %s\n",
+                readBytes(folder.file("openbox.log")).data());
         return 1;
     }
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        platform::keepWindowsOnScreen();
-        result = RUN_ALL_TESTS();
-    }
-    windowManager.stop();
-    return result;
+    QApplication app(argc, argv);
+    platform::keepWindowsOnScreen();
+    return RUN_ALL_TESTS();
 }
