@@ -1,7 +1,9 @@
 #include "platform/ScreenPlace.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
+#include <QHash>
 #include <QMargins>
 #include <QScreen>
 #include <QTimer>
@@ -39,32 +41,99 @@ QMargins marginsOf(const QWidget& window) {
             frame.right() - inside.right(), frame.bottom() - inside.bottom()};
 }
 
+// True once the desktop has drawn its frame around the window (or it is to have none).
+bool isFramed(const QWidget& window) {
+    return !marginsOf(window).isNull() || window.windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
 // The frame the desktop draws around the window: known once it has been on screen, until then
 // taken to be the frame of another window of the program that is.
 QMargins frameMarginsOf(const QWidget& window) {
     const QMargins own = marginsOf(window);
-    if (!own.isNull()) return own;
+    if (isFramed(window)) return own;
     for (const QWidget* other : QApplication::topLevelWidgets())
         if (other != &window && other->isVisible() && !marginsOf(*other).isNull())
             return marginsOf(*other);
     return own;
 }
 
+// A window once shown is checked again and again for a while: the desktop frames it, and may
+// place it, after the program's first check, and how long after depends on how busy the
+// machine is. The window is checked each time the desktop moves or resizes it, and every
+// kLookEveryMs besides (the frame's extents arrive with no event of their own), until it has
+// been framed for kFramedForMs, or for kUnframedForMs at most (a desktop that draws no frame).
 class OnScreenWindows : public QObject {
 public:
-    using QObject::QObject;
+    explicit OnScreenWindows(QObject* parent) : QObject(parent) {
+        looks_.setInterval(kLookEveryMs);
+        connect(&looks_, &QTimer::timeout, this, [this] {
+            for (QWidget* window : watched_.keys())
+                check(window);
+        });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto* widget = static_cast<QWidget*>(watched);
+        if (!watched->isWidgetType()) return QObject::eventFilter(watched, event);
+        auto* widget = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::Show:
+            if (!isPlacedWindow(*widget)) break;
+            watch(widget);
             // Once the window's own showing is done: a dialog centres itself over its owner
             // then, and a move made before would count as a place chosen for it.
-            if (isPlacedWindow(*widget))
-                QTimer::singleShot(0, widget, [widget] { keepOnScreen(*widget); });
+            QTimer::singleShot(0, widget, [this, widget] { check(widget); });
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (watched_.contains(widget))
+                QTimer::singleShot(0, widget, [this, widget] { check(widget); });
+            break;
+        case QEvent::Hide:
+            unwatch(widget);
+            break;
+        default:
+            break;
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    static constexpr int kLookEveryMs = 50;
+    static constexpr int kFramedForMs = 1000;
+    static constexpr int kUnframedForMs = 10000;
+
+    struct Watch {
+        QDeadlineTimer until;
+        bool framed = false;
+    };
+
+    void watch(QWidget* window) {
+        if (!watched_.contains(window))
+            connect(window, &QObject::destroyed, this,
+                    [this, window] { unwatch(static_cast<QWidget*>(window)); });
+        watched_.insert(window, Watch{QDeadlineTimer(kUnframedForMs), false});
+        looks_.start();
+    }
+
+    void unwatch(QWidget* window) {
+        if (watched_.remove(window) && watched_.isEmpty()) looks_.stop();
+    }
+
+    void check(QWidget* window) {
+        const auto found = watched_.find(window);
+        if (found == watched_.end()) return;
+        if (!window->isVisible()) return unwatch(window);
+        keepOnScreen(*window);
+        if (!found->framed && isFramed(*window)) {
+            found->framed = true;
+            found->until = QDeadlineTimer(kFramedForMs);
+        }
+        if (found->until.hasExpired()) unwatch(window);
+    }
+
+    QHash<QWidget*, Watch> watched_;
+    QTimer looks_;
 };
 
 } // namespace
