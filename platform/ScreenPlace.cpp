@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QMargins>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -20,9 +21,12 @@ int within(int start, int length, int first, int room) {
     return std::max(first, std::min(start, first + room - length));
 }
 
-// Windows the program places; pop-ups and tips are Qt's to place.
+// Windows the program places; pop-ups and tips are Qt's to place, and a window that bypasses
+// the desktop (the tray icon, which the tray host embeds) is its host's.
 bool isPlacedWindow(const QWidget& widget) {
-    if (!widget.isWindow() || widget.property(kPlacesItself).toBool()) return false;
+    if (!widget.isWindow() || widget.property(kPlacesItself).toBool() ||
+        widget.windowFlags().testFlag(Qt::BypassWindowManagerHint))
+        return false;
     switch (widget.windowType()) {
     case Qt::Window:
     case Qt::Dialog:
@@ -67,8 +71,8 @@ public:
     explicit OnScreenWindows(QObject* parent) : QObject(parent) {
         looks_.setInterval(kLookEveryMs);
         connect(&looks_, &QTimer::timeout, this, [this] {
-            for (QWidget* window : watched_.keys())
-                check(window);
+            for (const Watch& watch : watched_.values())
+                check(watch.window);
         });
     }
 
@@ -104,15 +108,13 @@ private:
     static constexpr int kUnframedForMs = 10000;
 
     struct Watch {
+        QPointer<QWidget> window; // gone when the window is destroyed while watched
         QDeadlineTimer until;
         bool framed = false;
     };
 
     void watch(QWidget* window) {
-        if (!watched_.contains(window))
-            connect(window, &QObject::destroyed, this,
-                    [this, window] { unwatch(static_cast<QWidget*>(window)); });
-        watched_.insert(window, Watch{QDeadlineTimer(kUnframedForMs), false});
+        watched_.insert(window, Watch{window, QDeadlineTimer(kUnframedForMs), false});
         looks_.start();
     }
 
@@ -120,8 +122,13 @@ private:
         if (watched_.remove(window) && watched_.isEmpty()) looks_.stop();
     }
 
-    void check(QWidget* window) {
-        const auto found = watched_.find(window);
+    void check(const QPointer<QWidget>& window) {
+        if (!window) {
+            watched_.removeIf([](const auto& entry) { return !entry.value().window; });
+            if (watched_.isEmpty()) looks_.stop();
+            return;
+        }
+        const auto found = watched_.find(window.data());
         if (found == watched_.end()) return;
         if (!window->isVisible()) return unwatch(window);
         keepOnScreen(*window);
@@ -132,7 +139,7 @@ private:
         if (found->until.hasExpired()) unwatch(window);
     }
 
-    QHash<QWidget*, Watch> watched_;
+    QHash<QWidget*, Watch> watched_; // by the window's address
     QTimer looks_;
 };
 
