@@ -39,16 +39,19 @@ void markSent(SendRun& run, store::MessageRecord& record) {
     ++run.sentCount;
 }
 
-// A failed send: reported, retried by later runs until it is older than the keep-trying days,
-// then kept as delivery failed or deleted.
-void markFailed(SendRun& run, store::MessageRecord& record, int age, int code,
-                const QString& detail = QString()) {
-    ReportFailedSend(run.host, run.state, run.errorText, code, record.text(RecordField::Subject),
-                     run.sAcct, detail);
+// A failed send, once reported: retried by later runs until it is older than the keep-trying
+// days, then kept as delivery failed or deleted.
+void retryOrGiveUp(SendRun& run, store::MessageRecord& record, int age) {
     if (age <= daysOption(run.host, QStringLiteral("PCboKeepTrying"))) return;
     record.setStatus(isSelected(run.host, QStringLiteral("PUndelivered"), 1)
                          ? MessageStatus::StatusDeliveryFailed
                          : MessageStatus::StatusDeleted);
+}
+
+void markFailed(SendRun& run, store::MessageRecord& record, int age, int code) {
+    ReportFailedSend(run.host, run.state, run.errorText, code, record.text(RecordField::Subject),
+                     run.sAcct);
+    retryOrGiveUp(run, record, age);
 }
 
 } // namespace
@@ -65,12 +68,10 @@ void SettleRecord(SendRun& run, store::MessageRecord& record, int age,
         return;
     }
     case OutgoingResult::InvalidSender:
-        markFailed(run, record, age, platform::smtp_code::BadSender,
-                   UnusableAddressDetail(outcome.badAddress));
-        return;
     case OutgoingResult::BadRecipient:
-        markFailed(run, record, age, platform::smtp_code::BadRecipient,
-                   UnusableAddressDetail(outcome.badAddress));
+        ReportUnusableAddress(run.host, run.state, run.errorText, outcome.badAddress,
+                              record.text(RecordField::Subject), run.sAcct);
+        retryOrGiveUp(run, record, age);
         return;
     case OutgoingResult::NoRecipient:
         // Nothing can go out, and a retry cannot change that.

@@ -13,17 +13,8 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-} // namespace
-
-QString MailErrorsFile() {
-    return core::programFolder() + QStringLiteral("/mail_errors.txt");
-}
-
-void ReportFailedSend(EngineHost& host, EngineState& state, QString& errorText, int code,
-                      const QString& subject, const QString& sAcct, const QString& detail) {
-    const QStringList& table = platform::SmtpResultCode();
-    if (code < 0 || code >= table.size()) return;
-    const QString text = table[code] + detail;
+void reportFailure(EngineHost& host, EngineState& state, QString& errorText, const QString& text,
+                   const QString& subject, const QString& sAcct) {
     errorText += QStringLiteral("Error: ") + text + QStringLiteral("(message subject: ") + subject +
                  QStringLiteral(")") + kCrLf;
     host.UpdateStatus(QStringLiteral("Error: ") + text);
@@ -33,9 +24,25 @@ void ReportFailedSend(EngineHost& host, EngineState& state, QString& errorText, 
     }
 }
 
-QString UnusableAddressDetail(const QString& address) {
-    return QStringLiteral(" The address \"") + address +
-           QStringLiteral("\" is not usable, so the server was not asked.");
+} // namespace
+
+QString MailErrorsFile() {
+    return core::programFolder() + QStringLiteral("/mail_errors.txt");
+}
+
+void ReportFailedSend(EngineHost& host, EngineState& state, QString& errorText, int code,
+                      const QString& subject, const QString& sAcct) {
+    const QStringList& table = platform::SmtpResultCode();
+    if (code < 0 || code >= table.size()) return;
+    reportFailure(host, state, errorText, table[code], subject, sAcct);
+}
+
+void ReportUnusableAddress(EngineHost& host, EngineState& state, QString& errorText,
+                           const QString& address, const QString& subject, const QString& sAcct) {
+    reportFailure(host, state, errorText,
+                  QStringLiteral("The address \"") + address +
+                      QStringLiteral("\" is not usable, so the server was not asked."),
+                  subject, sAcct);
 }
 
 void ReportSendError(EngineHost& host, QString& errorText, const QString& text) {

@@ -17,13 +17,13 @@ QString MailErrorsFile();
 // line "Error: " + the code's text + "(message subject: " + subject + ")" CR LF goes into
 // `errorText`, "Error: " + the text to the status line, and while the first-run guide tests
 // the mailbox, its error text names the mailbox. A code outside the table reports nothing.
-// `detail`, when given, follows the code's text in all three (" The ... was not asked.").
 void ReportFailedSend(EngineHost& host, EngineState& state, QString& errorText, int code,
-                      const QString& subject, const QString& sAcct,
-                      const QString& detail = QString());
+                      const QString& subject, const QString& sAcct);
 
-// The detail of a send refused before the server was asked: the address at fault named.
-QString UnusableAddressDetail(const QString& address);
+// The same for a send refused before any connection because `address` is not usable: the
+// three say that, and not the table's text of a refusal by the server.
+void ReportUnusableAddress(EngineHost& host, EngineState& state, QString& errorText,
+                           const QString& address, const QString& subject, const QString& sAcct);
 
 // Adds the line "Error: " + `text` CR LF to `errorText` and shows "Error: " + `text`.
 void ReportSendError(EngineHost& host, QString& errorText, const QString& text);

@@ -20,7 +20,8 @@ QPoint placedWithin(const QRect& frame, const QRect& area);
 void keepOnScreen(QWidget& window);
 
 // Keeps every window of the program wholly on its screen once it has been shown, by
-// keepOnScreen; menus, tips and other pop-ups are left to Qt, which places them itself, and so
+// keepOnScreen; menus, tips and other pop-ups are left to Qt, which places them itself, a window
+// that bypasses the desktop (the tray icon) to its host, and so
 // is a window with the property kPlacesItself set true (one whose size is stored and comes back
 // as it was). Made once, before the first window opens.
 void keepWindowsOnScreen();

@@ -17,10 +17,12 @@ namespace {
 volatile sig_atomic_t writeEnd = -1;
 volatile sig_atomic_t watchEnd = -1;
 
-// The signal of a stop that the loop has not taken yet; 0 when none waits. Lock-free, so the
-// handler may use it.
-std::atomic<int> waiting{0};
+// The signal of the first stop; 0 before one came. Lock-free, so the handler may use it.
+std::atomic<int> firstStop{0};
 static_assert(std::atomic<int>::is_always_lock_free);
+// Set once the loop has taken the first stop: the shutdown then runs on its thread.
+std::atomic<bool> taken{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 // Tells the watchdog to end; no signal has the number 0.
 constexpr unsigned char kEndWatch = 0;
@@ -33,12 +35,13 @@ void writeByte(int fd, unsigned char byte) {
     (void)written;
 }
 
-// Async-signal-safe: atomics, writes and _exit only, errno kept. A full pipe drops the byte;
-// the stop already waiting in it is enough.
+// Async-signal-safe: atomics, writes and _exit only, errno kept. A second stop ends the process
+// whether or not the loop has taken the first: the user asks again because the first is taking
+// too long.
 extern "C" void onStopSignal(int signalNumber) {
     const int savedErrno = errno;
     int none = 0;
-    if (!waiting.compare_exchange_strong(none, signalNumber)) _exit(128 + signalNumber);
+    if (!firstStop.compare_exchange_strong(none, signalNumber)) _exit(128 + signalNumber);
     const auto byte = static_cast<unsigned char>(signalNumber);
     writeByte(writeEnd, byte);
     writeByte(watchEnd, byte);
@@ -51,7 +54,8 @@ StopSignals::StopSignals(QObject* parent) : QObject(parent) {
     if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0 || ::pipe2(watchPipe_, O_CLOEXEC) != 0) return;
     notifier_ = new QSocketNotifier(pipe_[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &StopSignals::readPipe);
-    waiting = 0;
+    firstStop = 0;
+    taken = false;
     writeEnd = pipe_[1];
     watchEnd = watchPipe_[1];
     watchdog_ = std::thread([this] { watch(); });
@@ -87,8 +91,7 @@ void StopSignals::readPipe() {
     unsigned char bytes[64];
     ssize_t count;
     while ((count = ::read(pipe_[0], bytes, sizeof bytes)) > 0) {
-        // Taken: from here the shutdown runs on this thread, and a further stop is a new one.
-        waiting = 0;
+        taken = true;
         for (ssize_t i = 0; i < count; ++i)
             emit stopRequested(bytes[i]);
     }
@@ -103,10 +106,10 @@ void StopSignals::watch() {
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0 || byte == kEndWatch) return;
         const auto deadline = Clock::now() + std::chrono::milliseconds(kGraceMilliseconds);
-        while (waiting != 0) {
+        while (!taken) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0) _exit(128 + waiting);
+            if (left.count() <= 0) _exit(128 + firstStop);
             // Looks again every 50 ms; an end of the watch cuts the wait short.
             pollfd end{watchPipe_[0], POLLIN, 0};
             if (::poll(&end, 1, int(std::min<long long>(left.count(), 50))) > 0) {

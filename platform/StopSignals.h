@@ -5,10 +5,11 @@
 // never in the middle of a file write or of any other code.
 //
 // A stop must end the program even when the window's thread is held up and never gets back to
-// its loop. So a request the loop has not taken within kGraceMilliseconds, and a second request
-// while the first still waits, end the process at once with 128 plus the signal's number:
-// nothing is saved from a state that stopped answering, and what the last save wrote stays
-// (every rewrite goes through a scratch file and a rename).
+// its loop. So a request the loop has not taken within kGraceMilliseconds, and any second
+// request (the first still waiting, or taken and its shutdown still under way), end the process
+// at once with 128 plus the signal's number: nothing is saved from a state that stopped
+// answering, and what the last save wrote stays (every rewrite goes through a scratch file and
+// a rename).
 
 #include <QObject>
 #include <thread>
@@ -34,7 +35,7 @@ public:
     bool installed() const { return installed_; }
 
 signals:
-    // A stop was asked for with the signal `signalNumber`; once per signal received.
+    // A stop was asked for with the signal `signalNumber`; once, for the first stop.
     void stopRequested(int signalNumber);
 
 private:

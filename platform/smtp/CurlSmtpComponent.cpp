@@ -96,8 +96,27 @@ struct CurlTransfer {
     bool stoppedForLogon = false;
     qint64 sent = 0;
     QElapsedTimer sinceEvent;
+    QElapsedTimer sinceCutAsked; // started when a Cancel finds the whole message gone out
 
     bool cancelled() const { return component->cancelRequested_; }
+    bool wholeMessageSent() const { return message && sent == message->size(); }
+
+    // A Cancel cuts the transfer, except where the whole message has gone out: the server may
+    // be storing it, and a message it took must not go again with the next send. Its reply is
+    // then awaited a few seconds (within the reply timeout) before the connection is cut.
+    bool cutNow() {
+        if (!cancelled()) return false;
+        if (!wholeMessageSent()) return true;
+        const int waitSeconds =
+            std::min(CurlSmtpComponent::kReplyAfterCancelSeconds, component->replyTimeout_);
+        if (!sinceCutAsked.isValid()) {
+            sinceCutAsked.start();
+            dialogue->note(QStringLiteral("stop asked once the whole message was out: waiting up "
+                                          "to %1 s for the server's reply")
+                               .arg(waitSeconds));
+        }
+        return sinceCutAsked.hasExpired(qint64(waitSeconds) * 1000);
+    }
 
     // A cancelled transfer closes its connection at once: libcurl would otherwise say QUIT and
     // wait for a server that may never answer.
@@ -131,7 +150,7 @@ struct CurlTransfer {
     static size_t read(char* buffer, size_t size, size_t count, void* user) {
         auto* t = static_cast<CurlTransfer*>(user);
         try {
-            if (t->cancelled()) return CURL_READFUNC_ABORT;
+            if (t->cancelled() && !t->wholeMessageSent()) return CURL_READFUNC_ABORT;
             // libcurl goes on without a logon when the server offers none; the message must
             // not go out then.
             if (t->logonWanted && !t->dialogue->authSent()) {
@@ -153,11 +172,13 @@ struct CurlTransfer {
     static int tick(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
         auto* t = static_cast<CurlTransfer*>(user);
         try {
-            if (!t->cancelled() && t->sinceEvent.elapsed() >= 200) t->progress();
+            if (t->cutNow()) return t->abandon();
+            // The window stays alive while a reply is awaited after a Cancel as well.
+            if (t->sinceEvent.elapsed() >= 200) t->progress();
+            return t->cutNow() ? t->abandon() : 0;
         } catch (...) {
             return 1;
         }
-        return t->cancelled() ? t->abandon() : 0;
     }
 
     static int debug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
@@ -391,7 +412,10 @@ int CurlSmtpComponent::transferOnce(const QByteArray& message, QStringList& log,
     const bool reused = connections == 0 && dialogue_.helloAccepted();
     outcome.resolved = reused || resolveTime > 0 || isAddressLiteral(MailServer());
     outcome.connected = reused || connectTime > 0;
-    outcome.cancelled = outcome.curl == CURLE_ABORTED_BY_CALLBACK && cancelRequested_;
+    // Once a stop is asked, a transfer that ends without the server's own refusal (cut, or
+    // timed out while its reply was awaited) ends by the stop.
+    outcome.cancelled = cancelRequested_ && outcome.curl != CURLE_OK &&
+                        (outcome.curl == CURLE_ABORTED_BY_CALLBACK || dialogue_.failedReply() == 0);
     outcome.logonNotOffered = t.logonWanted && dialogue_.helloAccepted() &&
                               !dialogue_.authOffered() && !dialogue_.authSent();
     if (t.stoppedForLogon && !outcome.cancelled) outcome.logonNotOffered = true;

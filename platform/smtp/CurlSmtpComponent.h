@@ -43,6 +43,10 @@ public:
     // How long to wait for a connection and for each reply of the server, in seconds.
     void setTimeouts(int connectSeconds, int replySeconds);
 
+    // How long a Cancel that comes once the whole message is out waits for the server's reply
+    // (never longer than the reply timeout): a message the server took is not sent twice.
+    static constexpr int kReplyAfterCancelSeconds = 5;
+
 private:
     friend struct CurlTransfer;
 

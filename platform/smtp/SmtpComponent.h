@@ -109,7 +109,9 @@ public:
 
     virtual int Send() = 0;
     // Stops a Send under way (it then returns 20), at once: a server that never answers does
-    // not hold it. Outside a Send it does nothing.
+    // not hold it. Once the whole message is out, though, the server's reply is awaited a few
+    // seconds first, and a message the server took returns 0 (or the code of its refusal), so
+    // it is not sent again. Outside a Send it does nothing.
     virtual void Cancel() = 0;
 
     const QList<SmtpRecipient>& recipients() const { return recipients_; }

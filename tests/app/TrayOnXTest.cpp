@@ -3,6 +3,7 @@
 // menu brings back a window hidden to the tray and the program goes on; its Exit saves; a
 // second copy's message is the window the user is given, with nothing of the copy over it.
 #include "tests/app/ProgramRun.h"
+#include "tests/support/WindowManager.h"
 #include "tests/support/XvfbServer.h"
 
 #include <QDeadlineTimer>
@@ -11,6 +12,7 @@
 using testing_support::ChildProcess;
 using testing_support::ProgramRun;
 using testing_support::waitFor;
+using testing_support::WindowManager;
 using testing_support::XvfbServer;
 
 namespace {
@@ -29,7 +31,8 @@ protected:
             << readAll(log.file("xvfb.log")).toStdString();
         qputenv("DISPLAY", xserver.display().toLocal8Bit());
         qputenv("QT_QPA_PLATFORM", "xcb");
-        ASSERT_TRUE(windowManager.start("openbox", {}, log.file("openbox.log")));
+        ASSERT_TRUE(windowManager.start(log.file("openbox.log")))
+            << readAll(log.file("openbox.log")).toStdString();
         // A tray along the top edge: its icons' menus open downwards, into the screen.
         ASSERT_TRUE(tray.start("trayer",
                                {"--edge", "top", "--align", "right", "--widthtype", "request"},
@@ -93,7 +96,7 @@ protected:
     }
 
     XvfbServer xserver;
-    ChildProcess windowManager;
+    WindowManager windowManager;
     ChildProcess tray;
 };
 

@@ -4,6 +4,7 @@
 #include "tests/engine/OutboxProfile.h"
 #include "tests/support/FakeSmtp.h"
 #include "tests/support/FaultyFileSystem.h"
+#include "tests/support/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 
@@ -188,44 +189,50 @@ TEST(OutboxRun, ErrorLogIsWrittenAndOfferedOnlyAfterASendNow) {
     }
 }
 
+// An address refused before any connection is told as that alone; the table's text of a
+// refusal stays for one the server made.
 TEST(OutboxRun, OutcomesWhereNothingWentOut) {
     FakeOutbox box;
     box.outbox({box.record("nobody", "9", 0, kAcct, "me@example.com", ""),
                 box.record("badto", "9", 0, kAcct, "me@example.com", "Bob <bob@example>"),
                 box.record("badfrom", "9", 0, kAcct, "not-an-address"),
                 box.record("oldbadfrom", "1", 5, kAcct, "not-an-address"),
+                box.record("refused", "9", 0, kAcct, "me@example.com", "gone@example.com"),
                 box.record("nopage", "6", 0)});
     QFile::remove(box.folder() + "nopage.htm");
+    box.smtp.results = {platform::smtp_code::BadRecipient};
 
     box.run();
 
-    EXPECT_TRUE(box.smtp.sends.isEmpty());
+    ASSERT_EQ(box.smtp.sends.size(), 1);
+    EXPECT_EQ(box.smtp.sends[0].addresses(SmtpComponent::To), QStringList{"gone@example.com"});
     EXPECT_EQ(box.status("nobody"), "12") << "a retry cannot help";
     EXPECT_EQ(box.status("badto"), "9") << "retried, as a refused recipient is";
     EXPECT_EQ(box.status("badfrom"), "9") << "retried";
     EXPECT_EQ(box.status("oldbadfrom"), "12") << "given up by age";
+    EXPECT_EQ(box.status("refused"), "9");
     EXPECT_EQ(box.status("nopage"), "12");
-    const QString codes8 = platform::SmtpResultCode()[8];
-    const QString codes7 = platform::SmtpResultCode()[7];
-    const QString notAsked = " is not usable, so the server was not asked.";
+    const QString refusedByServer = "Error: " + platform::SmtpResultCode()[8];
+    const QString badTo = "Error: The address \"Bob <bob@example>\" is not usable, so the "
+                          "server was not asked.";
+    const QString badFrom = "Error: The address \"not-an-address\" is not usable, so the server "
+                            "was not asked.";
     EXPECT_EQ(readBytes(box.errorsFile()),
-              ("Errors sending mail on Account - ann - date: 2026-03-14 09:30:00\r\n\r\n"
-               "Error: " +
-               codes8 +
-               "(message subject: Subject, nobody)\r\n"
-               "Error: " +
-               codes8 + " The address \"Bob <bob@example>\"" + notAsked +
-               "(message subject: Subject, badto)\r\n"
-               "Error: " +
-               codes7 + " The address \"not-an-address\"" + notAsked +
-               "(message subject: Subject, badfrom)\r\n"
-               "Error: " +
-               codes7 + " The address \"not-an-address\"" + notAsked +
-               "(message subject: Subject, oldbadfrom)\r\n"
+              ("Errors sending mail on Account - ann - date: 2026-03-14 09:30:00\r\n\r\n" +
+               refusedByServer + "(message subject: Subject, nobody)\r\n" + badTo +
+               "(message subject: Subject, badto)\r\n" + badFrom +
+               "(message subject: Subject, badfrom)\r\n" + badFrom +
+               "(message subject: Subject, oldbadfrom)\r\n" + refusedByServer +
+               "(message subject: Subject, refused)\r\n"
                "Error: Missing message file - " +
                box.folder() + "nopage.htm(message subject: Subject, nopage)\r\n\r\n")
                   .toUtf8());
-    EXPECT_EQ(box.host.lastStatus(), "Finished sending mail (5 messages sent, 5 errors)");
+    EXPECT_TRUE(box.host.statuses.contains(badTo));
+    EXPECT_TRUE(box.host.statuses.contains(badFrom));
+    for (const QString& status : box.host.statuses)
+        EXPECT_FALSE(status.contains("not asked") && status.contains("SMTP server"))
+            << status.toStdString();
+    EXPECT_EQ(box.host.lastStatus(), "Finished sending mail (6 messages sent, 6 errors)");
 }
 
 TEST(OutboxRun, SendNowWhileAPickupHoldsTheGuardSendsNothing) {
@@ -393,6 +400,42 @@ TEST(OutboxRun, ShutdownDuringTheThirdSendEndsOnceTheIndexIsReplaced) {
     EXPECT_EQ(box.programEnd.calls, 1);
     EXPECT_TRUE(box.dialogs.shown.isEmpty());
     EXPECT_FALSE(engine::EndProgramAfterSend(box.state)) << "no send runs any more";
+}
+
+// Exit just after the last byte of a forward went out, with the real component: the server's
+// reply is awaited, so the forward it took is marked sent and the next run does not send it.
+TEST(OutboxRun, ExitOnceAForwardIsWhollyOutKeepsItSentAndSendsItOnce) {
+    ScriptedServer server({send("220 scripted ESMTP\r\n"), expectStart("EHLO "),
+                           send("250 scripted\r\n"), expect("MAIL FROM:<me@example.com>\r\n"),
+                           send("250 ok\r\n"), expect("RCPT TO:<to@example.com>\r\n"),
+                           send("250 ok\r\n"), expect("DATA\r\n"), send("354 go ahead\r\n"),
+                           skipThrough(".\r\n"), hold(), send("250 queued\r\n"), expect("NOOP\r\n"),
+                           send("250 ok\r\n"), expect("QUIT\r\n"), send("221 bye\r\n")});
+    OutboxProfile box;
+    box.smtpServer(server.port());
+    box.outbox({box.record("fw", "1", 0)});
+    box.pump.onPump = [&](int) {
+        if (!server.holding() || box.state.bEndAfterSend) return;
+        EXPECT_TRUE(engine::EndProgramAfterSend(box.state));
+        server.release();
+    };
+
+    box.run();
+
+    EXPECT_TRUE(box.state.bEndAfterSend) << "the stop came while the reply was awaited";
+    EXPECT_EQ(box.status("fw"), "10");
+    EXPECT_EQ(box.programEnd.calls, 1);
+    EXPECT_FALSE(QFile::exists(box.errorsFile()));
+
+    // The next start.
+    box.state.StopMail = false;
+    box.state.bEndAfterSend = false;
+    box.run();
+    EXPECT_EQ(box.status("fw"), "10");
+    EXPECT_TRUE(server.waitUntilClosed());
+    EXPECT_TRUE(server.completed()) << server.failure().toStdString();
+    EXPECT_EQ(server.failure().toStdString(), "");
+    EXPECT_EQ(server.connections(), 1);
 }
 
 TEST(OutboxRun, DialsOnlyWhenForcedAndOffline) {

@@ -2,7 +2,9 @@
 // captions of the main window's tabs that the tab pages explain, and the captions every page
 // names, which must be on the window whose Help opens it.
 #include "core/ShowHelp.h"
+#include "mainwindow/MessagePreview.h"
 #include "mainwindow/OtherWindows.h"
+#include "store/MessageStatus.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/WhenModalOpens.h"
 
@@ -99,6 +101,30 @@ TEST(HelpPages, EveryLinkBetweenThePagesLeadsToAShippedPage) {
                 << page.toStdString() << " -> " << target.toStdString();
         }
     }
+}
+
+// The Mail Out page says which messages the toolbar's Edit serves, and the toolbar agrees:
+// every kind of row the list can show, drafts alone with Edit.
+TEST(HelpPages, TheMailOutPageOffersEditWhereTheToolbarDoes) {
+    constexpr int kEditButton = 6;
+    for (int code = 0; code <= 12; ++code) {
+        const store::MessageStatusInfo* info = store::findStatusInfo(code);
+        ASSERT_NE(info, nullptr) << code;
+        bool editShown = false;
+        for (const mainwindow::PreviewButton& b :
+             mainwindow::PreviewToolbar(true, info->caption, ""))
+            if (b.number == kEditButton) editShown = b.visible.value_or(false) && b.enabled;
+        EXPECT_EQ(editShown, info->caption == mainwindow::kDraftText) << code;
+    }
+    const QString text = plainText(source(core::HelpPage("Mail Out")));
+    // The part of its sentence that names what Edit acts on.
+    static const QRegularExpression editClause(QStringLiteral("\\bEdit\\b[^,;.]*"));
+    const QRegularExpressionMatch clause = editClause.match(text);
+    ASSERT_TRUE(clause.hasMatch()) << text.toStdString();
+    EXPECT_TRUE(clause.captured().contains("draft")) << clause.captured().toStdString();
+    for (const char* other : {"waiting", "outbox", "sent", "any", "all"})
+        EXPECT_FALSE(clause.captured().contains(other, Qt::CaseInsensitive))
+            << clause.captured().toStdString();
 }
 
 class HelpPagesOfTheTabs : public MainWindowFixture {};

@@ -1,10 +1,12 @@
 // Servers that stop answering in the middle of a transfer, with the real mail components and
-// their real reply time-outs: Stop and Abort end the transfer at once, nothing is lost or
-// marked done, and the scheduler goes on afterwards.
+// their real reply time-outs: Stop and Abort end the transfer long before those time-outs
+// (a message wholly sent is given a few seconds for the server's reply first), nothing is lost
+// or marked done, and the scheduler goes on afterwards.
 #include "core/ProfileFiles.h"
 #include "engine/CollectMailbox.h"
 #include "engine/OutboxRun.h"
 #include "platform/TextFile.h"
+#include "platform/smtp/CurlSmtpComponent.h"
 #include "store/DayNumber.h"
 #include "store/LogFileName.h"
 #include "store/MessagePaths.h"
@@ -128,7 +130,9 @@ TEST_F(StalledServer, StopOrAbortEndsAStalledSendAndTheMessageStaysToGoAgain) {
             runUntilPressed([&] { engine::ClearOutbox(w, w.engineState, kMailbox, "s1", true); },
                             [&] { return server.received().endsWith("\r\n.\r\n"); }, press);
 
-        EXPECT_LT(stopping, std::chrono::seconds(1));
+        // The whole message was out: its reply is awaited a few seconds, no longer.
+        EXPECT_LT(stopping,
+                  std::chrono::seconds(platform::CurlSmtpComponent::kReplyAfterCancelSeconds + 1));
         EXPECT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();
         EXPECT_FALSE(w.Toolbar1.button("tbStop")->enabled()); // offered while it sent only
         EXPECT_EQ(platform::readLines(outbox()), lines); // s1 still pending, nothing else changed

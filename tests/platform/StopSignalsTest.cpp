@@ -4,16 +4,24 @@
 #include <QSignalSpy>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
 
 using platform::StopSignals;
 
+namespace {
+
+// What the README promises: a stop the program is too busy to take ends it after three seconds.
+constexpr qint64 kReadmeGrace = 3000;
+
+} // namespace
+
 TEST(ShutdownSignals, TermAndIntArriveOnTheEventLoopNotInTheHandler) {
-    StopSignals stops;
-    ASSERT_TRUE(stops.installed());
-    QSignalSpy spy(&stops, &StopSignals::stopRequested);
     for (int signalNumber : {SIGTERM, SIGINT}) {
+        StopSignals stops;
+        ASSERT_TRUE(stops.installed());
+        QSignalSpy spy(&stops, &StopSignals::stopRequested);
         ASSERT_EQ(std::raise(signalNumber), 0);
         // Nothing ran inside the handler: the stop waits for the loop.
         EXPECT_TRUE(spy.isEmpty());
@@ -27,26 +35,32 @@ TEST(ShutdownSignals, AStopTheBusyLoopDoesNotTakeEndsTheProcessAfterItsGraceASec
     const struct {
         const char* what;
         std::vector<int> sent;
+        bool firstTaken; // the loop took the first stop and its shutdown holds the thread
         int exitCode;
         qint64 atLeast, below; // milliseconds
     } cases[] = {
-        {"one stop",
-         {SIGTERM},
-         128 + SIGTERM,
-         StopSignals::kGraceMilliseconds,
-         StopSignals::kGraceMilliseconds + 10000},
-        {"a second stop", {SIGTERM, SIGINT}, 128 + SIGINT, 0, StopSignals::kGraceMilliseconds},
+        {"one stop", {SIGTERM}, false, 128 + SIGTERM, kReadmeGrace, kReadmeGrace + 10000},
+        {"a second stop", {SIGTERM, SIGINT}, false, 128 + SIGINT, 0, kReadmeGrace},
+        {"a second stop during a held shutdown",
+         {SIGTERM, SIGINT},
+         true,
+         128 + SIGINT,
+         0,
+         kReadmeGrace},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QElapsedTimer took;
         took.start();
-        // The thread of the loop stays busy and never looks at its events.
+        // The thread of the loop stays busy and never looks at its events (again).
         EXPECT_EXIT(
             {
                 StopSignals stops;
-                for (int signalNumber : c.sent)
-                    std::raise(signalNumber);
+                QSignalSpy spy(&stops, &StopSignals::stopRequested);
+                for (size_t k = 0; k < c.sent.size(); ++k) {
+                    if (k == 1 && c.firstTaken && !spy.wait(5000)) std::exit(1);
+                    std::raise(c.sent[k]);
+                }
                 QElapsedTimer busy;
                 busy.start();
                 while (busy.elapsed() < 60000) {

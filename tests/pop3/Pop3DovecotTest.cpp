@@ -176,30 +176,49 @@ TEST_F(Pop3Dovecot, FlaggedMessagesGoOnlyWithDisconnect) {
     }
 }
 
+// Dot-stuffed lines come back unstuffed and nothing else changes: the message as stored (its
+// header block and its body) is the server's, byte for byte, whether it was read from memory or,
+// being large, from a work file.
 TEST_F(Pop3Dovecot, ADotBodyArrivesByteForByte) {
-    const QByteArray raw = message(1, ".\n..\n...x\n.\nlast line\n");
-    server.deliver(user, raw);
-    RecordingFileSystem spy(".eml");
-    platform::ScopedService<platform::FileSystem> seam(spy);
-    auto s = session();
-    ASSERT_EQ(s->Connect(), MailOk);
-    ASSERT_EQ(s->DownloadHeaders(), MailOk);
-    QList<QPair<int, int>> bytes;
-    s->StatusMessage = [&](const QString&, int got, int of, int kind) {
-        if (kind == StatusBytesOfMessage) bytes << qMakePair(got, of);
-    };
-    ASSERT_EQ(s->DownloadMessage(1), 1);
-    QByteArray crlf = raw;
-    crlf.replace("\n", "\r\n");
-    EXPECT_EQ(spy.written, QByteArray()) << "a small message is read from memory, never written";
-    EXPECT_EQ(s->MessageSize(1), crlf.size());
-    ASSERT_FALSE(bytes.isEmpty());
-    EXPECT_EQ(bytes.last(), qMakePair(int(crlf.size()), int(crlf.size())));
-    const auto downloaded = s->Messages.message(1);
-    ASSERT_NE(downloaded, nullptr);
-    EXPECT_EQ(downloaded->BodyText, ".\r\n..\r\n...x\r\n.\r\nlast line\r\n");
-    EXPECT_EQ(downloaded->Subject, "message 1");
-    EXPECT_EQ(s->Disconnect(), MailOk);
+    const QByteArray dots = ".\n..\n...x\n.\n";
+    QByteArray large = dots;
+    while (large.size() <= CurlPop3Session::kInMemoryBelow)
+        large += "line of a large message\n" + dots;
+    const struct {
+        const char* what;
+        QByteArray body;
+        bool workFile;
+    } cases[] = {{"small", dots + "last line\n", false}, {"large", large + "last line\n", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearMailbox(user);
+        QByteArray held = readBytes(server.deliver(user, message(1, c.body)));
+        ASSERT_FALSE(held.isEmpty());
+        held.replace("\n", "\r\n"); // what the server sends and counts
+        RecordingFileSystem spy(".eml");
+        platform::ScopedService<platform::FileSystem> seam(spy);
+        auto s = session();
+        ASSERT_EQ(s->Connect(), MailOk);
+        ASSERT_EQ(s->DownloadHeaders(), MailOk);
+        QList<QPair<int, int>> bytes;
+        s->StatusMessage = [&](const QString&, int got, int of, int kind) {
+            if (kind == StatusBytesOfMessage) bytes << qMakePair(got, of);
+        };
+        ASSERT_EQ(s->DownloadMessage(1), 1);
+        EXPECT_EQ(s->MessageSize(1), held.size());
+        ASSERT_FALSE(bytes.isEmpty());
+        EXPECT_EQ(bytes.last(), qMakePair(int(held.size()), int(held.size())));
+        const auto downloaded = s->Messages.message(1);
+        ASSERT_NE(downloaded, nullptr);
+        const QByteArray stored = (downloaded->Headers + "\r\n" + downloaded->BodyText).toUtf8();
+        EXPECT_TRUE(stored == held) << "stored " << stored.size() << " bytes of " << held.size();
+        EXPECT_EQ(downloaded->Subject, "message 1");
+        if (c.workFile)
+            EXPECT_TRUE(spy.written == held) << spy.written.size() << " bytes of " << held.size();
+        else
+            EXPECT_EQ(spy.written, QByteArray()) << "a small message is read from memory";
+        EXPECT_EQ(s->Disconnect(), MailOk);
+    }
 }
 
 TEST_F(Pop3Dovecot, Port995IsTlsWithAVerifiedCertificate) {

@@ -30,6 +30,9 @@ ScriptStep skipThrough(const QByteArray& line) {
 ScriptStep stall() {
     return {ScriptStep::Stall, {}};
 }
+ScriptStep hold() {
+    return {ScriptStep::Hold, {}};
+}
 ScriptStep drop() {
     return {ScriptStep::Drop, {}};
 }
@@ -73,6 +76,11 @@ ScriptedServer::ScriptedServer(QList<ScriptStep> script) : script_(std::move(scr
 }
 
 ScriptedServer::~ScriptedServer() {
+    {
+        std::lock_guard lock(mutex_);
+        ending_ = true;
+        closedChanged_.notify_all();
+    }
     if (wake_[1] >= 0) (void)!::write(wake_[1], "x", 1);
     thread_.join();
     if (listener_ >= 0) ::close(listener_);
@@ -168,6 +176,15 @@ void ScriptedServer::play(int& connection) {
             break;
         case ScriptStep::Stall:
             return; // readToEnd waits for the client's close
+        case ScriptStep::Hold: {
+            std::unique_lock lock(mutex_);
+            holding_ = true;
+            closedChanged_.wait(lock, [this] { return released_ || ending_; });
+            holding_ = false;
+            released_ = false;
+            if (ending_) return;
+            break;
+        }
         case ScriptStep::Drop:
             ::shutdown(connection, SHUT_RDWR);
             break;
@@ -209,6 +226,12 @@ void ScriptedServer::readToEnd(int connection) {
     char buffer[4096];
     while (waitReadable(connection))
         if (receive(connection, buffer, sizeof buffer) <= 0) return;
+}
+
+void ScriptedServer::release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    closedChanged_.notify_all();
 }
 
 bool ScriptedServer::completed() const {

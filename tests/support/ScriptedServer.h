@@ -29,6 +29,7 @@ struct ScriptStep {
         ExpectStart,
         SkipThrough,
         Stall,
+        Hold,
         Drop,
         NextConnection
     } kind;
@@ -50,6 +51,9 @@ ScriptStep expectStart(const QByteArray& prefix);
 ScriptStep skipThrough(const QByteArray& line);
 // The server stops answering until the client closes or the server is destroyed.
 ScriptStep stall();
+// The server waits, neither reading nor writing, until the test calls release() (or the server
+// is destroyed): a reply that comes only after what the client does meanwhile.
+ScriptStep hold();
 // The server closes the connection at once.
 ScriptStep drop();
 // The server reads the connection until the client closes it (at once after drop()), then
@@ -77,6 +81,10 @@ public:
     QString failure() const;
     // The connections accepted so far.
     int connections() const { return connections_; }
+    // True while the server waits at a hold() step.
+    bool holding() const { return holding_; }
+    // Lets the server go on past its hold() step.
+    void release();
     // True when every step was played; waits (at most 5 s) for the server to finish its script
     // or to stop it.
     bool completed() const;
@@ -111,6 +119,9 @@ private:
     std::atomic<int> connections_{0};
     bool closed_ = false;
     bool playEnded_ = false; // the script was played to its end or stopped
+    std::atomic<bool> holding_{false};
+    bool released_ = false;
+    bool ending_ = false; // the server is being destroyed
     mutable std::condition_variable closedChanged_;
     std::thread thread_;
 };

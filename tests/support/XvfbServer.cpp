@@ -9,9 +9,13 @@ namespace testing_support {
 bool XvfbServer::start(const QString& logFile) {
     log_ = logFile;
     // -displayfd: the server picks a free display and writes its number on stdout.
-    if (!process_.start("Xvfb",
-                        {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"},
-                        logFile))
+    // -noreset: by default the server resets whenever its last client leaves, and refuses the
+    // clients that connect meanwhile; a tool that looks and leaves before the window manager
+    // has connected would make the window manager's start fail now and then.
+    if (!process_.start(
+            "Xvfb",
+            {"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x800x24"},
+            logFile))
         return false;
     waitFor([this] { return !display().isEmpty() || !process_.running(); });
     return !display().isEmpty();

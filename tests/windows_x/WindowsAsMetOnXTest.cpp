@@ -11,6 +11,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/WindowManager.h"
 #include "tests/support/XvfbServer.h"
 
 #include <QApplication>
@@ -183,6 +184,26 @@ TEST_F(WindowsAsMetOnX, HelpFromAModalDialogComesInFrontOnScreenAndScrolls) {
     dialog.reject();
 }
 
+// The program looks at a window's place as soon as it is shown, often before the desktop has
+// framed it, and on a busy machine before it has framed any window of the program: the window
+// is then taken to have no frame. One that fits only without its frame must still end wholly
+// on the screen once the frame comes.
+TEST_F(WindowsAsMetOnX, AWindowThatFitsOnlyWithoutItsFrameEndsWhollyOnScreen) {
+    w.hide(); // no framed window of the program to learn the desktop's frame from
+    QWidget window;
+    window.setWindowTitle("Framed late");
+    window.resize(640, 520);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    window.move(area.right() + 1 - 640, area.bottom() + 1 - 520);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(waitFor([&] {
+        QApplication::processEvents();
+        return window.frameGeometry() != window.geometry() && wholeOnScreen(window);
+    })) << rectText(window.frameGeometry())
+        << " in " << rectText(area);
+}
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     TempFolder folder;
@@ -194,20 +215,13 @@ int main(int argc, char** argv) {
     }
     qputenv("DISPLAY", xserver.display().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "xcb");
-    ChildProcess windowManager;
-    if (!windowManager.start(QStringLiteral("openbox"), {}, folder.file("openbox.log")) ||
-        !waitFor([&] {
-            return output("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
-        })) {
-        fprintf(stderr, "openbox did not start\n");
+    WindowManager windowManager;
+    if (!windowManager.start(folder.file("openbox.log"))) {
+        fprintf(stderr, "openbox did not start: %s\n",
+                readBytes(folder.file("openbox.log")).data());
         return 1;
     }
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        platform::keepWindowsOnScreen();
-        result = RUN_ALL_TESTS();
-    }
-    windowManager.stop();
-    return result;
+    QApplication app(argc, argv);
+    platform::keepWindowsOnScreen();
+    return RUN_ALL_TESTS();
 }

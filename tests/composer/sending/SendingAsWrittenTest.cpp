@@ -169,7 +169,8 @@ TEST_F(SendingAsWritten, AnAddressThatCannotBeSentIsNamedAndTheServerIsNotAsked)
         composer.mnuFileSendMessage_Click();
 
         const QString errors = QString::fromUtf8(read(engine::MailErrorsFile()));
-        EXPECT_TRUE(errors.contains(platform::SmtpResultCode()[c.code])) << errors.toStdString();
+        // Not the text of a refusal by the server, which was never asked.
+        EXPECT_FALSE(errors.contains(platform::SmtpResultCode()[c.code])) << errors.toStdString();
         EXPECT_TRUE(errors.contains(QStringLiteral("\"%1\"").arg(c.named))) << errors.toStdString();
         EXPECT_TRUE(errors.contains("the server was not asked")) << errors.toStdString();
         EXPECT_EQ(status(), "9"); // kept pending: a retry after the user mends it can send it

@@ -190,3 +190,48 @@ TEST(SmtpConnectionReuse, AServerSilentAtTheClosingQuitDoesNotHoldTheEndOfTheRun
     EXPECT_TRUE(server.waitUntilClosed());
     EXPECT_EQ(server.failure().toStdString(), "");
 }
+
+// A stop that comes once the whole message is out waits a little for the server's reply: a
+// message the server took counts as sent (and is not sent again); a server that stays silent
+// is cut off once that wait is over.
+TEST(SmtpConnectionReuse, ACancelOnceTheWholeMessageIsOutWaitsForTheServersReply) {
+    const struct {
+        const char* what;
+        bool answers;
+        int code;
+    } cases[] = {{"the server takes it", true, 0}, {"the server stays silent", false, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The reply to the final "." comes late, or never.
+        QList<ScriptStep> script = greeting() + message(1);
+        const ScriptStep reply = script.takeLast();
+        script += hold();
+        if (c.answers) script += QList<ScriptStep>{reply} + endOfRun();
+        ScriptedServer server(script);
+        auto took = std::chrono::steady_clock::duration::zero();
+        {
+            Sender s(server);
+            QObject::connect(&s.smtp, &SmtpComponent::Progress, [&] {
+                if (!server.holding()) return;
+                s.smtp.Cancel();
+                if (c.answers) server.release();
+            });
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(s.send(1), c.code) << s.log().toStdString();
+            took = std::chrono::steady_clock::now() - start;
+            server.release();
+            EXPECT_TRUE(s.log().contains("waiting up to 2 s for the server's reply"))
+                << s.log().toStdString();
+        }
+        EXPECT_TRUE(server.waitUntilClosed());
+        EXPECT_EQ(server.failure().toStdString(), "");
+        EXPECT_EQ(server.connections(), 1);
+        if (c.answers) {
+            EXPECT_TRUE(server.completed());
+        } else {
+            // The reply timeout of the Sender (2 s) bounds the wait.
+            EXPECT_GE(took, std::chrono::seconds(2));
+            EXPECT_LT(took, std::chrono::seconds(10));
+        }
+    }
+}
