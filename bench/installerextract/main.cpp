@@ -68,6 +68,10 @@ public:
     }
     // False when the display or its window manager did not come up.
     bool start() {
+        // What they say is not read: a full pipe would stop them.
+        server_.setStandardErrorFile(QProcess::nullDevice());
+        windowManager_.setStandardOutputFile(QProcess::nullDevice());
+        windowManager_.setStandardErrorFile(QProcess::nullDevice());
         server_.start("Xvfb",
                       {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"});
         QByteArray number;
