@@ -49,13 +49,13 @@ struct ArchiveListing {
     QString problem; // why the last listing failed, when known
 };
 
-// Reads the directory of the zip archive that ends `file` (open, random access). False when the
-// end record is missing or cut, the disks differ, the comment or the directory lies past the
-// end, the directory holds fewer records than counted, a record is damaged, a name is longer
-// than kMaxNameBytes, or a Zip64 value has no record to read it from. Also false, with the
-// reason in `problem`, when a member's local header is missing or its data overlaps another
-// member's, the directory, or what lies before `archiveStart` (the configuration blocks): an
-// archive whose members share their data would write far more than it holds.
+// Reads the directory of the zip archive that ends `file` (open, random access). False, with
+// the reason in `problem` (the member first where there is one), when the end record is missing
+// or cut, the disks differ, the comment or the directory lies past the end, the directory holds
+// fewer records than counted, a record is damaged, a name is longer than kMaxNameBytes, a Zip64
+// value has no record to read it from, a member's local header is missing, or its data overlaps
+// another member's, the directory, or what lies before `archiveStart` (the configuration
+// blocks): an archive whose members share their data would write far more than it holds.
 bool ReadArchiveDirectory(QIODevice& file, ArchiveListing& listing, int64_t archiveStart = 0,
                           QString* problem = nullptr);
 
@@ -87,8 +87,7 @@ private:
 
 // Reads run.ownPath's directory into run.archive and both lists, shows the archive comment
 // when run.options.ShowZipComment is set (owned by run.owner, else `dialog`). False when the
-// file cannot be read or its directory is damaged; run.archive.problem then says why when it
-// can.
+// file cannot be read or its directory is damaged; run.archive.problem then says why.
 bool FillFileLists(InstallerRun& run, QWidget* dialog, FileListModel& plain,
                    FileListModel& selectable);
 

@@ -3,6 +3,7 @@
 #include "installer/InstallerRun.h"
 #include "installer/MessageBoxes.h"
 #include "installer/PathUtils.h"
+#include "installer/PrintableName.h"
 
 #include <algorithm>
 
@@ -142,7 +143,11 @@ bool ParseCommandLine(InstallerRun& run, const QStringList& arguments) {
             // A folder cut to fit would be one nobody named: refuse it.
             const QString folder = valueOf(token);
             if (folder.size() >= kTextSize) {
-                run.boxes->show(run.owner, o.title, run.texts[39], mb::Ok | mb::IconError);
+                run.boxes->show(
+                    run.owner, o.title,
+                    run.texts[39] + QStringLiteral("\r\n") + PrintableName(folder) +
+                        QStringLiteral(": it is longer than %1 characters").arg(kTextSize - 1),
+                    mb::Ok | mb::IconError);
                 return false;
             }
             o.extractionFolder = folder;

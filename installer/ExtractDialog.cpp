@@ -118,6 +118,7 @@ void ExtractingDialogs::openProgress(InstallerRun& run, QWidget* owner, bool vis
     closeProgress();
     run.extraction.dialogMode = 0;
     dialog_ = new ExtractDialog(run, owner);
+    sincePace_.invalidate();
     dialog_->ExtractDlgProc_Init();
     if (visible) dialog_->show();
 }
@@ -126,21 +127,22 @@ void ExtractingDialogs::closeProgress() {
     delete dialog_.data();
 }
 
-constexpr int kHiddenEventsMs = 50;
+// The window is redrawn and input let through at most this often. For every written block it
+// would cost the run several times what the writing does when the members are small.
+constexpr int kPaceMs = 30;
 
 bool ExtractingDialogs::progress(InstallerRun& run, const QString& name, int position) {
     if (!dialog_) return false;
-    // A hidden dialog (/ss) takes no input: it is not laid out again for every member, and
-    // pending events are let through a few times a second rather than for every block.
+    // Cancel can only have been pressed while events ran: between two paces it was not.
+    if (sincePace_.isValid() && sincePace_.elapsed() < kPaceMs) return false;
+    sincePace_.start();
+    // A hidden dialog (/ss) is not laid out again.
     if (dialog_->isVisible()) {
         dialog_->progress->setValue(position);
         QString shown = name;
         CompactPath(shown);
         dialog_->showName(shown);
-    } else if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kHiddenEventsMs) {
-        return false;
     }
-    sinceEvents_.start();
     run.extraction.dialogAnswer = answer::Waiting;
     QCoreApplication::processEvents();
     return run.extraction.dialogAnswer == answer::Cancel;

@@ -61,7 +61,7 @@ public:
 
 private:
     QPointer<ExtractDialog> dialog_;
-    QElapsedTimer sinceEvents_; // while the dialog is hidden
+    QElapsedTimer sincePace_; // since the window was last brought up to date
 };
 
 } // namespace installer

@@ -8,6 +8,7 @@
 #include "installer/PackageFile.h"
 #include "installer/PathUtils.h"
 #include "installer/Pkware.h"
+#include "installer/PrintableName.h"
 #include "installer/Rollback.h"
 
 #include <QDateTime>
@@ -16,6 +17,8 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <libdeflate.h>
 #include <optional>
@@ -149,7 +152,7 @@ private:
 
     // A member asked for and not written: the reason goes to the run's problems.
     void refuse(const ZipEntry& entry, const QString& why, int code = result::Warning) {
-        run_.extraction.problems.append(entry.name + QStringLiteral(": ") + why);
+        run_.extraction.problems.append(PrintableName(entry.name) + QStringLiteral(": ") + why);
         warn(code);
     }
 
@@ -162,6 +165,10 @@ private:
 
     // One member: its name checked, its folders made, the existing-file rule applied.
     void ExtractEntryList(const ZipEntry& entry) {
+        // The system would read such a name only up to its NUL: another file than the one listed.
+        if (entry.name.contains(QChar(0)))
+            return refuse(entry, QStringLiteral("its name holds a NUL byte, which no file name "
+                                                "may hold"));
         const std::optional<QString> relative = safeRelativePath(entry.name);
         if (!relative) return refuse(entry, QStringLiteral("its name leads out of the folder"));
         if (entry.isSymbolicLink())
@@ -517,6 +524,19 @@ bool usableFolder(const QString& folder, bool named) {
            ::stat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Why the extraction folder cannot be used; `error` is the errno of the folder that could not
+// be made (0: none failed).
+QString folderProblem(const QString& folder, bool named, int error) {
+    if (folder.isEmpty()) return QStringLiteral("no folder is given");
+    const Kind kind = kindOf(folder);
+    if (kind == Kind::Other && !named)
+        return QStringLiteral("a file or link stands in its place (a folder named with /d or in "
+                              "the folder field may be a link)");
+    if (kind == Kind::Other) return QStringLiteral("it is not a folder");
+    return QStringLiteral("it cannot be made: ") +
+           QString::fromLocal8Bit(std::strerror(error ? error : ENOENT));
+}
+
 // Makes the extraction folder with its parents, recording each; false after the box. A
 // relative folder is taken from the current one and kept as a full path, so the log and the
 // roll-back name what was really written.
@@ -524,11 +544,19 @@ bool prepareFolder(InstallerRun& run, const ExtractionRequest& request, OutputFi
     QString folder = request.folderField;
     if (!folder.isEmpty() && QDir::isRelativePath(folder))
         folder = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    int error = 0;
     MakePath(folder, &run.lists, run.extraction.createdFoldersList, kNativeSeparator,
-             [&output](const QString& path) { return output.makeFolder(path); });
+             [&output, &error](const QString& path) {
+                 const bool made = output.makeFolder(path);
+                 if (!made) error = errno;
+                 return made;
+             });
     if (folder.isEmpty() || !usableFolder(folder, request.folderNamed)) {
         run.boxes->show(request.dialog, run.options.title,
-                        run.texts[39] + QStringLiteral("\r\n") + folder, mb::Ok | mb::IconError);
+                        run.texts[39] + QStringLiteral("\r\n") + PrintableName(folder) +
+                            QStringLiteral(": ") +
+                            folderProblem(folder, request.folderNamed, error),
+                        mb::Ok | mb::IconError);
         return false;
     }
     run.extraction.folder = folder.endsWith(u'/') ? folder : folder + u'/';

@@ -28,8 +28,9 @@ public:
     // Creates the progress dialog over `owner`, shown or kept hidden.
     virtual void openProgress(InstallerRun& run, QWidget* owner, bool visible) = 0;
     virtual void closeProgress() = 0;
-    // Shows `name` and the bar at `position` (0..50000), lets pending events run, and says
-    // whether Cancel has been pressed.
+    // Called for every written block: shows `name` and the bar at `position` (0..50000) and
+    // lets pending events run, at a pace that keeps the window's cost small (a call may do
+    // neither), and says whether Cancel has been pressed.
     virtual bool progress(InstallerRun& run, const QString& name, int position) = 0;
     // Asks whether the existing file `path` is to be overwritten; one of answer::*.
     virtual int question(InstallerRun& run, const QString& path) = 0;

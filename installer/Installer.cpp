@@ -21,6 +21,25 @@ bool wantsBackground(const InstallerOptions& o) {
     return o.BackgroundWindow && (o.progressWindow || !o.AutoExtract);
 }
 
+const QString kNoDisplaySilent =
+    QStringLiteral("No display can be opened: the installer runs without its progress window.");
+const QString kNoDisplayNeeded =
+    QStringLiteral("No display can be opened, and this run needs one for its window. Run it with "
+                   "/s or /ss to install without windows.");
+
+// Without a display a scripted run goes on as one with no window (/ss); any other would wait
+// for a person who cannot see it. False when the run must end.
+bool goOnWithoutDisplay(InstallerRun& run) {
+    if (!run.silent) {
+        run.boxes->show(nullptr, run.options.title, kNoDisplayNeeded, mb::Ok | mb::IconError);
+        return false;
+    }
+    if (run.options.progressWindow)
+        run.boxes->show(nullptr, run.options.title, kNoDisplaySilent, mb::Ok | mb::IconInformation);
+    run.options.progressWindow = false;
+    return true;
+}
+
 void deleteTemporaryFiles(InstallerRun& run) {
     const std::vector<QString> files = run.lists.entries(run.tempFilesList);
     for (auto it = files.rbegin(); it != files.rend(); ++it)
@@ -47,7 +66,8 @@ int WinMain(const QString& ownPath, const QStringList& arguments, InstallerServi
     run.ownPath = ownPath;
     // A damaged package must not wait for a person in a scripted run either.
     ErrorStreamBoxes scriptedBoxes(services.errorOutput);
-    if (ScriptedRunOf(arguments) != ScriptedRun::No) run.boxes = &scriptedBoxes;
+    if (ScriptedRunOf(arguments) != ScriptedRun::No || !services.hasDisplay)
+        run.boxes = &scriptedBoxes;
     if (!LocateConfig(run)) return 1;
     if (!RegisterUrlClass()) {
         run.boxes->show(nullptr, run.texts[35], run.texts[43], mb::Ok | mb::IconError);
@@ -59,7 +79,7 @@ int WinMain(const QString& ownPath, const QStringList& arguments, InstallerServi
         return 1;
     }
     ExpandFolderVariables(run, run.options.extractionFolder);
-    if (!ParseCommandLine(run, arguments)) {
+    if (!ParseCommandLine(run, arguments) || (!services.hasDisplay && !goOnWithoutDisplay(run))) {
         FreeAll(run);
         return 1;
     }

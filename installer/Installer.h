@@ -25,6 +25,10 @@ struct InstallerServices {
     std::function<int(InstallerRun&)> mainDialog;
     // Where a scripted run (/s, /ss) writes its messages; none: standard error.
     std::function<void(const QString&)> errorOutput;
+    // Whether windows can be shown. Without a display every message goes where a scripted
+    // run's go; a scripted run installs without its progress window, and any other run ends
+    // at once, saying that it needs a display.
+    bool hasDisplay = true;
 };
 
 // Runs the installer over the package `ownPath` with `arguments` (the words after the program

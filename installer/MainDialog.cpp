@@ -78,8 +78,7 @@ MainDialog::MainDialog(InstallerRun& run, MainDialogServices& services)
     : QDialog(run.owner), run_(run), services_(services) {
     setObjectName(QStringLiteral("MAINDIALOG"));
     setFixedSize(dlu(0, 0, 263, 142).size());
-    auto* icon = place(new QLabel(this), dlu(4, 10, 18, 20));
-    icon->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(24, 24));
+    icon106 = place(new QLabel(this), dlu(4, 10, 18, 20));
     label100 = place(new QLabel(this), dlu(35, 6, 144, 8));
     label100->setAlignment(Qt::AlignCenter);
     field101 = place(new QLineEdit(this), dlu(32, 18, 150, 12));
@@ -131,6 +130,14 @@ MainDialog::MainDialog(InstallerRun& run, MainDialogServices& services)
 }
 
 MainDialog::~MainDialog() = default;
+
+// Looking the icon up in the desktop's theme costs more than the rest of the dialog, and a
+// scripted or automatic run never shows it.
+void MainDialog::showEvent(QShowEvent* event) {
+    if (icon106->pixmap().isNull())
+        icon106->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(24, 24));
+    QDialog::showEvent(event);
+}
 
 bool MainDialog::willRunCommand() const {
     return run_.options.runCommand;

@@ -62,6 +62,7 @@ public:
     void Browse_Click();
     void ShowLegalPage();
 
+    QLabel* icon106;
     QLabel* label100;
     QLineEdit* field101;
     QPushButton* browse775;
@@ -86,6 +87,7 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void finish(int result);

@@ -95,7 +95,11 @@ int QtMessageBoxes::show(QWidget* owner, const QString& caption, const QString& 
 ErrorStreamBoxes::ErrorStreamBoxes(std::function<void(const QString&)> write)
     : write_(std::move(write)) {
     if (!write_)
-        write_ = [](const QString& text) { std::fputs(text.toLocal8Bit().constData(), stderr); };
+        write_ = [](const QString& text) {
+            // Whole, whatever bytes it holds.
+            const QByteArray bytes = text.toLocal8Bit();
+            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+        };
 }
 
 int ErrorStreamBoxes::show(QWidget*, const QString& caption, const QString& text, uint32_t style) {

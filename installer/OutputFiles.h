@@ -26,7 +26,8 @@ public:
     virtual Status commit(int handle, const QString& target, uint32_t mode, int64_t mtime) = 0;
     // Closes and deletes the temporary file.
     virtual void discard(int handle) = 0;
-    // Creates one folder (mode 0777 less the umask); true when it was made.
+    // Creates one folder (mode 0777 less the umask); true when it was made (or a folder is
+    // there), else false with errno saying why.
     virtual bool makeFolder(const QString& path) = 0;
     // Renames the file (or link) `target` to a new name beside it, returned in `kept`.
     virtual Status keepAside(const QString& target, QString& kept) = 0;

@@ -4,19 +4,18 @@
 #include "installer/Installer.h"
 #include "installer/MainDialog.h"
 #include "installer/MessageBoxes.h"
+#include "installer/PlatformChoice.h"
 #include "installer/SystemFolders.h"
 
-#include <QApplication>
 #include <QFileInfo>
 
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    // A run that shows no window needs no display, and loads no fonts it would never draw.
-    if (installer::ScriptedRunOf(arguments) == installer::ScriptedRun::NoWindow)
-        qputenv("QT_QPA_PLATFORM", "minimal");
-    QApplication app(argc, argv);
+    bool hasDisplay = true;
+    const std::unique_ptr<QApplication> app =
+        installer::OpenApplication(argc, argv, installer::ScriptedRunOf(arguments), hasDisplay);
     installer::QtMessageBoxes boxes;
     installer::XdgOpener opener;
     installer::SystemFolders folders;
@@ -26,9 +25,10 @@ int main(int argc, char** argv) {
     services.opener = &opener;
     services.folders = &folders;
     services.registry = &registry;
+    services.hasDisplay = hasDisplay;
     services.mainDialog = [](installer::InstallerRun& run) {
         return installer::RunMainDialog(run);
     };
     const QString ownPath = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return installer::WinMain(ownPath, app.arguments().mid(1), services);
+    return installer::WinMain(ownPath, app->arguments().mid(1), services);
 }

@@ -1,7 +1,8 @@
-// Extracts installer packages with the installer program (a scripted run, /ss), "unzip -o -q"
-// and "bsdtar -xf", in turns, and prints the best and the median time of each with the
-// installer's ratio to the others: a tree of about 200 MB (large and middling members), then
-// 10,000 and 40,000 small files, whose times show whether extraction stays linear in the
+// Extracts installer packages with the installer program (a scripted run with no window, /ss, and
+// one that shows its progress window, /s, on an X display of its own with a window manager),
+// "unzip -o -q" and "bsdtar -xf", in turns, and prints the best and the median time of each with
+// the installer's ratios to the others: a tree of about 200 MB (large and middling members),
+// then 10,000 and 40,000 small files, whose times show whether extraction stays linear in the
 // number of members.
 //   bench_installerextract [rounds]
 #include "installer/builder/PackageBuilder.h"
@@ -11,8 +12,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -54,10 +57,61 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-double timed(const QString& program, const QStringList& arguments) {
+// Xvfb on a display it picks itself, with openbox managing its windows.
+class XDesktop {
+public:
+    ~XDesktop() {
+        for (QProcess* process : {&windowManager_, &server_}) {
+            process->terminate();
+            process->waitForFinished();
+        }
+    }
+    // False when the display or its window manager did not come up.
+    bool start() {
+        // What they say is not read: a full pipe would stop them.
+        server_.setStandardErrorFile(QProcess::nullDevice());
+        windowManager_.setStandardOutputFile(QProcess::nullDevice());
+        windowManager_.setStandardErrorFile(QProcess::nullDevice());
+        server_.start("Xvfb",
+                      {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"});
+        QByteArray number;
+        while (!number.endsWith('\n') && server_.waitForReadyRead(10000))
+            number += server_.readAllStandardOutput();
+        if (number.trimmed().isEmpty()) return false;
+        environment_ = QProcessEnvironment::systemEnvironment();
+        environment_.insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
+        environment_.insert("QT_QPA_PLATFORM", "xcb");
+        environment_.remove("WAYLAND_DISPLAY");
+        windowManager_.setProcessEnvironment(environment_);
+        windowManager_.start("openbox", {});
+        for (int tries = 0; tries < 200; ++tries) {
+            if (managed()) return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    const QProcessEnvironment& environment() const { return environment_; }
+
+private:
+    // The root window names its manager once openbox runs.
+    bool managed() {
+        QProcess query;
+        query.setProcessEnvironment(environment_);
+        query.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+        query.waitForFinished();
+        return query.readAllStandardOutput().contains("window id");
+    }
+
+    QProcess server_, windowManager_;
+    QProcessEnvironment environment_;
+};
+
+double timed(const QString& program, const QStringList& arguments,
+             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QElapsedTimer timer;
     timer.start();
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(program, arguments);
     process.waitForFinished(-1);
@@ -74,11 +128,12 @@ struct Tool {
 };
 
 struct Result {
-    double installer, unzip, bsdtar;
+    double installer, window, unzip, bsdtar;
 };
 
 // Builds the package of `source` and extracts it `rounds` times with each tool.
-Result compare(const QString& title, const QString& source, const QString& scratch, int rounds) {
+Result compare(const QString& title, const QString& source, const QString& scratch, int rounds,
+               const XDesktop& desktop) {
     installer::PackageSpec spec;
     spec.imagePath = INSTALLER_BINARY;
     spec.folder = source;
@@ -91,6 +146,11 @@ Result compare(const QString& title, const QString& source, const QString& scrat
         {"installer /ss",
          [](const QString& p, const QString& f) {
              return timed(p, {"/ss", "/d", f});
+         },
+         {}},
+        {"installer /s",
+         [&desktop](const QString& p, const QString& f) {
+             return timed(p, {"/s", "/d", f}, desktop.environment());
          },
          {}},
         {"unzip -o -q",
@@ -114,9 +174,12 @@ Result compare(const QString& title, const QString& source, const QString& scrat
     for (const Tool& tool : tools)
         std::printf("  %-14s best %7.3f s, median %7.3f s\n", tool.label,
                     *std::min_element(tool.times.begin(), tool.times.end()), median(tool.times));
-    const Result r{median(tools[0].times), median(tools[1].times), median(tools[2].times)};
+    const Result r{median(tools[0].times), median(tools[1].times), median(tools[2].times),
+                   median(tools[3].times)};
     std::printf("  installer / unzip %.2f, installer / bsdtar %.2f (medians)\n",
                 r.installer / r.unzip, r.installer / r.bsdtar);
+    std::printf("  with its window: / installer /ss %.2f, / unzip %.2f (medians)\n",
+                r.window / r.installer, r.window / r.unzip);
     QFile::remove(spec.outputPath);
     return r;
 }
@@ -138,6 +201,11 @@ int main(int argc, char** argv) {
     const int rounds = args.size() > 1 ? args[1].toInt() : 3;
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is known
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    XDesktop desktop;
+    if (!desktop.start()) {
+        std::fprintf(stderr, "Xvfb or openbox did not come up\n");
+        return 1;
+    }
     QTemporaryDir scratch;
     QRandomGenerator random(42);
 
@@ -149,7 +217,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 2000; ++i)
         writeFile(QString("%1/lib/m%2.dat").arg(tree).arg(i),
                   mixed(random, 10000 + random.bounded(90000)));
-    compare("tree of 200 MB", tree, scratch.path(), rounds);
+    compare("tree of 200 MB", tree, scratch.path(), rounds, desktop);
     QDir(tree).removeRecursively();
 
     std::vector<Result> counts;
@@ -157,11 +225,12 @@ int main(int argc, char** argv) {
         const QString source = scratch.filePath(QString("small%1").arg(count));
         smallFiles(random, source, count);
         counts.push_back(
-            compare(QString("%1 small files").arg(count), source, scratch.path(), rounds));
+            compare(QString("%1 small files").arg(count), source, scratch.path(), rounds, desktop));
         QDir(source).removeRecursively();
     }
-    std::printf("\n40,000 / 10,000 members: installer %.2f, unzip %.2f, bsdtar %.2f\n",
-                counts[1].installer / counts[0].installer, counts[1].unzip / counts[0].unzip,
-                counts[1].bsdtar / counts[0].bsdtar);
+    std::printf("\n40,000 / 10,000 members: installer %.2f, with its window %.2f, unzip %.2f, "
+                "bsdtar %.2f\n",
+                counts[1].installer / counts[0].installer, counts[1].window / counts[0].window,
+                counts[1].unzip / counts[0].unzip, counts[1].bsdtar / counts[0].bsdtar);
     return 0;
 }

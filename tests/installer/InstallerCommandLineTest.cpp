@@ -120,7 +120,8 @@ TEST(InstallerCommandLine, OverLongFolderEndsTheRun) {
     Parsed tooLong({"/d", "/" + QString(299, u'x')});
     EXPECT_FALSE(tooLong.goOn);
     ASSERT_EQ(tooLong.boxes.shown.size(), 1);
-    EXPECT_EQ(tooLong.boxes.shown[0].text, "Error in directory ..");
+    EXPECT_EQ(tooLong.boxes.shown[0].text, "Error in directory ..\r\n/" + QString(299, u'x') +
+                                               ": it is longer than 255 characters");
     EXPECT_EQ(tooLong.boxes.shown[0].caption, "Pkg Title");
     EXPECT_EQ(tooLong.run.options.extractionFolder, "/default");
 

@@ -258,7 +258,8 @@ TEST(InstallerExtract, MissingFolderGivesItsBox) {
     x.destination = x.temp.file("plainfile/below");
     EXPECT_EQ(x.extract(), result::FolderRefused);
     ASSERT_EQ(x.boxes.shown.size(), 1);
-    EXPECT_EQ(x.boxes.shown[0].text, "Error in directory ..\r\n" + x.destination);
+    EXPECT_EQ(x.boxes.shown[0].text,
+              "Error in directory ..\r\n" + x.destination + ": it cannot be made: Not a directory");
     EXPECT_EQ(x.boxes.shown[0].caption, "Extraction Test");
     EXPECT_EQ(x.dialogs.opened, 0);
 }

@@ -2,7 +2,9 @@
 // name, overlapping entries, names from Unix zip tools, modes, paths and the builder's input.
 #include "installer/DesktopEntry.h"
 #include "installer/InstallLog.h"
+#include "installer/LittleEndian.h"
 #include "installer/ResultMessages.h"
+#include "installer/TextStrings.h"
 #include "installer/builder/PackageBuilder.h"
 #include "tests/installer/support/ExtractionRun.h"
 #include "tests/support/ChildProcess.h"
@@ -46,6 +48,37 @@ struct Umask {
     ~Umask() { ::umask(old); }
     mode_t old;
 };
+
+// A path of `bytes` bytes: one-letter folders down to a file.
+QByteArray longPath(int bytes) {
+    QByteArray path = QByteArray("d/").repeated(bytes);
+    path.truncate(bytes - 1);
+    return path + 'f';
+}
+
+// The archive of `zip` (one member) ending in a Zip64 end record that places the directory at
+// `offset`.
+QByteArray withZip64End(const ZipMaker& zip, int64_t base, uint64_t offset) {
+    QByteArray bytes = zip.bytes(base);
+    bytes.chop(22); // the classic end record
+    const uint64_t central = 46 + uint64_t(zip.members[0].name.size());
+    const uint64_t record = uint64_t(base + bytes.size());
+    struct Field {
+        uint64_t value;
+        int width;
+    };
+    const auto put = [&bytes](const char* signature, std::initializer_list<Field> fields) {
+        bytes += QByteArray(signature, 4);
+        for (const Field& f : fields)
+            installer::appendLittleEndian(bytes, f.value, f.width);
+    };
+    // Size, versions, disks, entries on the disk and in all, directory size and offset.
+    put("PK\x06\x06",
+        {{44, 8}, {45, 2}, {45, 2}, {0, 4}, {0, 4}, {1, 8}, {1, 8}, {central, 8}, {offset, 8}});
+    put("PK\x06\x07", {{0, 4}, {record, 8}, {1, 4}});
+    put("PK\x05\x06", {{0, 4}, {0xffff, 2}, {0xffff, 2}, {0xffffffff, 4}, {0xffffffff, 4}, {0, 2}});
+    return bytes;
+}
 
 // Makes a folder current for one test and goes back.
 struct CurrentFolder {
@@ -296,5 +329,89 @@ TEST(InstallerHardening, BuilderRefusesBadArgumentsAndLeavesNoOutput) {
         EXPECT_TRUE(log.contains(c.message)) << log.constData();
         EXPECT_FALSE(QFileInfo::exists(temp.file("pkg.bin")))
             << (c.arguments.join(' ')).toStdString();
+    }
+}
+
+// What a script reads on standard error when the installer refuses a package or a folder: the
+// general text first, then each member (or the folder) with its cause, whole whatever bytes the
+// names hold.
+TEST(InstallerHardening, RefusalsNameTheirMemberAndCauseAfterTheGeneralText) {
+    const QStringList t = defaultTextStrings();
+    const QString reading = t[37] + "\n", unknown = t[41] + "\n";
+    const int64_t base = runnableArchiveBase();
+    const auto archiveOf = [](std::vector<ZipMember> members, const QByteArray& comment = {}) {
+        ZipMaker zip;
+        zip.members = std::move(members);
+        zip.comment = comment;
+        return zip;
+    };
+    const auto longName = [](const QByteArray& name) {
+        return QString::fromLatin1(name.left(60)) +
+               QStringLiteral("...: its name is %1 bytes long, and the installer takes names of "
+                              "up to 515 bytes")
+                   .arg(name.size());
+    };
+    QByteArray cutRecord = archiveOf({stored("a.txt", "a")}).bytes(base);
+    cutRecord.chop(10);
+    QByteArray cutComment =
+        archiveOf({stored("a.txt", "a")}, "a comment of 24 bytes...").bytes(base);
+    cutComment.chop(5);
+    const QByteArray good = archiveOf({stored("a.txt", "a")}).bytes(base);
+    TempFolder temp;
+    const QString plainFile = temp.write("plainfile", "x");
+
+    struct Case {
+        QString what;
+        QByteArray archive;
+        QString folder; // empty: a fresh one
+        QString report; // what follows the caption on standard error
+        QStringList written = {};
+    };
+    std::vector<Case> cases = {
+        {"NUL in two names",
+         archiveOf({stored(QByteArray("nul\0first.txt", 13), "1"), stored("ok.txt", "o"),
+                    stored(QByteArray("second\0.txt", 11), "2")})
+             .bytes(base),
+         {},
+         "nul\\x00first.txt: its name holds a NUL byte, which no file name may hold\n"
+         "second\\x00.txt: its name holds a NUL byte, which no file name may hold\n" +
+             unknown,
+         {"ok.txt"}},
+        {"false Zip64 end record",
+         withZip64End(archiveOf({stored("a.txt", "a")}), base, 1ull << 62),
+         {},
+         reading + "the end record places the directory (51 bytes at offset 4611686018427387904) "
+                   "outside the archive\n"},
+        {"truncated end record",
+         cutRecord,
+         {},
+         reading + "no whole end record of a zip archive is found at the end of the file\n"},
+        {"end record cut in its comment",
+         cutComment,
+         {},
+         reading + "the end record is cut short: its comment of 24 bytes runs past the end of "
+                   "the file\n"},
+        {"unwritable target", good, plainFile + "/below",
+         t[39] + "\n" + plainFile + "/below: it cannot be made: Not a directory\n"},
+    };
+    // Paths and single names too long to take, up to the longest the format can state.
+    for (const QByteArray& name :
+         {longPath(6000), longPath(65512), QByteArray(60000, 'n'), QByteArray(65535, 'n')})
+        cases.push_back({QStringLiteral("name of %1 bytes").arg(name.size()),
+                         archiveOf({stored(name, "n")}).bytes(base),
+                         {},
+                         reading + longName(name) + "\n"});
+    int run = 0;
+    for (const Case& c : cases) {
+        const QString package = runnablePackage(temp, c.archive);
+        const QString folder = c.folder.isEmpty() ? temp.file("out") : c.folder;
+        const QString logName = QStringLiteral("run%1.log").arg(++run);
+        const int code = ChildProcess::run(package, {"/ss", "/d", folder}, temp.file(logName));
+        const QString log = QString::fromUtf8(temp.read(logName));
+        EXPECT_EQ(code, 1) << c.what.toStdString();
+        EXPECT_TRUE(log.contains(": " + c.report)) << c.what.toStdString() << "\n"
+                                                   << log.toStdString();
+        EXPECT_EQ(filesIn(temp.file("out")), c.written) << c.what.toStdString();
+        QDir(temp.file("out")).removeRecursively();
     }
 }

@@ -7,9 +7,11 @@
 #include "tests/installer/support/ExtractionRun.h"
 #include "tests/installer/support/WhenShown.h"
 #include "tests/support/QtPrint.h"
+#include "tests/support/WaitFor.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,11 +97,49 @@ TEST(InstallerDialogs, CancelDuringProgress) {
     EXPECT_FALSE(dialogs.progress(x.run, "/srv/a.txt", 100));
     EXPECT_EQ(dialogs.dialog()->progress->value(), 100);
     EXPECT_EQ(dialogs.dialog()->name->text(), "/srv/a.txt");
-    // The click is handled while the progress step lets events run.
+    // The click is handled on a later block, once the progress step lets events run again.
     QMetaObject::invokeMethod(dialogs.dialog()->Cancel, &QPushButton::click, Qt::QueuedConnection);
-    EXPECT_TRUE(dialogs.progress(x.run, "/srv/a.txt", 200));
+    EXPECT_TRUE(
+        testing_support::waitFor([&] { return dialogs.progress(x.run, "/srv/a.txt", 200); }));
     EXPECT_EQ(dialogs.dialog()->label->text(), "Aborting. . .");
     EXPECT_FALSE(dialogs.dialog()->Cancel->isEnabled());
+}
+
+namespace {
+
+// Counts the paint events of one window's widgets.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget* window) : window(window) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (event->type() == QEvent::Paint && widget && widget->window() == window) ++paints;
+        return false;
+    }
+    QWidget* window;
+    int paints = 0;
+};
+
+} // namespace
+
+// Members of a few bytes come by the thousand a second: the window keeps to its own pace.
+TEST(InstallerDialogs, ShownProgressIsRedrawnAtABoundedPace) {
+    ExtractionRun x;
+    ExtractingDialogs dialogs;
+    dialogs.openProgress(x.run, nullptr, true);
+    QCoreApplication::processEvents();
+    PaintCounter counter(dialogs.dialog());
+    QElapsedTimer timer;
+    timer.start();
+    constexpr int kBlocks = 20000;
+    for (int block = 1; block <= kBlocks; ++block)
+        dialogs.progress(x.run, QStringLiteral("/srv/file%1.txt").arg(block),
+                         int(int64_t(block) * kProgressRange / kBlocks));
+    const int64_t paces = timer.elapsed() / 30 + 1;
+    EXPECT_GT(counter.paints, 0);
+    // The bar and the name field, each at most once a pace.
+    EXPECT_LE(counter.paints, 2 * paces) << timer.elapsed() << " ms";
+    EXPECT_GT(dialogs.dialog()->progress->value(), 0);
+    EXPECT_TRUE(dialogs.dialog()->name->text().startsWith("/srv/file"));
 }
 
 TEST(InstallerDialogs, EscapeOnTheQuestionKeepsTheFileAndCancelUsable) {

@@ -10,6 +10,7 @@
 #include "tests/installer/support/FakeSystem.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/QtPrint.h"
+#include "tests/support/WaitFor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -185,26 +186,125 @@ TEST(InstallerHardeningSilent, DamagedPackageIsReportedOnTheErrorStreamNotInABox
     EXPECT_EQ(s.waitingWindows, 0);
 }
 
-// Scripts run installers where no display is: a run that shows no window must not need one.
-TEST(InstallerHardeningSilent, TheProgramWithNoWindowNeedsNoDisplay) {
-    TempFolder temp;
-    const QString package = builtPackage(temp, writeTree(temp, "src", {{"a.txt", "a"}}), {});
-    const char* const names[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
-    std::vector<std::optional<QByteArray>> saved;
-    for (const char* name : names)
-        saved.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
-                                                        : std::nullopt);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qunsetenv("DISPLAY");
-    qunsetenv("WAYLAND_DISPLAY");
-    const int code =
-        ChildProcess::run(package, {"/ss", "/d", temp.file("out")}, temp.file("run.log"));
-    for (size_t i = 0; i < saved.size(); ++i) {
-        if (saved[i])
-            qputenv(names[i], *saved[i]);
-        else
-            qunsetenv(names[i]);
+namespace {
+
+// The display variables set for one run of the program (none: unset), and put back after it.
+class DisplayVariables {
+public:
+    DisplayVariables(const char* platform, const char* display) {
+        for (const char* name : kNames)
+            saved_.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                             : std::nullopt);
+        set("QT_QPA_PLATFORM", platform);
+        set("DISPLAY", display);
+        set("WAYLAND_DISPLAY", nullptr);
     }
-    EXPECT_EQ(code, 0) << temp.read("run.log").constData();
-    EXPECT_EQ(temp.read("out/a.txt"), "a");
+    ~DisplayVariables() {
+        for (size_t i = 0; i < saved_.size(); ++i)
+            set(kNames[i], saved_[i] ? saved_[i]->constData() : nullptr);
+    }
+
+private:
+    static void set(const char* name, const char* value) {
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+    static constexpr const char* kNames[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::vector<std::optional<QByteArray>> saved_;
+};
+
+// Runs the program and waits for it to end by itself; -2 when it had to be stopped.
+int runToItsEnd(const QString& program, const QStringList& arguments, const QString& log) {
+    ChildProcess child;
+    if (!child.start(program, arguments, log)) return -3;
+    if (!testing_support::waitFor([&] { return !child.running(); })) {
+        child.stop();
+        return -2;
+    }
+    return child.wait();
+}
+
+} // namespace
+
+// Scripts run installers where no display is (a server, a container) or where the one named
+// cannot be opened: a scripted run installs without its window, any other says it needs one.
+TEST(InstallerHardeningSilent, WithNoDisplayScriptedRunsInstallAndOthersSayTheyNeedOne) {
+    TempFolder temp;
+    QByteArray everyByte;
+    for (int i = 0; i < 4096; ++i)
+        everyByte += char(i * 7 % 256);
+    const QString source = writeTree(temp, "src", {{"bin/", {}, 0755}, {"bin/data", everyByte}});
+    OptionBlockSpec plain;
+    plain.folder = temp.file("default").toUtf8();
+    const QString package = builtPackage(temp, source, plain);
+    OptionBlockSpec withCommand;
+    withCommand.command = "{P}missing.sh";
+    const QString commandPackage = builtPackage(temp, source, withCommand, "command.bin");
+    const QString without =
+        ": No display can be opened: the installer runs without its progress window.\n";
+    const QString needs = ": No display can be opened, and this run needs one for its window. Run "
+                          "it with /s or /ss to install without windows.\n";
+
+    struct Case {
+        const char* platform;
+        const char* display;
+        QString package;
+        QStringList arguments;
+        int code;
+        QString message; // empty: none
+        QString folder;  // where the files land; empty: nowhere
+    } cases[] = {
+        {nullptr, nullptr, package, {"/x"}, 1, needs, {}},
+        {nullptr, ":65000", package, {"/a"}, 1, needs, {}},
+        {nullptr,
+         nullptr,
+         package,
+         {"/s", "/d", temp.file("named")},
+         0,
+         without,
+         temp.file("named")},
+        {nullptr, nullptr, package, {"/s"}, 0, without, temp.file("default")},
+        // The command would fail; /x keeps it from running.
+        {nullptr,
+         nullptr,
+         commandPackage,
+         {"/s", "/x", "/d", temp.file("nocommand")},
+         0,
+         without,
+         temp.file("nocommand")},
+        {nullptr,
+         ":65000",
+         package,
+         {"/s", "/d", temp.file("unopened")},
+         0,
+         without,
+         temp.file("unopened")},
+        {"xcb", nullptr, package, {"/ss", "/d", temp.file("hidden")}, 0, {}, temp.file("hidden")},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        const QString what = c.arguments.join(' ') + " on " + (c.display ? c.display : "none");
+        const QString logName = QStringLiteral("run%1.log").arg(++run);
+        int code = 0;
+        {
+            DisplayVariables variables(c.platform, c.display);
+            code = runToItsEnd(c.package, c.arguments, temp.file(logName));
+        }
+        const QString log = QString::fromUtf8(temp.read(logName));
+        EXPECT_EQ(code, c.code) << what.toStdString() << "\n" << log.toStdString();
+        EXPECT_EQ(log.contains(without) || log.contains(needs), !c.message.isEmpty())
+            << what.toStdString();
+        if (!c.message.isEmpty()) {
+            EXPECT_TRUE(log.contains(c.message)) << what.toStdString() << "\n" << log.toStdString();
+        }
+        EXPECT_FALSE(log.contains("platform plugin")) << log.toStdString();
+        if (c.folder.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(temp.file("default"))) << what.toStdString();
+            continue;
+        }
+        EXPECT_EQ(testing_support::readBytes(c.folder + "/bin/data"), everyByte)
+            << what.toStdString();
+    }
 }

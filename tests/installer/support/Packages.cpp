@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -50,6 +51,27 @@ QString builtPackage(const testing_support::TempFolder& temp, const QString& fol
     const QString error = installer::buildPackage(spec);
     EXPECT_EQ(error, QString());
     return spec.outputPath;
+}
+
+namespace {
+
+QByteArray runnableBlocks() {
+    return defaultTextBlock() + installer::makeOptionBlock({});
+}
+
+} // namespace
+
+int64_t runnableArchiveBase() {
+    return QFileInfo(QStringLiteral(INSTALLER_BINARY)).size() + runnableBlocks().size();
+}
+
+QString runnablePackage(const testing_support::TempFolder& temp, const QByteArray& archive,
+                        const QString& name) {
+    const QString path =
+        temp.write(name, testing_support::readBytes(QStringLiteral(INSTALLER_BINARY)) +
+                             runnableBlocks() + archive);
+    ::chmod(QFile::encodeName(path).constData(), 0755);
+    return path;
 }
 
 } // namespace installer_testing

@@ -37,4 +37,10 @@ QString builtPackage(const testing_support::TempFolder& temp, const QString& fol
                      const installer::OptionBlockSpec& options, const QString& name = "pkg.bin",
                      const QByteArray& zipComment = {});
 
+// A package the system can run: the built installer, the default blocks, then `archive`,
+// which must be made for the file offset runnableArchiveBase(); its path (`name` in `temp`).
+int64_t runnableArchiveBase();
+QString runnablePackage(const testing_support::TempFolder& temp, const QByteArray& archive,
+                        const QString& name = "pkg.bin");
+
 } // namespace installer_testing
