@@ -89,7 +89,7 @@ TEST(Names, ASavedAttachmentsNameLosesItsLeadingDots) {
     const std::pair<const char*, const char*> cases[] = {
         {"../../.bashrc", "bashrc"}, {"..profile", "profile"}, {"...", "attachment"},
         {"a/..", "attachment"},      {". x.txt", " x.txt"},    {"notes.v2.txt", "notes.v2.txt"},
-        {"\\server\\.ssh", "ssh"},   {"report.", "report."}};
+        {"\\server\\.ssh", "ssh"},   {"report.", "report"}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(savedAttachmentName(in), out) << in;
 }

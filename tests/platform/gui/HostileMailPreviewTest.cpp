@@ -263,7 +263,7 @@ TEST_P(HostileMailPreview, PagesOfManyPicturesOrListItemsShowSoonAndKeepTheWindo
         EXPECT_LT(stalls.longest(), 1000) << "the window did not answer for that many ms";
         const QString text = shown->text();
         EXPECT_TRUE(text.startsWith(QString::fromLatin1(c.heading))) << text.left(80).toStdString();
-        EXPECT_TRUE(text.contains(shortenedNote()));
+        EXPECT_TRUE(shown->saysShortened());
     }
 }
 
