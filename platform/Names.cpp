@@ -9,6 +9,17 @@ bool isControl(QChar c) {
     return u < 0x20 || (u >= 0x7F && u < 0xA0);
 }
 
+QString withoutTrailingDotsAndBlanks(QString name) {
+    while (name.endsWith(u'.') || name.endsWith(u' '))
+        name.chop(1);
+    return name;
+}
+
+QString orAttachment(const QString& name) {
+    if (name.isEmpty() || name == u"." || name == u"..") return QStringLiteral("attachment");
+    return name;
+}
+
 } // namespace
 
 // "invoice\u202Etxt.exe" shows as "invoiceexe.txt", hiding the ending that decides how the file
@@ -35,21 +46,6 @@ QString cleanIdName(const QString& text) {
     }
     return out;
 }
-
-namespace {
-
-QString withoutTrailingDotsAndBlanks(QString name) {
-    while (name.endsWith(u'.') || name.endsWith(u' '))
-        name.chop(1);
-    return name;
-}
-
-QString orAttachment(const QString& name) {
-    if (name.isEmpty() || name == u"." || name == u"..") return QStringLiteral("attachment");
-    return name;
-}
-
-} // namespace
 
 QString cleanAttachmentName(const QString& name, NameCleaning cleaning) {
     const bool dropBidi = cleaning != NameCleaning::Earlier;
