@@ -22,14 +22,27 @@ void ReadScreeningSettings(PickupRun& run, EngineHost& host) {
     run.screening = s;
 }
 
-bool IsProhibitedAttachment(const ScreeningSettings& screening, const QString& fileName) {
-    if (screening.ScreenMode != 1 && screening.ScreenMode != 2) return false;
-    const QString name = platform::cleanAttachmentName(fileName);
+namespace {
+
+bool isProhibitedName(const ScreeningSettings& screening, const QString& name) {
     for (const QString& ending : screening.TypeList) {
         if (!ending.isEmpty() && name.endsWith(ending, Qt::CaseInsensitive))
             return screening.ScreenMode == 1;
     }
     return screening.ScreenMode == 2;
+}
+
+} // namespace
+
+bool IsProhibitedAttachment(const ScreeningSettings& screening, const QString& fileName,
+                            const QString& storedName) {
+    if (screening.ScreenMode != 1 && screening.ScreenMode != 2) return false;
+    // A recipient's system that reads the ":" as a stream's start makes a file of the part
+    // before it; the store and a recipient that does not keep the whole name.
+    const QString stored =
+        storedName.isEmpty() ? platform::cleanAttachmentName(fileName) : storedName;
+    return isProhibitedName(screening, platform::nameBeforeStream(fileName)) ||
+           isProhibitedName(screening, stored);
 }
 
 QString ProhibitedAttachmentWarning(const QString& mailbox, const QStringList& prohibited) {

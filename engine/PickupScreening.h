@@ -29,10 +29,13 @@ void ReadScreeningSettings(PickupRun& run, EngineHost& host);
 
 // True when an attachment named `fileName` is of a prohibited type: mode 1, its name ends with
 // a blocked ending; mode 2, with none of the permitted ones (so every name, when the list is
-// empty). Letter case is not looked at. The name judged is the one the file is stored and
-// forwarded under (platform::cleanAttachmentName): "setup.exe." and "setup.exe::$DATA" are
-// "setup.exe" to a recipient's system.
-bool IsProhibitedAttachment(const ScreeningSettings& screening, const QString& fileName);
+// empty). Letter case is not looked at. Two names are judged, and either can prohibit: the file a
+// Windows recipient's system makes of the name (platform::nameBeforeStream: "setup.exe::$DATA"
+// and "setup.exe." are "setup.exe"), and the name the file is stored and forwarded under,
+// `storedName` (platform::cleanAttachmentName of `fileName` when empty: "invoice.pdf:x.exe" is
+// kept as "invoice.pdf_x.exe").
+bool IsProhibitedAttachment(const ScreeningSettings& screening, const QString& fileName,
+                            const QString& storedName = {});
 
 // The block that warns of the prohibited attachments of a message sent to `mailbox`; empty when
 // there are none.

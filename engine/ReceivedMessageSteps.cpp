@@ -13,7 +13,9 @@ namespace engine {
 void ScreenReceivedAttachment(PickupRun& run, EngineHost& host, ReceivedMessage& message,
                               const platform::mime::MailAttachment& attachment,
                               const QString& name) {
-    if (IsProhibitedAttachment(run.screening, name)) {
+    const QString declared =
+        attachment.DeclaredFileName.isEmpty() ? name : attachment.DeclaredFileName;
+    if (IsProhibitedAttachment(run.screening, declared, name)) {
         message.bHasProhibited = true;
         message.prohibitedAttachments.append(name);
         return;

@@ -300,7 +300,9 @@ int FileListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= names_.size()) return {};
-    if (role == Qt::DisplayRole) return names_[index.row()];
+    // One row per member, read as the package wrote it: a line break or a direction mark in a
+    // name would forge rows or reorder the list.
+    if (role == Qt::DisplayRole) return PrintableName(names_[index.row()]);
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "installer/InstallerRun.h"
 #include "installer/PasswordDialog.h"
 #include "installer/PathUtils.h"
+#include "installer/PrintableName.h"
 #include "installer/WindowUtils.h"
 
 #include <QCheckBox>
@@ -63,7 +64,7 @@ void ExtractDialog::ExtractDlgProc_Init() {
     No->setVisible(question);
     Cancel->setVisible(!question);
     progress->setVisible(!question);
-    QString current = run_.extraction.currentName;
+    QString current = PrintableName(run_.extraction.currentName);
     CompactPath(current);
     if (question) {
         label->setText(t[28]);
@@ -139,7 +140,7 @@ bool ExtractingDialogs::progress(InstallerRun& run, const QString& name, int pos
     // A hidden dialog (/ss) is not laid out again.
     if (dialog_->isVisible()) {
         dialog_->progress->setValue(position);
-        QString shown = name;
+        QString shown = PrintableName(name);
         CompactPath(shown);
         dialog_->showName(shown);
     }

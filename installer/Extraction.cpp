@@ -169,6 +169,12 @@ private:
         if (entry.name.contains(QChar(0)))
             return refuse(entry, QStringLiteral("its name holds a NUL byte, which no file name "
                                                 "may hold"));
+        // A line break or an escape in a file name forges lines and colours wherever the name is
+        // printed later, and the systems packages are made for allow none.
+        if (std::any_of(entry.name.cbegin(), entry.name.cend(),
+                        [](QChar c) { return c.unicode() < 0x20; }))
+            return refuse(entry, QStringLiteral("its name holds a control character, which no "
+                                                "file name may hold"));
         const std::optional<QString> relative = safeRelativePath(entry.name);
         if (!relative) return refuse(entry, QStringLiteral("its name leads out of the folder"));
         if (entry.isSymbolicLink())

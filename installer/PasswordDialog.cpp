@@ -1,6 +1,7 @@
 #include "installer/PasswordDialog.h"
 
 #include "installer/InstallerRun.h"
+#include "installer/PrintableName.h"
 #include "installer/WindowUtils.h"
 
 #include <QGridLayout>
@@ -16,7 +17,7 @@ PasswordDialog::PasswordDialog(InstallerRun& run, QWidget* owner)
       Cancel(new QPushButton(run.texts[6], this)), Skip(new QPushButton(run.texts[10], this)) {
     setObjectName(QStringLiteral("PASSWD"));
     QString caption = run.texts[50];
-    caption.replace(QStringLiteral("%s"), run.extraction.currentName);
+    caption.replace(QStringLiteral("%s"), PrintableName(run.extraction.currentName));
     setWindowTitle(caption.left(255));
     // Title bars are often cut or hidden: the prompt stands in the dialog too.
     auto* prompt = new QLabel(caption, this);

@@ -9,6 +9,17 @@ bool isControl(QChar c) {
     return u < 0x20 || (u >= 0x7F && u < 0xA0);
 }
 
+QString withoutTrailingDotsAndBlanks(QString name) {
+    while (name.endsWith(u'.') || name.endsWith(u' '))
+        name.chop(1);
+    return name;
+}
+
+QString orAttachment(const QString& name) {
+    if (name.isEmpty() || name == u"." || name == u"..") return QStringLiteral("attachment");
+    return name;
+}
+
 } // namespace
 
 // "invoice\u202Etxt.exe" shows as "invoiceexe.txt", hiding the ending that decides how the file
@@ -16,7 +27,7 @@ bool isControl(QChar c) {
 bool isBidiControl(QChar c) {
     const char16_t u = c.unicode();
     return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E ||
-           u == 0x200F;
+           u == 0x200F || u == 0x061C;
 }
 
 QString withoutBidiControls(const QString& text) {
@@ -37,22 +48,26 @@ QString cleanIdName(const QString& text) {
 }
 
 QString cleanAttachmentName(const QString& name, NameCleaning cleaning) {
-    const bool current = cleaning == NameCleaning::Current;
     const bool dropBidi = cleaning != NameCleaning::Earlier;
     const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
     QString out;
     for (QChar c : name.mid(cut + 1)) {
         if (!isControl(c) && (!dropBidi || !isBidiControl(c))) out.append(c);
     }
-    if (current) {
-        // A name ending in a dot or a blank, or with a stream after a colon, would pass a check
-        // of its ending and still be saved by the recipient's system as a file of that ending.
-        if (const qsizetype colon = out.indexOf(u':'); colon >= 0) out.truncate(colon);
-        while (out.endsWith(u'.') || out.endsWith(u' '))
-            out.chop(1);
+    if (cleaning == NameCleaning::Current) {
+        // A name with a stream after a colon, or ending in a dot or a blank, would pass a check
+        // of its ending and still be saved by the recipient's system as a file of another
+        // ending; the colon's rest is kept, so the file keeps its own ending.
+        out.replace(u':', u'_');
+        out = withoutTrailingDotsAndBlanks(out);
     }
-    if (out.isEmpty() || out == u"." || out == u"..") return QStringLiteral("attachment");
-    return out;
+    return orAttachment(out);
+}
+
+QString nameBeforeStream(const QString& name) {
+    QString out = cleanAttachmentName(name, NameCleaning::Declared);
+    if (const qsizetype colon = out.indexOf(u':'); colon >= 0) out.truncate(colon);
+    return orAttachment(withoutTrailingDotsAndBlanks(out));
 }
 
 QString savedAttachmentName(const QString& name) {

@@ -9,8 +9,8 @@
 namespace store {
 
 // The attachment's `fileName` as the store keeps it: one safe path component as
-// platform::cleanAttachmentName cleans it (so screening judges the name a recipient's system
-// would give the file: no stream suffix, no trailing dots or blanks), with every "; " and ","
+// platform::cleanAttachmentName cleans it (each ":" as "_", so the file keeps its ending; no
+// trailing dots or blanks, which a recipient's system would drop), with every "; " and ","
 // taken out, since the Attachments field joins names with "; " inside a comma-separated record,
 // and cut to at most 100 bytes of UTF-8 (a short extension kept), so that it fits a file name; a
 // name that is just ".htm", ".hre" or ".txt" (the message's own files) gets "attachment" before

@@ -14,7 +14,7 @@ namespace {
 
 QString cleanName(const char* decoded) {
     const QString name = cleanHeaderText(QString::fromUtf8(decoded));
-    return name.isEmpty() ? QString() : cleanAttachmentName(name);
+    return name.isEmpty() ? QString() : cleanAttachmentName(name, NameCleaning::Declared);
 }
 
 // The value of parameter `name`; when the part gives it both plainly and extended (RFC 2231),

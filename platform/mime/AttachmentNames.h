@@ -9,8 +9,9 @@
 namespace platform::mime {
 
 // The name the part gives itself: Content-Disposition's filename (RFC 2231, continuations and
-// charset), else Content-Type's name (RFC 2047); decoded, cleaned to one safe path component.
-// Empty when the part names itself nowhere.
+// charset), else Content-Type's name (RFC 2047); decoded, cleaned as the sender declared it
+// (NameCleaning::Declared: its last component, its ":" and trailing dots and blanks kept). Empty
+// when the part names itself nowhere.
 QString declaredFileName(GMimeObject* part);
 
 // A name for a part without one, made from its type: "part<number>.<extension>"; a calendar

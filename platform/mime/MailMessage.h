@@ -36,8 +36,13 @@ struct MailRecipient {
 class MailAttachment {
 public:
     // Decoded file name: Content-Disposition's filename (RFC 2231), else Content-Type's name
-    // (RFC 2047), else a name made from the type ("part3.png"). Always one safe path component.
+    // (RFC 2047), else a name made from the type ("part3.png"). Always one safe path component
+    // (platform::cleanAttachmentName).
     QString FileName;
+    // The name the part gives itself as the sender declared it: its ":" and trailing dots and
+    // blanks kept (platform::NameCleaning::Declared), so screening can judge the file a
+    // recipient's system would make of it. Empty when the part names itself nowhere.
+    QString DeclaredFileName;
     // Content-ID without its angle brackets; empty when the part has none.
     QString ContentID;
     // Bytes after the transfer encoding is decoded. Counted by decoding the part, unless a

@@ -1,5 +1,6 @@
 #include "platform/mime/MailMessage.h"
 
+#include "platform/Names.h"
 #include "platform/TextCodec.h"
 #include "platform/mime/AttachmentNames.h"
 #include "platform/mime/BodyChoice.h"
@@ -177,22 +178,20 @@ bool holdsMisreadBytes(GMimeStream* stream) {
     return found;
 }
 
-// Parses the raw message `stream` holds and takes the stream over; `head` receives the header
-// block of the bytes parsed (leadingHeader). Kinds of real mail the parser misreads, lone-CR and
-// CR CR LF line ends and NULs in header fields, are mended on the message's bytes in memory
-// first; all are rare, so a large message read from its file is brought into memory only when
-// it has one of them.
-std::shared_ptr<ParsedMessage> parse(GMimeStream* stream, QByteArray& head) {
-    ensureGMime();
-    head = leadingHeader(stream);
-    if (!hasLoneCrLineEnds(head) && !holdsMisreadBytes(stream)) return parseStream(stream);
-    const QByteArray all = bytesFrom(stream, 0);
-    g_object_unref(stream);
+GByteArray* byteArrayOf(const QByteArray& all) {
     GByteArray* bytes = g_byte_array_sized_new(static_cast<guint>(all.size()));
     g_byte_array_append(bytes, reinterpret_cast<const guint8*>(all.constData()),
                         static_cast<guint>(all.size()));
+    return bytes;
+}
+
+// Lone-CR and CR CR LF line ends made CR LF, then NULs taken out of header fields; `head`
+// receives the header block of the bytes parsed.
+std::shared_ptr<ParsedMessage> parseMisreadBytes(GMimeStream* stream, QByteArray& head) {
+    const QByteArray all = bytesFrom(stream, 0);
+    g_object_unref(stream);
     std::shared_ptr<ParsedMessage> parsed =
-        parseStream(g_mime_stream_mem_new_with_byte_array(withReadableLineEnds(bytes)));
+        parseStream(g_mime_stream_mem_new_with_byte_array(withReadableLineEnds(byteArrayOf(all))));
     // Taking a NUL out of a boundary parameter can bring parts to light whose own fields hold
     // NULs: a few passes read any real message whole, and bound the work on a hostile one.
     for (int pass = 0; pass < 4; ++pass) {
@@ -201,6 +200,34 @@ std::shared_ptr<ParsedMessage> parse(GMimeStream* stream, QByteArray& head) {
         parsed = parseStream(g_mime_stream_mem_new_with_byte_array(cleaned));
     }
     head = leadingHeader(parsed->stream.get());
+    return parsed;
+}
+
+// Parses the raw message `stream` holds and takes the stream over; `head` receives the header
+// block of the bytes parsed (leadingHeader). Kinds of real mail the parser misreads, lone-CR and
+// CR CR LF line ends and NULs in header fields, are mended on the message's bytes in memory
+// first; so are comments that end a value of Content-Type or Content-Disposition, which are seen
+// in the parsed fields (the header block keeps them, as the sender wrote it). All are rare, so a
+// large message read from its file is brought into memory only when it has one of them.
+std::shared_ptr<ParsedMessage> parse(GMimeStream* stream, QByteArray& head) {
+    ensureGMime();
+    head = leadingHeader(stream);
+    std::shared_ptr<ParsedMessage> parsed;
+    if (hasLoneCrLineEnds(head) || holdsMisreadBytes(stream)) {
+        parsed = parseMisreadBytes(stream, head);
+    } else {
+        parsed = parseStream(stream);
+        if (!hasEndingComments(parsed->message.get())) return parsed;
+        if (!GMIME_IS_STREAM_MEM(parsed->stream.get()))
+            parsed = parseStream(g_mime_stream_mem_new_with_byte_array(
+                byteArrayOf(bytesFrom(parsed->stream.get(), 0))));
+    }
+    // A boundary split at last brings parts to light whose own fields may hold such comments.
+    for (int pass = 0; pass < 4; ++pass) {
+        GByteArray* mended = withoutEndingCommentsInHeaders(parsed->message.get(), parsed->bytes());
+        if (!mended) break;
+        parsed = parseStream(g_mime_stream_mem_new_with_byte_array(mended));
+    }
     return parsed;
 }
 
@@ -319,8 +346,10 @@ void readAttachments(const std::shared_ptr<const ParsedMessage>& parsed, GMimeOb
         if (leaf == choice.body || choice.alternatives.contains(leaf)) continue;
         ++number;
         MailAttachment attachment;
-        QString name = declaredFileName(leaf);
-        if (name.isEmpty()) name = madeUpFileName(leaf, number);
+        attachment.DeclaredFileName = declaredFileName(leaf);
+        const QString name = attachment.DeclaredFileName.isEmpty()
+                                 ? madeUpFileName(leaf, number)
+                                 : cleanAttachmentName(attachment.DeclaredFileName);
         attachment.FileName = uniqueFileName(name, taken);
         attachment.ContentID = contentId(leaf);
         MessageBuilder::setSource(

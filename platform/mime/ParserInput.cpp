@@ -1,5 +1,7 @@
 #include "platform/mime/ParserInput.h"
 
+#include "platform/mime/ValueComments.h"
+
 #include <QMap>
 
 #include <cstring>
@@ -29,36 +31,78 @@ qsizetype fieldEnd(QByteArrayView bytes, qsizetype offset) {
     }
 }
 
-// The fields of `object` holding a NUL, as start and end offsets into `bytes`.
-void addFieldsWithNuls(GMimeObject* object, QByteArrayView bytes,
-                       QMap<qsizetype, qsizetype>& fields) {
+// Every object of the message, message/rfc822 parts entered (their fields are written out
+// again when such a part is saved), with each of its header fields.
+template <typename Visit>
+void forEachField(GMimeObject* object, Visit visit) {
+    if (!object) return;
     GMimeHeaderList* list = g_mime_object_get_header_list(object);
     const int count = list ? g_mime_header_list_get_count(list) : 0;
-    for (int i = 0; i < count; ++i) {
-        const gint64 offset = g_mime_header_get_offset(g_mime_header_list_get_header_at(list, i));
-        if (offset < 0 || offset >= bytes.size()) continue;
-        const qsizetype end = fieldEnd(bytes, offset);
-        if (bytes.sliced(offset, end - offset).contains('\0')) fields.insert(offset, end);
+    for (int i = 0; i < count; ++i)
+        visit(g_mime_header_list_get_header_at(list, i));
+    if (GMIME_IS_MESSAGE(object)) {
+        forEachField(g_mime_message_get_mime_part(GMIME_MESSAGE(object)), visit);
+    } else if (GMIME_IS_MULTIPART(object)) {
+        GMimeMultipart* multipart = GMIME_MULTIPART(object);
+        const int parts = g_mime_multipart_get_count(multipart);
+        for (int i = 0; i < parts; ++i)
+            forEachField(g_mime_multipart_get_part(multipart, i), visit);
+    } else if (GMIME_IS_MESSAGE_PART(object)) {
+        GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object));
+        forEachField(GMIME_OBJECT(inner), visit);
     }
 }
 
-// Every object of the message, message/rfc822 parts entered: their fields are written out
-// again when such a part is saved.
-void collectFieldsWithNuls(GMimeObject* object, QByteArrayView bytes,
-                           QMap<qsizetype, qsizetype>& fields) {
-    if (!object) return;
-    addFieldsWithNuls(object, bytes, fields);
-    if (GMIME_IS_MESSAGE(object)) {
-        collectFieldsWithNuls(g_mime_message_get_mime_part(GMIME_MESSAGE(object)), bytes, fields);
-    } else if (GMIME_IS_MULTIPART(object)) {
-        GMimeMultipart* multipart = GMIME_MULTIPART(object);
-        const int count = g_mime_multipart_get_count(multipart);
-        for (int i = 0; i < count; ++i)
-            collectFieldsWithNuls(g_mime_multipart_get_part(multipart, i), bytes, fields);
-    } else if (GMIME_IS_MESSAGE_PART(object)) {
-        GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object));
-        collectFieldsWithNuls(GMIME_OBJECT(inner), bytes, fields);
+// The fields `wanted` picks, as start and end offsets into `bytes`.
+template <typename Wanted>
+QMap<qsizetype, qsizetype> fieldsOf(GMimeMessage* message, QByteArrayView bytes, Wanted wanted) {
+    QMap<qsizetype, qsizetype> fields;
+    forEachField(GMIME_OBJECT(message), [&](GMimeHeader* header) {
+        const gint64 offset = g_mime_header_get_offset(header);
+        if (offset < 0 || offset >= bytes.size()) return;
+        const qsizetype end = fieldEnd(bytes, offset);
+        if (wanted(header, bytes.sliced(offset, end - offset))) fields.insert(offset, end);
+    });
+    return fields;
+}
+
+// A new array of `bytes` with each of `fields` (start and end offsets, in order) replaced by
+// what `mend` makes of it.
+template <typename Mend>
+GByteArray* withFieldsMended(QByteArrayView bytes, const QMap<qsizetype, qsizetype>& fields,
+                             Mend mend) {
+    GByteArray* out = g_byte_array_sized_new(static_cast<guint>(bytes.size()));
+    qsizetype copied = 0;
+    for (auto field = fields.constBegin(); field != fields.constEnd(); ++field) {
+        const qsizetype start = qMax(copied, field.key());
+        append(out, bytes.sliced(copied, start - copied));
+        append(out, mend(bytes.sliced(start, qMax(start, field.value()) - start)));
+        copied = qMax(copied, field.value());
     }
+    append(out, bytes.sliced(copied));
+    return out;
+}
+
+bool isContentField(GMimeHeader* header) {
+    const char* name = g_mime_header_get_name(header);
+    return name && (g_ascii_strcasecmp(name, "Content-Type") == 0 ||
+                    g_ascii_strcasecmp(name, "Content-Disposition") == 0);
+}
+
+// The field without the comments that end its values; its line end kept.
+QByteArray withoutFieldComments(QByteArrayView field) {
+    qsizetype body = field.size();
+    while (body > 0 && (field[body - 1] == '\n' || field[body - 1] == '\r'))
+        --body;
+    return withoutEndingComments(field.first(body)) + field.sliced(body).toByteArray();
+}
+
+bool hasEndingComment(GMimeHeader* header) {
+    if (!isContentField(header)) return false;
+    const char* raw = g_mime_header_get_raw_value(header);
+    if (!raw || !std::strchr(raw, '(')) return false;
+    const QByteArray value = QByteArray(raw).trimmed();
+    return withoutEndingComments(value) != value;
 }
 
 } // namespace
@@ -119,25 +163,32 @@ GByteArray* withoutNulsInHeaders(GMimeMessage* message, QByteArrayView bytes) {
     if (!message || bytes.isEmpty() ||
         !std::memchr(bytes.data(), 0, static_cast<size_t>(bytes.size())))
         return nullptr;
-    QMap<qsizetype, qsizetype> fields;
-    collectFieldsWithNuls(GMIME_OBJECT(message), bytes, fields);
+    const QMap<qsizetype, qsizetype> fields = fieldsOf(
+        message, bytes, [](GMimeHeader*, QByteArrayView field) { return field.contains('\0'); });
     if (fields.isEmpty()) return nullptr;
-    GByteArray* out = g_byte_array_sized_new(static_cast<guint>(bytes.size()));
-    qsizetype copied = 0;
-    for (auto field = fields.constBegin(); field != fields.constEnd(); ++field) {
-        const qsizetype start = qMax(copied, field.key());
-        append(out, bytes.sliced(copied, start - copied));
-        const QByteArrayView text = bytes.sliced(start, qMax(start, field.value()) - start);
-        for (qsizetype from = 0; from <= text.size();) {
-            const qsizetype nul = text.indexOf('\0', from);
-            const qsizetype to = nul < 0 ? text.size() : nul;
-            append(out, text.sliced(from, to - from));
-            from = to + 1;
-        }
-        copied = qMax(copied, field.value());
-    }
-    append(out, bytes.sliced(copied));
-    return out;
+    return withFieldsMended(bytes, fields, [](QByteArrayView field) {
+        QByteArray text = field.toByteArray();
+        text.removeIf([](char c) { return c == '\0'; });
+        return text;
+    });
+}
+
+bool hasEndingComments(GMimeMessage* message) {
+    bool found = false;
+    forEachField(GMIME_OBJECT(message),
+                 [&found](GMimeHeader* header) { found = found || hasEndingComment(header); });
+    return found;
+}
+
+GByteArray* withoutEndingCommentsInHeaders(GMimeMessage* message, QByteArrayView bytes) {
+    if (!message || bytes.isEmpty()) return nullptr;
+    const QMap<qsizetype, qsizetype> fields =
+        fieldsOf(message, bytes, [](GMimeHeader* header, QByteArrayView field) {
+            return isContentField(header) && field.contains('(') &&
+                   withoutFieldComments(field) != field;
+        });
+    if (fields.isEmpty()) return nullptr;
+    return withFieldsMended(bytes, fields, withoutFieldComments);
 }
 
 } // namespace platform::mime

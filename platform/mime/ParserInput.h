@@ -27,4 +27,13 @@ bool hasDoubledCrLineEnds(QByteArrayView raw);
 // is left alone), or nullptr when no field holds one.
 GByteArray* withoutNulsInHeaders(GMimeMessage* message, QByteArrayView bytes);
 
+// Whether a Content-Type or Content-Disposition field of the message or its parts ends a value
+// with a comment (see withoutEndingComments), which the parser would keep in the value: a
+// boundary it then does not split at, a charset it does not know, a file name with the comment.
+// Looks at the parsed fields only, so it costs no pass over the bytes.
+bool hasEndingComments(GMimeMessage* message);
+// A new array of `bytes` (that `message` was parsed from) with such comments taken out of those
+// fields, or nullptr when none holds one.
+GByteArray* withoutEndingCommentsInHeaders(GMimeMessage* message, QByteArrayView bytes);
+
 } // namespace platform::mime

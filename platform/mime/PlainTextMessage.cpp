@@ -2,6 +2,7 @@
 
 #include "platform/mime/GMimeSupport.h"
 #include "platform/mime/HeaderValue.h"
+#include "platform/mime/ValueComments.h"
 
 namespace platform::mime {
 
@@ -21,7 +22,7 @@ bool isIdentityEncoding(const QList<QByteArray>& values) {
 bool isPlainText(const QList<QByteArray>& values, QByteArray& charset) {
     if (values.isEmpty()) return true; // no Content-Type: text/plain by default
     if (values.size() > 1) return false;
-    const QByteArray value = unfold(values.first());
+    const QByteArray value = withoutEndingComments(unfold(values.first()));
     for (const char c : value)
         if (static_cast<unsigned char>(c) >= 0x80 || c == '*') return false;
     if (value.contains("=?")) return false;

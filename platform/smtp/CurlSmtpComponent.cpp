@@ -243,8 +243,8 @@ int CurlSmtpComponent::sendMessage(QStringList& log) {
             return smtp_code::FileOpenError;
         }
         m.attachments.append(
-            {cleanAttachmentName(a.name.isEmpty() ? a.path : a.name, NameCleaning::Sent), *bytes,
-             a.headerText, (a.flags & InlineImage) != 0});
+            {cleanAttachmentName(a.name.isEmpty() ? a.path : a.name, NameCleaning::Declared),
+             *bytes, a.headerText, (a.flags & InlineImage) != 0});
     }
     const QByteArray message = buildSmtpMessage(m);
     if (message.isEmpty()) return smtp_code::MessageError;

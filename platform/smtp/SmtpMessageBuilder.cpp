@@ -97,7 +97,7 @@ void addHeaderLine(GMimeObject* object, const QString& headerText) {
 }
 
 GMimeObject* newAttachmentPart(const OutgoingAttachment& a) {
-    const QString name = cleanAttachmentName(a.name, NameCleaning::Sent);
+    const QString name = cleanAttachmentName(a.name, NameCleaning::Declared);
     const QStringList type =
         QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension).name().split('/');
     const bool typed = type.size() == 2;

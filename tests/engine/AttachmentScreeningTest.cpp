@@ -90,10 +90,16 @@ TEST(AttachmentScreening, ProhibitedTypes) {
         {1, {".exe"}, "setup.exe.", true},
         {1, {".exe"}, "setup.exe ", true},
         {1, {".exe"}, "setup.exe::$DATA", true},
+        {1, {".exe"}, "setup.exe:", true},
+        {1, {".exe"}, "invoice.pdf:x.exe", true},
+        {1, {".eml"}, "Re: Budget Q3.eml", true},
+        {1, {".exe"}, "Re: Budget Q3.eml", false},
         {1, {".exe"}, "setup.exe. .", true},
         {1, {".exe"}, "setup.exe.txt", false},
         {2, {".pdf"}, "a.pdf.", false},
-        {2, {".pdf"}, "a.pdf:x.exe", false},
+        {2, {".pdf"}, "a.pdf:x.exe", true},
+        {2, {".pdf"}, "a:b.pdf", true},
+        {2, {".pdf"}, "a.pdf:b.pdf", false},
         {2, {".pdf"}, "a.exe:x.pdf", true},
     };
     for (const auto& c : cases) {
@@ -106,8 +112,8 @@ TEST(AttachmentScreening, ProhibitedTypes) {
 }
 
 // Names a sender gives so that a check of the ending passes while a Windows recipient's system
-// still saves the file as an ".exe": each is screened, stored and listed under the name the
-// file really gets.
+// still saves the file as an ".exe": each is prohibited, and stored and listed under a name that
+// keeps what follows a colon ("_" in its place), so a file keeps its own ending.
 TEST(AttachmentScreening, ANameThatEndsInExeOnceCleanedIsProhibited) {
     const struct {
         QByteArray parameter; // of Content-Disposition
@@ -117,9 +123,17 @@ TEST(AttachmentScreening, ANameThatEndsInExeOnceCleanedIsProhibited) {
         {"filename=\"setup.exe.\"", "setup.exe", true},
         {"filename=\"setup.exe \"", "setup.exe", true},
         {"filename*=UTF-8''setup.exe%20", "setup.exe", true},
-        {"filename=\"setup.exe::$DATA\"", "setup.exe", true},
+        {"filename=\"setup.exe::$DATA\"", "setup.exe__$DATA", true},
         {"filename=\"setup.exe. .\"", "setup.exe", true},
-        {"filename=\"Setup.EXE .:Zone.Identifier\"", "Setup.EXE", true},
+        {"filename=\"Setup.EXE .:Zone.Identifier\"", "Setup.EXE ._Zone.Identifier", true},
+        {"filename=\"invoice.pdf:x.exe\"", "invoice.pdf_x.exe", true},
+        {"filename=\"Re: Budget Q3.eml\"", "Re_ Budget Q3.eml", false},
+        // A comment after an unquoted name is no part of it; a quoted name keeps its
+        // parentheses.
+        {"filename=setup.exe (comment)", "setup.exe", true},
+        {"filename=setup.exe ((nested) \\) comment)", "setup.exe", true},
+        {"filename=\"Invoice (2).pdf\"", "Invoice (2).pdf", false},
+        {"filename=\"Invoice (2).pdf\" (scanned)", "Invoice (2).pdf", false},
         {"filename=\"setup.exe\"", "setup.exe", true},
         {"filename=\"setup.exe.txt\"", "setup.exe.txt", false},
     };

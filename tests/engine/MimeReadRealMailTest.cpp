@@ -106,6 +106,27 @@ const RealMail kCases[] = {
      "The report is attached.\r\nRegards",
      {{"report.pdf", "%PDF-1.4\r\n%\xe2\xe3\xcf\xd3\r\n"}},
      false},
+    // A colon keeps what follows it, so each file keeps its ending.
+    {"colon-names.eml",
+     "Fw: Budget and standup",
+     "planner@example.org",
+     false,
+     "The forwarded budget",
+     {{"Re_ Budget Q3.eml", "From: cfo@example.org\r\nSubject: Re: Budget Q3\r\n\r\nApproved."},
+      {"Standup 10_30.ics", "BEGIN:VCALENDAR\r\nEND:VCALENDAR"},
+      {"Screenshot 2025-12-05 at 10_12_33.png", "\x89PNG\r\n\x1a\n"}},
+     false},
+    // A comment after a value, as RFC 2045 writes one, is no part of the charset.
+    {"comment-charset.eml", "Greeting", "ivan@example.ru", false, "Привет", {}, false},
+    // The boundary and the charset followed by comments, a quoted name with parentheses and an
+    // unquoted one followed by a comment.
+    {"comment-boundary.eml",
+     "Your documents",
+     "billing@example.com",
+     false,
+     "Привет",
+     {{"Invoice (2).pdf", "%PDF-1.4 invoice"}, {"setup.exe", "MZ tool"}},
+     true},
     {"rfc2231-sections-out-of-order.eml",
      "Names in sections",
      "sections@example.org",

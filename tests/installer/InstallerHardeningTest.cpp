@@ -42,6 +42,12 @@ ZipMember stored(const QByteArray& name, const QByteArray& data, uint32_t mode =
     return m;
 }
 
+// The member with a size its data does not have.
+ZipMember damaged(ZipMember m) {
+    m.declaredSize = m.data.size() + 1;
+    return m;
+}
+
 // Sets the umask for one test and puts the old one back.
 struct Umask {
     explicit Umask(mode_t mask) : old(::umask(mask)) {}
@@ -375,6 +381,22 @@ TEST(InstallerHardening, RefusalsNameTheirMemberAndCauseAfterTheGeneralText) {
          {},
          "nul\\x00first.txt: its name holds a NUL byte, which no file name may hold\n"
          "second\\x00.txt: its name holds a NUL byte, which no file name may hold\n" +
+             unknown,
+         {"ok.txt"}},
+        // A line break or an escape would forge lines of the report, a right-to-left override
+        // would show the rest of the line backwards, the installer's own words included.
+        {"line break, escape and right-to-left override in names",
+         archiveOf({stored("forged\nSuccessfully completed the operation.", "1"),
+                    stored("esc\x1b[31mred.txt", "2"), stored("ok.txt", "o"),
+                    damaged(stored("report\xe2\x80\xae"
+                                   "fdp.exe",
+                                   "3"))})
+             .bytes(base),
+         {},
+         "forged\\x0aSuccessfully completed the operation.: its name holds a control "
+         "character, which no file name may hold\n"
+         "esc\\x1b[31mred.txt: its name holds a control character, which no file name may hold\n"
+         "report\\x202efdp.exe: its data is damaged (its size or checksum is wrong)\n" +
              unknown,
          {"ok.txt"}},
         {"false Zip64 end record",

@@ -2,6 +2,7 @@
 #include "platform/mime/MailMessage.h"
 #include "platform/mime/PlainHeaderBlock.h"
 #include "platform/mime/PlainTextMessage.h"
+#include "platform/mime/ValueComments.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/TempFolder.h"
 
@@ -627,4 +628,26 @@ TEST(MimeRead, MissingFileGivesNoMessageButAnEmptyFileAnEmptyOne) {
     EXPECT_TRUE(message->Headers.isEmpty());
     EXPECT_TRUE(message->BodyText.isEmpty());
     EXPECT_TRUE(message->Attachments.isEmpty());
+}
+
+// A comment after an unquoted value (RFC 2045's own "charset=us-ascii (Plain text)") is no part
+// of it; what a sender meant as the value stays.
+TEST(MimeRead, CommentsThatEndAValueAreTakenOut) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"text/plain; charset=koi8-r (Cyrillic)", "text/plain; charset=koi8-r"},
+        {"multipart/mixed;\r\n\tboundary=----=_P_1 (generated)\r\n (again)",
+         "multipart/mixed;\r\n\tboundary=----=_P_1"},
+        {"attachment (kind); filename=a.exe ((nested) \\) x) ; size=3",
+         "attachment; filename=a.exe; size=3"},
+        {"attachment; filename=\"Invoice (2).pdf\"", "attachment; filename=\"Invoice (2).pdf\""},
+        {"attachment; filename=\"a \\\" (b).pdf\" (c)", "attachment; filename=\"a \\\" (b).pdf\""},
+        // Followed by more of the value, as a sender that does not quote writes a name.
+        {"attachment; filename=Invoice (2).pdf", "attachment; filename=Invoice (2).pdf"},
+        {"attachment; filename=a(b)", "attachment; filename=a(b)"},
+        {"text/plain; charset=(first) us-ascii", "text/plain; charset=(first) us-ascii"},
+        {"text/plain; charset=us-ascii (not closed", "text/plain; charset=us-ascii (not closed"},
+        {"attachment; filename=x (\"quote) ; name=\"y\"", "attachment; filename=x; name=\"y\""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(withoutEndingComments(in), out) << in;
 }

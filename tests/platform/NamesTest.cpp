@@ -43,21 +43,43 @@ TEST(Names, AttachmentNamesKeepTheirLastComponent) {
         {QString::fromUtf8("\u202A\u202B\u202D\u2066\u2068"), "attachment"},
         {QString::fromUtf8("\U0001F469\u200D\U0001F4BB.png"),
          QString::fromUtf8("\U0001F469\u200D\U0001F4BB.png")},
-        // As a Windows recipient's system keeps the file.
+        {QString::fromUtf8("\u061Cx.exe"), "x.exe"},
+        // Fit for a Windows recipient's system: no trailing dots and blanks, and a colon, which
+        // would start a stream, kept as "_" with what follows it.
         {"setup.exe.", "setup.exe"},
         {"setup.exe ", "setup.exe"},
         {"setup.exe. .", "setup.exe"},
-        {"setup.exe::$DATA", "setup.exe"},
-        {"setup.exe:x.txt", "setup.exe"},
-        {"setup.exe .:$DATA", "setup.exe"},
+        {"setup.exe::$DATA", "setup.exe__$DATA"},
+        {"setup.exe:x.txt", "setup.exe_x.txt"},
+        {"setup.exe .:$DATA", "setup.exe ._$DATA"},
+        {"setup.exe:", "setup.exe_"},
         {QString::fromUtf8("setup.exe.\u202E"), "setup.exe"},
         {"a .b.txt", "a .b.txt"},
         {"...", "attachment"},
         {" . ", "attachment"},
-        {":$DATA", "attachment"},
+        {":$DATA", "_$DATA"},
+        {"Re: Budget Q3.eml", "Re_ Budget Q3.eml"},
+        {"Standup 10:30.ics", "Standup 10_30.ics"},
+        {"Screenshot 2025-12-05 at 10:12:33.png", "Screenshot 2025-12-05 at 10_12_33.png"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cleanAttachmentName(c.in), c.out) << c.in.toStdString();
+}
+
+// The file a Windows recipient's system makes of a name: the part before its first colon, which
+// a check of the ending judges besides the stored name.
+TEST(Names, TheNameBeforeAStreamIsWhatTheRecipientsSystemKeeps) {
+    const std::pair<QString, QString> cases[] = {
+        {"setup.exe::$DATA", "setup.exe"},
+        {"invoice.pdf:x.exe", "invoice.pdf"},
+        {"Setup.EXE .:Zone.Identifier", "Setup.EXE"},
+        {"../Re: Budget Q3.eml", "Re"},
+        {QString::fromUtf8("a\r\u202E.exe. :b"), "a.exe"},
+        {"plain.txt. ", "plain.txt"},
+        {":x.exe", "attachment"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(nameBeforeStream(in), out) << in.toStdString();
 }
 
 // A file stored before bidirectional controls, stream suffixes and trailing dots were dropped is
@@ -108,13 +130,13 @@ TEST(Names, ASentFileKeepsItsStreamAndTrailingParts) {
         QString sent;
         QString received;
     } cases[] = {
-        {"/home/ann/Shot 14:30.png", "Shot 14:30.png", "Shot 14"},
+        {"/home/ann/Shot 14:30.png", "Shot 14:30.png", "Shot 14_30.png"},
         {"notes. ", "notes. ", "notes"},
         {QString::fromUtf8("in\u202Evoice\r.txt"), "invoice.txt", "invoice.txt"},
         {"../..", "attachment", "attachment"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(cleanAttachmentName(c.in, NameCleaning::Sent), c.sent) << c.in.toStdString();
+        EXPECT_EQ(cleanAttachmentName(c.in, NameCleaning::Declared), c.sent) << c.in.toStdString();
         EXPECT_EQ(cleanAttachmentName(c.in), c.received) << c.in.toStdString();
     }
 }

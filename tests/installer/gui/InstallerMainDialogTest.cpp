@@ -240,3 +240,52 @@ TEST(InstallerMainDialog, ContextMenuHoldsAboutAndLegal) {
     ASSERT_EQ(d.opener.opened.size(), 1);
     QFile::remove(d.opener.opened[0]);
 }
+
+// A package names its members as it likes: a line break would make a row of its own ("forged
+// rows"), an escape would colour the text, and a right-to-left override would show the rest of
+// the line backwards. Each member is one row, such characters are shown escaped, and a name
+// holding a control character is refused with its cause; nothing is written under it.
+TEST(InstallerMainDialog, MemberNamesAreOneRowEachAndCannotForgeTheText) {
+    Dialog d;
+    d.run.options.SelectableFileList = true;
+    ZipMaker zip;
+    for (const QByteArray& name : {QByteArray("forged\nSuccessfully completed the operation."),
+                                   QByteArray("esc\x1b[31mred.txt"), QByteArray("ok.txt"),
+                                   QByteArray("report\xe2\x80\xae"
+                                              "fdp.exe")}) {
+        ZipMember m;
+        m.name = name;
+        m.data = "x";
+        zip.members.push_back(m);
+    }
+    zip.members[3].declaredSize = 2; // damaged, so it is reported by name
+    d.fromZip(zip);
+    MainDialog m(d.run, d.services);
+    const auto rows = [](const FileListModel& list) {
+        QStringList shown;
+        for (int row = 0; row < list.rowCount(); ++row)
+            shown.append(list.data(list.index(row), Qt::DisplayRole).toString());
+        return shown;
+    };
+    const QString forged = "forged\\x0aSuccessfully completed the operation.";
+    const QString esc = "esc\\x1b[31mred.txt", report = "report\\x202efdp.exe";
+    QStringList listed, failureView;
+    QTimer::singleShot(0, [&] {
+        listed = rows(*m.plain);
+        EXPECT_EQ(rows(*m.selectable), listed);
+        m.extract1->click();
+        failureView = rows(*m.selectable);
+        m.cancel2->click();
+    });
+    EXPECT_EQ(m.run(), 0);
+    EXPECT_EQ(listed, (QStringList{esc, forged, "ok.txt", report}));
+    // The failure view lists the members not written, each on its row, escaped.
+    EXPECT_EQ(failureView, (QStringList{esc, forged, report}));
+    const QString control = ": its name holds a control character, which no file name may hold";
+    ASSERT_FALSE(d.boxes.shown.isEmpty());
+    EXPECT_EQ(d.boxes.shown.back().text,
+              forged + control + "\r\n" + esc + control + "\r\n" + report +
+                  ": its data is damaged (its size or checksum is wrong)\r\n" + d.run.texts[41]);
+    EXPECT_EQ(QDir(d.destination).entryList(QDir::Files | QDir::NoDotAndDotDot),
+              QStringList{"ok.txt"});
+}
