@@ -223,11 +223,16 @@ void frmForwardsAdvanced::Form_Load() {
     TabStrip1.select(tab >= 1 && tab <= TabStrip1.tabCount() ? tab : 1);
     TabStrip1_Click();
     SetUpScheduleGrid(Grid);
+    // Row 0 and column 0 current: no hour is selected until the user picks some.
+    Grid.setCurrentCell(0, 0);
     Command9.setCaption(kMore);
     UpdateCcBccVisibility();
+    bLoaded = true;
 }
 
 void frmForwardsAdvanced::Initalise() {
+    // The window is kept when it closes; opened again, it starts as a fresh load does.
+    if (!bLoaded) Form_Load();
     SetDesignState();
     mailbox_ = host_.selectedMailbox();
     setWindowTitle(QStringLiteral("  Advanced Setup: Mailbox ") + mailbox_);
@@ -408,6 +413,7 @@ void frmForwardsAdvanced::closeEvent(QCloseEvent* event) {
 void frmForwardsAdvanced::Form_Unload() {
     platform::settingsStore().setValue(kSection, kTabKey,
                                        QString::number(TabStrip1.selectedIndex()));
+    bLoaded = false;
 }
 
 } // namespace mailboxes

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -45,11 +46,28 @@ int Grid::cols() const {
 void Grid::setCurrentCell(int row, int col) {
     row_ = rowSel_ = row;
     col_ = colSel_ = col;
+    showSelection();
 }
 
 void Grid::setSelectionCorner(int rowSel, int colSel) {
     rowSel_ = rowSel;
     colSel_ = colSel;
+    showSelection();
+}
+
+void Grid::showSelection() {
+    const QSignalBlocker quiet(table_);
+    table_->clearSelection();
+    // A fixed cell made current leaves nothing highlighted, so every cell shows its own state.
+    if (isFixed(row_, col_)) {
+        table_->selectionModel()->clearCurrentIndex();
+        return;
+    }
+    table_->setCurrentCell(row_, col_, QItemSelectionModel::NoUpdate);
+    table_->setRangeSelected(
+        QTableWidgetSelectionRange(std::min(row_, rowSel_), std::min(col_, colSel_),
+                                   std::max(row_, rowSel_), std::max(col_, colSel_)),
+        true);
 }
 
 void Grid::userSelected() {

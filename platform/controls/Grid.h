@@ -29,9 +29,10 @@ public:
     int Col() const { return col_; }
     int RowSel() const { return rowSel_; }
     int ColSel() const { return colSel_; }
-    // Makes (row, col) the current cell and the whole selection. Fixed cells may be current too.
+    // Makes (row, col) the current cell and the whole selection, and shows it so: a fixed cell
+    // may be current too, and then no cell is highlighted.
     void setCurrentCell(int row, int col);
-    // Moves the selection's other corner; the current cell stays.
+    // Moves the selection's other corner, and shows it; the current cell stays.
     void setSelectionCorner(int rowSel, int colSel);
 
     int colWidth(int col) const; // pixels
@@ -69,6 +70,8 @@ protected:
 
 private:
     void userSelected();
+    // Highlights the selection that Row, Col, RowSel and ColSel make.
+    void showSelection();
     void shareWidth();
     bool isFixed(int row, int col) const { return row == 0 || col == 0; }
 
