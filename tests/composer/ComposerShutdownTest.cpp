@@ -130,10 +130,17 @@ TEST_P(ShutdownWithTypedText, KeepTheTypedMessageAsOneDraftAndAskNothing) {
     EXPECT_EQ(programFolderCopies(program.path()), QStringList());
 }
 
+std::string rowName(const testing::TestParamInfo<std::tuple<Opened, End>>& info) {
+    static const char* const ends[] = {"Sigterm", "TwoSigterms", "Exit", "SigtermDuringAPickup"};
+    return std::string(std::get<0>(info.param) == Opened::Forward ? "Forward" : "Edit") +
+           "EndedBy" + ends[int(std::get<1>(info.param))];
+}
+
 INSTANTIATE_TEST_SUITE_P(ForwardAndEdit, ShutdownWithTypedText,
                          testing::Combine(testing::Values(Opened::Forward, Opened::EditOfADraft),
                                           testing::Values(End::Sigterm, End::TwoSigterms, End::Exit,
-                                                          End::SigtermDuringPickup)));
+                                                          End::SigtermDuringPickup)),
+                         rowName);
 
 // The send's rewrite of Mail Out lets events through between its lines; the program ends once
 // the rewrite is in place, and the draft's record must be in the index by then.
