@@ -227,12 +227,9 @@ void frmForwardsAdvanced::Form_Load() {
     Grid.setCurrentCell(0, 0);
     Command9.setCaption(kMore);
     UpdateCcBccVisibility();
-    bLoaded = true;
 }
 
 void frmForwardsAdvanced::Initalise() {
-    // The window is kept when it closes; opened again, it starts as a fresh load does.
-    if (!bLoaded) Form_Load();
     SetDesignState();
     mailbox_ = host_.selectedMailbox();
     setWindowTitle(QStringLiteral("  Advanced Setup: Mailbox ") + mailbox_);
@@ -413,7 +410,6 @@ void frmForwardsAdvanced::closeEvent(QCloseEvent* event) {
 void frmForwardsAdvanced::Form_Unload() {
     platform::settingsStore().setValue(kSection, kTabKey,
                                        QString::number(TabStrip1.selectedIndex()));
-    bLoaded = false;
 }
 
 } // namespace mailboxes

@@ -24,8 +24,6 @@ public:
 
     // Set when the mouse button goes down on Cancel: the To and Cc checks then stay quiet.
     bool bCancelPressed = false;
-    // False once the dialog is unloaded (closed): the next Initalise loads it afresh first.
-    bool bLoaded = false;
 
     // Controls in control order: the option controls' order is that of the options file.
     ControlCollection Controls{this};

@@ -1,8 +1,9 @@
 #pragma once
 // A grid of cells with a fixed header row and column: each cell holds a text and a picture (a
 // null picture: none). The current cell (Row, Col) and the other corner of the selection
-// (RowSel, ColSel) are set by code or by the user's click and drag; the selection is the
-// rectangle between them, whichever way it was dragged. The fixed cells cannot be selected.
+// (RowSel, ColSel) are set by code or by the user's click and drag (Row, Col where the drag
+// started); the selection is the rectangle between them, whichever way it was dragged. The
+// fixed cells cannot be selected.
 //
 // Code that changes many cells turns redrawing off first and on again at the end, so the grid is
 // repainted once.

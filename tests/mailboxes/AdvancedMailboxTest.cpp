@@ -10,7 +10,6 @@
 #include "tests/support/RecordingEngineHost.h"
 
 #include <QFocusEvent>
-#include <QTableWidget>
 #include <QTest>
 #include <memory>
 
@@ -147,39 +146,6 @@ TEST_F(AdvancedMailbox, CellsTurnedOffAreSavedAndSwitchingOffKeepsThem) {
     EXPECT_TRUE(readProfileFile("ann@x.orgADV.prf")
                     .startsWith("PScheduleOn,1,False\r\n"
                                 "PScheduleOn,0,True\r\n"));
-}
-
-// The dialog is kept when it closes; opened again it starts as a fresh load does, so what it
-// shows is the state of each hour, not a highlight left from the last opening.
-TEST_F(AdvancedMailbox, OpenedAgainItStartsAfreshWithNoHoursSelected) {
-    open();
-    dialog->PScheduleOn[1].setValue(true);
-    auto* table = static_cast<QTableWidget*>(dialog->Grid.widget());
-    table->setCurrentCell(2, 1); // the user drags over Monday 00 to 08
-    table->setRangeSelected(QTableWidgetSelectionRange(2, 1, 2, 9), true);
-    dialog->Command6_Click();
-    dialog->Command3_Click();
-    ASSERT_FALSE(dialog->isVisible());
-
-    open();
-    EXPECT_TRUE(table->selectedRanges().isEmpty());
-    EXPECT_EQ(dialog->Grid.Row(), 0);
-    EXPECT_EQ(dialog->Grid.Col(), 0);
-    for (int hour = 0; hour < 24; ++hour)
-        EXPECT_EQ(mailboxes::IsScheduleCellOn(dialog->Grid, 2, hour + 1), hour > 8) << hour;
-    EXPECT_EQ(onCells(), 7 * 24 - 9);
-    // On and Off with nothing selected change nothing.
-    dialog->Command6_Click();
-    EXPECT_EQ(onCells(), 7 * 24 - 9);
-
-    // Cancel pressed and the Cc rows shown do not outlast the closing either.
-    dialog->Command9_Click();
-    dialog->Command2_MouseDown();
-    dialog->Command2_Click();
-    open();
-    EXPECT_FALSE(dialog->bCancelPressed);
-    EXPECT_EQ(dialog->Command9.caption(), "More...");
-    EXPECT_FALSE(dialog->PTxtAdvancedCc.visible());
 }
 
 TEST_F(AdvancedMailbox, TheTabIsRememberedAndHelpFollowsIt) {
