@@ -40,18 +40,18 @@ QString chooseId(const SaveRequest& request, const QString& folder, const QStrin
     return id;
 }
 
-void writeBody(const QString& folder, const QString& id, const ComposedMessage& message) {
+bool writeBody(const QString& folder, const QString& id, const ComposedMessage& message) {
     const QString page = folder + id + QStringLiteral(".htm");
     if (message.html) {
         QString html = message.htmlSource;
         html.replace(QStringLiteral("\u00a3"), QStringLiteral("&#163;"));
-        platform::writeFileAtomic(page, platform::encodeLine(html));
-        return;
+        return platform::writeFileAtomic(page, platform::encodeLine(html));
     }
     // Page and text both at every save: the sender prefers the text file, so one left from an
     // earlier save would send the earlier text.
-    platform::writeFileAtomic(store::TextFileOfPage(page), platform::encodeLine(message.bodyText));
-    platform::writeFileAtomic(page, store::CourierPage(message.bodyText));
+    return platform::writeFileAtomic(store::TextFileOfPage(page),
+                                     platform::encodeLine(message.bodyText)) &&
+           platform::writeFileAtomic(page, store::CourierPage(message.bodyText));
 }
 
 QString lastComponent(const QString& path) {
@@ -107,7 +107,7 @@ QStringList contentIdLines(const QString& path, const ComposedMessage& message,
     return lines;
 }
 
-void writeDataFile(const QString& path, const ComposedMessage& message,
+bool writeDataFile(const QString& path, const ComposedMessage& message,
                    const QList<std::pair<QString, QString>>& stored) {
     QStringList lines{QStringLiteral("--- ATTACHMENT HEADERS ---")};
     lines += contentIdLines(path, message, stored);
@@ -115,7 +115,7 @@ void writeDataFile(const QString& path, const ComposedMessage& message,
           << QStringLiteral("--- MESSAGE RECIPRIENTS ---") << OneLine(message.to)
           << OneLine(message.cc) << OneLine(message.bcc)
           << QStringLiteral("--- END MESSAGE RECIPRIENTS ---");
-    platform::writeLines(path, lines);
+    return platform::writeLines(path, lines);
 }
 
 store::MessageRecord buildRecord(const QString& id, const SaveRequest& request,
@@ -185,14 +185,21 @@ SaveOutcome SaveComposedMessage(const SaveRequest& request, const ComposedMessag
     platform::fileSystem().makeFolder(folder);
     const QString index = store::OutboxIndex(request.profileFolder, request.profileName);
     const QString id = chooseId(request, folder, index);
-    writeBody(folder, id, message);
+    outcome.id = id;
+    // A record without its page would list a message that cannot be opened or sent.
+    if (!writeBody(folder, id, message)) {
+        outcome.result = SaveResult::WriteFailed;
+        return outcome;
+    }
     const QList<std::pair<QString, QString>> stored =
         copyAttachments(folder, id, request.messageId, message);
     QStringList attachments;
     for (const auto& pair : stored)
         attachments.append(pair.second);
-    writeDataFile(folder + id + QStringLiteral(".hre"), message, stored);
-    outcome.id = id;
+    if (!writeDataFile(folder + id + QStringLiteral(".hre"), message, stored)) {
+        outcome.result = SaveResult::WriteFailed;
+        return outcome;
+    }
     outcome.record = buildRecord(id, request, message, attachments.join(kJoin));
     const store::IndexChange change =
         request.messageIdSaved.isEmpty() ? appendRecord(index, outcome) : storeEdit(index, outcome);

@@ -36,6 +36,7 @@ enum class SaveResult {
     Saved,
     Empty,       // an HTML document with no source: nothing written
     NoAccount,   // no sending mailbox chosen: nothing written
+    WriteFailed, // the page or its side file could not be written: the index is untouched
     IndexFailed, // the files are written but the index could not take the record
 };
 

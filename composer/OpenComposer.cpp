@@ -166,6 +166,9 @@ void UseComposerWindow(frmMessage* window) {
 
 void InstallComposerOpener() {
     mainwindow::SetComposerOpener(&OpenComposer);
+    mainwindow::SetComposerSaver([] {
+        if (theWindow()) theWindow()->SaveChangesAtProgramEnd();
+    });
 }
 
 } // namespace composer

@@ -26,7 +26,8 @@ void FillAccountCombo(mainwindow::frmPrefsForwards& main, frmMessage& composer,
 // next opening make its own.
 void UseComposerWindow(frmMessage* window);
 
-// Makes the main window's Reply, Forward and Edit open the composer.
+// Makes the main window's Reply, Forward and Edit open the composer, and its shutdown save what
+// an open composer holds unsaved.
 void InstallComposerOpener();
 
 } // namespace composer

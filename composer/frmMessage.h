@@ -14,6 +14,7 @@
 //   frmMessage_Saving.cpp   saving, sending and attaching
 
 #include "composer/ComposerLayout.h"
+#include "composer/MessageSave.h"
 #include "platform/HtmlEditor.h"
 #include "platform/controls/Controls.h"
 #include "store/MessageData.h"
@@ -59,6 +60,9 @@ public:
     // With unsaved changes, asks whether to save them as a draft: false when the user cancels
     // or the save fails, so the message must stay as it is.
     bool OfferToSave();
+    // The program is ending: unsaved changes are saved as a draft, as OfferToSave does on Yes,
+    // but nothing is asked or shown. A save that cannot be made is written to the error log.
+    void SaveChangesAtProgramEnd();
     // The close: after OfferToSave, the working copy goes. Setting Cancel keeps the window.
     void Form_Unload(bool& Cancel);
     // Loads the working copy `path` into the editor; the previous copy is deleted.
@@ -170,6 +174,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // SaveMessage without a word to the user: what was stored, or why nothing was.
+    SaveOutcome StoreMessage(int folderCode);
     // Adds a file to the attachment box and its path beside it.
     void AddAttachment(const QString& path);
     // Loads the page `path` into the editor; one too large to edit in full is told to the user,

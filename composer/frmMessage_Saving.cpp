@@ -1,7 +1,9 @@
 // Saving, sending and attaching: the File and Insert menus and the command bar, and the close.
+#include "composer/ComposerSetup.h"
 #include "composer/MessageSave.h"
 #include "composer/frmMessage.h"
 #include "core/ProfileFiles.h"
+#include "engine/ErrorLog.h"
 #include "engine/OutboxRun.h"
 #include "mainwindow/frmPrefsForwards.h"
 #include "platform/Dialogs.h"
@@ -24,7 +26,7 @@ void tellUser(const QString& text) {
 
 } // namespace
 
-std::optional<QString> frmMessage::SaveMessage(int folderCode) {
+SaveOutcome frmMessage::StoreMessage(int folderCode) {
     ComposedMessage message{txtTo.text(),
                             txtFrom.text(),
                             txtCc.text(),
@@ -44,24 +46,35 @@ std::optional<QString> frmMessage::SaveMessage(int folderCode) {
     const SaveRequest request{core::ProfileFolder(), core::ProfileName(), MessageId, MessageIdSaved,
                               static_cast<store::MessageStatus>(folderCode)};
     const SaveOutcome outcome = SaveComposedMessage(request, message);
+    // Files written under an Id are saved under it again, never beside it under another.
+    if (outcome.result != SaveResult::Empty && outcome.result != SaveResult::NoAccount)
+        MessageIdSaved = outcome.id;
+    if (outcome.result != SaveResult::Saved) return outcome;
+    if (Owner && outcome.appended) Owner->AddToList(outcome.record, store::kMailOut);
+    if (Owner && outcome.statusChanged && Owner->TabStrip1.selectedCaption() == store::kMailOut)
+        Owner->ShowList(store::kMailOut);
+    return outcome;
+}
+
+std::optional<QString> frmMessage::SaveMessage(int folderCode) {
+    const SaveOutcome outcome = StoreMessage(folderCode);
     switch (outcome.result) {
     case SaveResult::Empty:
         return QString();
     case SaveResult::NoAccount:
         tellUser(QStringLiteral("Choose the account to send this message from before saving it."));
         return std::nullopt;
+    case SaveResult::WriteFailed:
+        tellUser(QStringLiteral("The message could not be written to its mailbox's folder. "
+                                "It is still open: please try again."));
+        return std::nullopt;
     case SaveResult::IndexFailed:
-        MessageIdSaved = outcome.id;
         tellUser(QStringLiteral("The message could not be stored in the Mail Out list. "
                                 "It is still open: please try again."));
         return std::nullopt;
     case SaveResult::Saved:
         break;
     }
-    MessageIdSaved = outcome.id;
-    if (Owner && outcome.appended) Owner->AddToList(outcome.record, store::kMailOut);
-    if (Owner && outcome.statusChanged && Owner->TabStrip1.selectedCaption() == store::kMailOut)
-        Owner->ShowList(store::kMailOut);
     return outcome.id;
 }
 
@@ -94,6 +107,32 @@ bool frmMessage::OfferToSave() {
     if (answer == platform::vbYes && !SaveMessage(5)) return false;
     bChanged = false;
     return true;
+}
+
+void frmMessage::SaveChangesAtProgramEnd() {
+    if (!bChanged) return;
+    const SaveOutcome outcome = StoreMessage(5);
+    QString reason;
+    switch (outcome.result) {
+    case SaveResult::Saved:
+    case SaveResult::Empty:
+        bChanged = false;
+        return;
+    case SaveResult::NoAccount:
+        reason = QStringLiteral("no account was chosen to send it from");
+        break;
+    case SaveResult::WriteFailed:
+        reason = QStringLiteral("its files could not be written");
+        break;
+    case SaveResult::IndexFailed:
+        reason = QStringLiteral("it could not be stored in the Mail Out list");
+        break;
+    }
+    engine::AppendErrorLogSection(
+        QStringLiteral("Errors saving the message being written when the program ended"),
+        QStringLiteral("The message to '") + OneLine(txtTo.text()) +
+            QStringLiteral("' with the subject '") + OneLine(txtSubject.text()) +
+            QStringLiteral("' was not saved as a draft: ") + reason + QStringLiteral(".\r\n"));
 }
 
 void frmMessage::Form_Unload(bool& Cancel) {

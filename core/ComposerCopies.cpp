@@ -7,10 +7,13 @@
 
 namespace core {
 
+QStringList ComposerCopyPatterns() {
+    return {QStringLiteral("temp*.htm"), QStringLiteral("temp*.txt")};
+}
+
 void DeleteComposerCopies() {
     const QDir folder(programFolder());
-    const QStringList names = folder.entryList(
-        {QStringLiteral("temp*.htm"), QStringLiteral("temp*.txt")}, QDir::Files | QDir::System);
+    const QStringList names = folder.entryList(ComposerCopyPatterns(), QDir::Files | QDir::System);
     for (const QString& name : names) {
         const QString path = folder.filePath(name);
         if (platform::fileSystem().fileExists(path)) platform::fileSystem().remove(path);

@@ -1,6 +1,7 @@
 #include "engine/ErrorLog.h"
 
 #include "core/ProgramFolder.h"
+#include "core/ProgramFolderNames.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
@@ -12,7 +13,7 @@
 namespace engine {
 
 QString ErrorLogFile() {
-    return core::programFolder() + QStringLiteral("/mail_errors.txt");
+    return core::programFolder() + u'/' + QString::fromLatin1(core::kErrorLogName);
 }
 
 QString GeneralDateText(const QDateTime& when) {

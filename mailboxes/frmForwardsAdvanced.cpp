@@ -223,6 +223,8 @@ void frmForwardsAdvanced::Form_Load() {
     TabStrip1.select(tab >= 1 && tab <= TabStrip1.tabCount() ? tab : 1);
     TabStrip1_Click();
     SetUpScheduleGrid(Grid);
+    // Row 0 and column 0 current: no hour is selected until the user picks some.
+    Grid.setCurrentCell(0, 0);
     Command9.setCaption(kMore);
     UpdateCcBccVisibility();
 }

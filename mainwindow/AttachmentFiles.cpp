@@ -2,8 +2,8 @@
 
 #include "core/FileQuestions.h"
 #include "core/Module1.h"
-#include "core/ProfileFiles.h"
 #include "core/ProgramFolder.h"
+#include "core/ProgramFolderNames.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/Names.h"
@@ -33,19 +33,17 @@ QString copiedInto(const QString& storedFile, const QString& name, const QString
                                                                                 : QString();
 }
 
-// Whether `path` names one of the program's own files: an entry already there in the program
-// folder or a folder under it, or the new profiles' option template, which the program reads
-// from its folder when it is there. Links resolved: the copy is renamed into the real folder,
-// whatever way the user named it.
+// Whether `path` names one of the program's own files: in the program folder itself an entry of
+// one of the program's names, whether it is there yet or not (the program would read, replace
+// or delete it as its own); in a folder under it, any entry already there. Links resolved: the
+// copy is renamed into the real folder, whatever way the user named it.
 bool isProgramFile(const QString& path) {
     const QString program = QFileInfo(core::programFolder()).canonicalFilePath();
     const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
     if (program.isEmpty() || folder.isEmpty()) return false;
-    if (folder == program &&
-        QFileInfo(path).fileName() == QFileInfo(core::DefaultOptionsFile()).fileName())
-        return true;
+    if (folder == program) return core::IsProgramFolderName(QFileInfo(path).fileName());
     const bool exists = platform::fileSystem().fileExists(path) || QFileInfo(path).isSymLink();
-    return exists && (folder == program || folder.startsWith(program + u'/'));
+    return exists && folder.startsWith(program + u'/');
 }
 
 // The path of a fresh copy of the attachment; empty when it could not be made. A folder per

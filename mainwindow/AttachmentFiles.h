@@ -17,11 +17,12 @@ bool IsTrustedType(const QString& extension);
 // Stores "True" for `extension`; nothing for an empty type. False when it could not be stored.
 bool TrustType(const QString& extension);
 
-// Whether a copy of an attachment may be written to `target`. An entry already there in the
-// program folder, or in a folder under it, belongs to the program and is never replaced from a
-// mail, nor is the new profiles' option template (Default.prf) made there (ProgramFile: nothing
-// asked); any other existing file is replaced only when the user answers Yes to "Over-write it?"
-// (Declined on No).
+// Whether a copy of an attachment may be written to `target`. In the program folder itself a
+// target of one of the program's names (core/ProgramFolderNames.h), there yet or not, and in a
+// folder under it any entry already there, belongs to the program and is never written from a
+// mail (ProgramFile: nothing asked); any other existing file, the user's own in the program
+// folder included, is replaced only when the user answers Yes to "Over-write it?" (Declined on
+// No).
 enum class AttachmentTarget { Free, Replace, Declined, ProgramFile };
 AttachmentTarget CheckAttachmentTarget(const QString& target);
 

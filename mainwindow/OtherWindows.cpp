@@ -140,6 +140,9 @@ void ShowAttachmentsWindow() {
 void ShowForwardsAdvancedWindow() {
     auto* window = MailboxesWindow<mailboxes::frmForwardsAdvanced>();
     if (!window) return;
+    // Closed, it goes: the next opening loads it afresh, placed as the first was, with no hours
+    // selected. Kept, it would come back where the desktop chose and with the last selection.
+    window->setAttribute(Qt::WA_DeleteOnClose);
     window->Initalise();
     BringForward(*window);
 }

@@ -401,7 +401,8 @@ public:
     // A step that fails is skipped and the next one runs.
     void Form_Load();
     // The window's close (Exit, the tray menu's Exit, the close box, a stop signal): stores the
-    // layout and the profile, deletes the composer's working copies, removes the tray icon,
+    // layout and the profile, saves an open composer's unsaved changes as a draft and deletes
+    // the composer's working copies, removes the tray icon,
     // stops a transfer, clears the single-instance marker and ends the program at once
     // (platform::ProgramEnd). It never cancels the close and asks nothing.
     void Form_Unload();
@@ -530,6 +531,8 @@ public:
     void ReplyToMessage();
     void ForwardMessage();
     void EditMessage();
+    // The shutdown's save of an open composer's unsaved changes, as a draft, asking nothing.
+    void SaveOpenComposer();
 
     // ---- Mailbox and filter list commands (frmPrefsForwards_ListCommands.cpp)
 

@@ -1,4 +1,5 @@
-// Reply, Forward and Edit: each hands its mode to the composer's opener.
+// Reply, Forward and Edit: each hands its mode to the composer's opener; the shutdown's save of
+// an open composer.
 #include "mainwindow/ComposerOpener.h"
 #include "mainwindow/frmPrefsForwards.h"
 
@@ -11,6 +12,11 @@ ComposerOpener& opener() {
     return theOpener;
 }
 
+ComposerSaver& saver() {
+    static ComposerSaver theSaver;
+    return theSaver;
+}
+
 void open(frmPrefsForwards& window, const QString& mode) {
     if (opener()) opener()(window, mode);
 }
@@ -19,6 +25,14 @@ void open(frmPrefsForwards& window, const QString& mode) {
 
 void SetComposerOpener(ComposerOpener composerOpener) {
     opener() = std::move(composerOpener);
+}
+
+void SetComposerSaver(ComposerSaver composerSaver) {
+    saver() = std::move(composerSaver);
+}
+
+void frmPrefsForwards::SaveOpenComposer() {
+    if (saver()) saver()();
 }
 
 void frmPrefsForwards::ReplyToMessage() {

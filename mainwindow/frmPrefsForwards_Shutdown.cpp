@@ -28,6 +28,8 @@ void frmPrefsForwards::Form_Unload() {
     Apply();
     SaveColumnWidths();
     SaveSplitters();
+    // What the user typed is kept; there is no one to ask at a logout.
+    SaveOpenComposer();
     core::DeleteComposerCopies();
     platform::trayIcon().hide();
 

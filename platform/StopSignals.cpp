@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <unistd.h>
 
@@ -23,6 +24,8 @@ static_assert(std::atomic<int>::is_always_lock_free);
 // Set once the loop has taken the first stop: the shutdown then runs on its thread.
 std::atomic<bool> taken{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+// The signal of the first further stop; 0 while there was none.
+std::atomic<int> furtherStop{0};
 
 // Tells the watchdog to end; no signal has the number 0.
 constexpr unsigned char kEndWatch = 0;
@@ -35,17 +38,44 @@ void writeByte(int fd, unsigned char byte) {
     (void)written;
 }
 
-// Async-signal-safe: atomics, writes and _exit only, errno kept. A second stop ends the process
-// whether or not the loop has taken the first: the user asks again because the first is taking
-// too long.
+// Async-signal-safe: atomics and writes only, errno kept. A further stop only wakes the
+// watchdog, which gives the shutdown its grace.
 extern "C" void onStopSignal(int signalNumber) {
     const int savedErrno = errno;
-    int none = 0;
-    if (!firstStop.compare_exchange_strong(none, signalNumber)) _exit(128 + signalNumber);
     const auto byte = static_cast<unsigned char>(signalNumber);
-    writeByte(writeEnd, byte);
+    int none = 0;
+    if (firstStop.compare_exchange_strong(none, signalNumber)) {
+        writeByte(writeEnd, byte);
+    } else {
+        none = 0;
+        furtherStop.compare_exchange_strong(none, signalNumber);
+    }
     writeByte(watchEnd, byte);
     errno = savedErrno;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Waits until `done` holds or `deadline` passes, reading what comes through the watch pipe
+// meanwhile: false when told to end the watch. With no deadline only a byte in the pipe makes it
+// look at `done` again; with one it looks every 50 ms as well.
+template <class Done>
+bool waitUntil(int watchFd, std::optional<Clock::time_point> deadline, Done done) {
+    while (!done()) {
+        int timeout = -1;
+        if (deadline) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+            if (left.count() <= 0) return true;
+            timeout = int(std::min<long long>(left.count(), 50));
+        }
+        pollfd end{watchFd, POLLIN, 0};
+        if (::poll(&end, 1, timeout) > 0) {
+            unsigned char byte = kEndWatch;
+            if (::read(watchFd, &byte, 1) <= 0 || byte == kEndWatch) return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -56,6 +86,7 @@ StopSignals::StopSignals(QObject* parent) : QObject(parent) {
     connect(notifier_, &QSocketNotifier::activated, this, &StopSignals::readPipe);
     firstStop = 0;
     taken = false;
+    furtherStop = 0;
     writeEnd = pipe_[1];
     watchEnd = watchPipe_[1];
     watchdog_ = std::thread([this] { watch(); });
@@ -97,26 +128,22 @@ void StopSignals::readPipe() {
     }
 }
 
-// On its own thread: waits for a stop, then gives the loop its grace to take it.
+// On its own thread: waits for the first stop and gives the loop its grace to take it; then, at
+// a further stop, gives the shutdown its grace.
 void StopSignals::watch() {
-    using Clock = std::chrono::steady_clock;
+    unsigned char byte = kEndWatch;
     for (;;) {
-        unsigned char byte = kEndWatch;
         const ssize_t got = ::read(watchPipe_[0], &byte, 1);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0 || byte == kEndWatch) return;
-        const auto deadline = Clock::now() + std::chrono::milliseconds(kGraceMilliseconds);
-        while (!taken) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0) _exit(128 + firstStop);
-            // Looks again every 50 ms; an end of the watch cuts the wait short.
-            pollfd end{watchPipe_[0], POLLIN, 0};
-            if (::poll(&end, 1, int(std::min<long long>(left.count(), 50))) > 0) {
-                if (::read(watchPipe_[0], &byte, 1) <= 0 || byte == kEndWatch) return;
-            }
-        }
+        break;
     }
+    const auto grace = std::chrono::milliseconds(kGraceMilliseconds);
+    if (!waitUntil(watchPipe_[0], Clock::now() + grace, [] { return taken.load(); })) return;
+    if (!taken) _exit(128 + firstStop);
+    if (!waitUntil(watchPipe_[0], std::nullopt, [] { return furtherStop != 0; })) return;
+    if (!waitUntil(watchPipe_[0], Clock::now() + grace, [] { return false; })) return;
+    _exit(128 + furtherStop);
 }
 
 } // namespace platform

@@ -5,11 +5,15 @@
 // never in the middle of a file write or of any other code.
 //
 // A stop must end the program even when the window's thread is held up and never gets back to
-// its loop. So a request the loop has not taken within kGraceMilliseconds, and any second
-// request (the first still waiting, or taken and its shutdown still under way), end the process
-// at once with 128 plus the signal's number: nothing is saved from a state that stopped
-// answering, and what the last save wrote stays (every rewrite goes through a scratch file and
-// a rename).
+// its loop: a request the loop has not taken within kGraceMilliseconds ends the process then,
+// with 128 plus the signal's number. Nothing is saved from a state that stopped answering, and
+// what the last save wrote stays (every rewrite goes through a scratch file and a rename).
+//
+// A further request does not cut short the shutdown of the first: a desktop that sends its stop
+// twice, or a user who asks again, must not cost what the shutdown is saving (the message being
+// written among it). Once the loop has taken the first, a further request gives the shutdown
+// kGraceMilliseconds more, and a shutdown that has not ended the process by then is ended at
+// once with 128 plus the further signal's number.
 
 #include <QObject>
 #include <thread>

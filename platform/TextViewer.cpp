@@ -9,8 +9,8 @@ namespace platform {
 bool ProgramTextViewer::view(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile()) return false;
-    const QString program = program_.isEmpty() ? QCoreApplication::applicationDirPath() +
-                                                     QStringLiteral("/vantro-textview")
+    const QString program = program_.isEmpty() ? QCoreApplication::applicationDirPath() + u'/' +
+                                                     QString::fromLatin1(kTextViewerName)
                                                : program_;
     // A full path never starts with "-", so the viewer cannot take the name for an option.
     return QProcess::startDetached(program, {info.absoluteFilePath()}, info.absolutePath());

@@ -17,9 +17,12 @@ public:
     virtual bool view(const QString& path) = 0;
 };
 
+// The file name of the program's own viewer, beside the running executable.
+inline constexpr char kTextViewerName[] = "vantro-textview";
+
 // The viewer as a program of its own: `program` started with the file's full path as its only
-// argument, never through a shell. By default the program's own viewer, "vantro-textview"
-// beside the running executable.
+// argument, never through a shell. By default the program's own viewer, kTextViewerName beside
+// the running executable.
 class ProgramTextViewer : public TextViewer {
 public:
     explicit ProgramTextViewer(QString program = {}) : program_(std::move(program)) {}

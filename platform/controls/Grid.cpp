@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -31,7 +32,9 @@ Grid::Grid(ControlCollection& owner, const QString& name, int rows, int cols, in
         }
     }
     setBackColor(backColor_);
+    // The table tells of the selection before it moves its current cell: both are looked at.
     connect(table_, &QTableWidget::itemSelectionChanged, this, &Grid::userSelected);
+    connect(table_, &QTableWidget::currentCellChanged, this, &Grid::userSelected);
 }
 
 int Grid::rows() const {
@@ -45,24 +48,43 @@ int Grid::cols() const {
 void Grid::setCurrentCell(int row, int col) {
     row_ = rowSel_ = row;
     col_ = colSel_ = col;
+    showSelection();
 }
 
 void Grid::setSelectionCorner(int rowSel, int colSel) {
     rowSel_ = rowSel;
     colSel_ = colSel;
+    showSelection();
+}
+
+void Grid::showSelection() {
+    const QSignalBlocker quiet(table_);
+    table_->clearSelection();
+    // A fixed cell made current leaves nothing highlighted, so every cell shows its own state.
+    if (isFixed(row_, col_)) {
+        table_->selectionModel()->clearCurrentIndex();
+        return;
+    }
+    table_->setCurrentCell(row_, col_, QItemSelectionModel::NoUpdate);
+    table_->setRangeSelected(
+        QTableWidgetSelectionRange(std::min(row_, rowSel_), std::min(col_, colSel_),
+                                   std::max(row_, rowSel_), std::max(col_, colSel_)),
+        true);
 }
 
 void Grid::userSelected() {
     const QList<QTableWidgetSelectionRange> ranges = table_->selectedRanges();
     if (ranges.isEmpty()) return;
     const QTableWidgetSelectionRange& range = ranges.front();
-    // The cell the drag started from is the current one; the other corner is opposite it.
-    const int row = table_->currentRow() >= 0 ? table_->currentRow() : range.topRow();
-    const int col = table_->currentColumn() >= 0 ? table_->currentColumn() : range.leftColumn();
-    row_ = row;
-    col_ = col;
-    rowSel_ = row == range.topRow() ? range.bottomRow() : range.topRow();
-    colSel_ = col == range.leftColumn() ? range.rightColumn() : range.leftColumn();
+    // The table's current cell moves with the mouse dragging a selection (and with the keys
+    // that stretch one), so it is the selection's moving corner; the drag started from the
+    // corner opposite it.
+    const int row = table_->currentRow();
+    const int col = table_->currentColumn();
+    rowSel_ = row == range.topRow() ? range.topRow() : range.bottomRow();
+    colSel_ = col == range.leftColumn() ? range.leftColumn() : range.rightColumn();
+    row_ = rowSel_ == range.topRow() ? range.bottomRow() : range.topRow();
+    col_ = colSel_ == range.leftColumn() ? range.rightColumn() : range.leftColumn();
 }
 
 int Grid::colWidth(int col) const {

@@ -1,8 +1,9 @@
 #pragma once
 // A grid of cells with a fixed header row and column: each cell holds a text and a picture (a
 // null picture: none). The current cell (Row, Col) and the other corner of the selection
-// (RowSel, ColSel) are set by code or by the user's click and drag; the selection is the
-// rectangle between them, whichever way it was dragged. The fixed cells cannot be selected.
+// (RowSel, ColSel) are set by code or by the user's click and drag (Row, Col where the drag
+// started); the selection is the rectangle between them, whichever way it was dragged. The
+// fixed cells cannot be selected.
 //
 // Code that changes many cells turns redrawing off first and on again at the end, so the grid is
 // repainted once.
@@ -29,9 +30,10 @@ public:
     int Col() const { return col_; }
     int RowSel() const { return rowSel_; }
     int ColSel() const { return colSel_; }
-    // Makes (row, col) the current cell and the whole selection. Fixed cells may be current too.
+    // Makes (row, col) the current cell and the whole selection, and shows it so: a fixed cell
+    // may be current too, and then no cell is highlighted.
     void setCurrentCell(int row, int col);
-    // Moves the selection's other corner; the current cell stays.
+    // Moves the selection's other corner, and shows it; the current cell stays.
     void setSelectionCorner(int rowSel, int colSel);
 
     int colWidth(int col) const; // pixels
@@ -69,6 +71,8 @@ protected:
 
 private:
     void userSelected();
+    // Highlights the selection that Row, Col, RowSel and ColSel make.
+    void showSelection();
     void shareWidth();
     bool isFixed(int row, int col) const { return row == 0 || col == 0; }
 

@@ -61,3 +61,13 @@ TEST_F(ShutdownProgram, SigintEndsItTheSameWay) {
     EXPECT_EQ(setting("Settings/lProfile"), "Default");
     EXPECT_TRUE(QFile::exists(program.file("profiles/Default/Default.prf")));
 }
+
+// A desktop may send its stop twice: the second waits for the shutdown the first began.
+TEST_F(ShutdownProgram, TwoSigtermsInARowEndItTheSameWay) {
+    ChildProcess child;
+    start(child);
+    child.signal(SIGTERM);
+    ASSERT_TRUE(stop(child, SIGTERM));
+    EXPECT_EQ(setting("Running/Runpath"), "");
+    EXPECT_TRUE(QFile::exists(program.file("profiles/Default/Default.prf")));
+}

@@ -140,6 +140,23 @@ TEST_F(ComposerSaveTest, FailedIndexRewriteKeepsTheWindowOpen) {
     EXPECT_EQ(indexLines(), QStringList{kDraft});
 }
 
+// A record whose page was never written would list a message that cannot be opened or sent.
+TEST_F(ComposerSaveTest, AFailedPageWriteListsNothingAndKeepsTheWindowOpen) {
+    reply();
+    composer.txtTo.setText("changed");
+    FaultyFileSystem faulty;
+    faulty.failOn(FsOp::Write, QStringLiteral("/home/m11"));
+    platform::ScopedService<platform::FileSystem> installed{faulty};
+    composer.mnuSaveDrafts_Click();
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"The message could not be written to its mailbox's folder. It is still "
+                          "open: please try again."});
+    EXPECT_TRUE(composer.isVisible());
+    EXPECT_TRUE(composer.bChanged);
+    EXPECT_FALSE(QFile::exists(index()));
+    EXPECT_EQ(w.ListView1.count(), 0);
+}
+
 TEST_F(ComposerSaveTest, CloseQuestionAnswers) {
     for (int answer : {platform::vbCancel, platform::vbNo, platform::vbYes}) {
         SCOPED_TRACE(answer);

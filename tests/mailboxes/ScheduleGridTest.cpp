@@ -1,5 +1,6 @@
 #include "mailboxes/ScheduleGridCells.h"
 #include "platform/controls/Controls.h"
+#include "tests/support/TableDrag.h"
 
 #include <QTableWidget>
 #include <QWidget>
@@ -93,13 +94,35 @@ TEST(ScheduleGrid, SwitchingOffKeepsTheCellsAndGreysThem) {
     EXPECT_EQ(w.grid.backColor(), QColor(Qt::white));
 }
 
+// The table moves its current cell with the pointer: the drag's start stays the current cell
+// however many cells the pointer passed over, and what the drag covered is what On and Off set.
 TEST(ScheduleGrid, TheUsersDragSetsTheCurrentCellAndTheOtherCorner) {
-    GridWindow w;
-    auto* table = static_cast<QTableWidget*>(w.grid.widget());
-    table->setCurrentCell(5, 7);
-    table->setRangeSelected(QTableWidgetSelectionRange(2, 3, 5, 7), true);
-    EXPECT_EQ(w.grid.Row(), 5);
-    EXPECT_EQ(w.grid.Col(), 7);
-    EXPECT_EQ(w.grid.RowSel(), 2);
-    EXPECT_EQ(w.grid.ColSel(), 3);
+    const struct {
+        const char* name;
+        QList<QPoint> passed; // (row, column) in the order the pointer went
+    } drags[] = {
+        {"Monday 00 to 08 in steps", {{2, 1}, {2, 3}, {2, 6}, {2, 9}}},
+        {"up and left, past the end and back", {{5, 7}, {3, 5}, {1, 2}, {2, 3}}},
+        {"one cell", {{4, 4}}},
+    };
+    for (const auto& d : drags) {
+        SCOPED_TRACE(d.name);
+        GridWindow w;
+        w.resize(700, 300);
+        w.grid.widget()->resize(680, 280);
+        w.show();
+        ShowSchedule(w.grid, core::FullSchedule(), true);
+        testing_support::dragOverCells(*static_cast<QTableWidget*>(w.grid.widget()), d.passed);
+        const QPoint start = d.passed.front();
+        const QPoint end = d.passed.back();
+        EXPECT_EQ(QPoint(w.grid.Row(), w.grid.Col()), start);
+        EXPECT_EQ(QPoint(w.grid.RowSel(), w.grid.ColSel()), end);
+        SetScheduleCells(w.grid, false);
+        for (int r = 1; r < 8; ++r)
+            for (int c = 1; c < 25; ++c)
+                EXPECT_EQ(IsScheduleCellOn(w.grid, r, c),
+                          r < std::min(start.x(), end.x()) || r > std::max(start.x(), end.x()) ||
+                              c < std::min(start.y(), end.y()) || c > std::max(start.y(), end.y()))
+                    << r << "," << c;
+    }
 }

@@ -388,6 +388,7 @@ TEST_F(SaveAttachments, TheProgramsOwnFilesAreNeverReplacedAndNothingIsAsked) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         dialogs.shown.clear();
+        QFile::remove(program.file("new.txt"));
         EXPECT_TRUE(saveAll({{c.name, mail}, {"new.txt", mail}}, c.folder));
         ASSERT_EQ(dialogs.shown.size(), 1);
         EXPECT_EQ(dialogs.shown[0].style, platform::vbExclamation);
@@ -415,6 +416,68 @@ TEST_F(SaveAttachments, TheProgramsOwnFilesAreNeverReplacedAndNothingIsAsked) {
     ASSERT_EQ(dialogs.shown.size(), 2);
     EXPECT_TRUE(dialogs.shown[1].text.contains("belong to Vantro"));
     EXPECT_EQ(readBytes(welcome), "<p>Welcome</p>");
+}
+
+// The program folder is the default folder, and the user's own files there are theirs: only the
+// program's names are refused, whether such a file is there yet or not (the shutdown deletes
+// the working copies' "temp*.htm" and "temp*.txt"); another folder asks about each of them.
+TEST_F(SaveAttachments, InTheProgramFolderOnlyTheProgramsNamesAreItsOwn) {
+    const QString first = storeAttachment("box", "m1", "report.pdf", "%PDF first");
+    const QString second = storeAttachment("box", "m2", "report.pdf", "%PDF second");
+    EXPECT_FALSE(saveAll({{"report.pdf", first}}, program.path()));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    dialogs.messageAnswers = {platform::vbNo};
+    EXPECT_FALSE(saveAll({{"report.pdf", second}}, program.path()));
+    EXPECT_EQ(dialogs.messages(), QStringList{"File " + program.file("report.pdf") +
+                                              "' Already Exists.\r\n\r\nOver-write it?"});
+    EXPECT_EQ(readBytes(program.file("report.pdf")), "%PDF first");
+
+    const QString welcome = program.write("welcome.htm", "<p>Welcome</p>");
+    const QString index = program.write("profiles/P/P.mhi", "m1,2,box\r\n");
+    const QString mail = storeAttachment("box", "m3", "any", "from a mail");
+    const struct {
+        QString folder;
+        QString name;
+        QByteArray before; // "" where there is no file of that name
+    } refused[] = {{program.path(), "welcome.htm", "<p>Welcome</p>"},
+                   {program.path(), "Default.prf", ""},
+                   {program.path(), "temp1.htm", ""},
+                   {program.path(), "temperature.txt", ""},
+                   {program.path(), "Mail_Errors.txt", ""},
+                   {program.file("profiles/P"), "P.mhi", "m1,2,box\r\n"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name.toStdString());
+        dialogs.shown.clear();
+        EXPECT_TRUE(saveAll({{c.name, mail}}, c.folder));
+        ASSERT_EQ(dialogs.shown.size(), 1);
+        EXPECT_TRUE(dialogs.shown[0].text.startsWith("These files belong to Vantro and are never "
+                                                     "replaced by an attachment"));
+        const QString target = QDir(c.folder).filePath(c.name);
+        EXPECT_TRUE(dialogs.shown[0].text.contains(target)) << dialogs.shown[0].text.toStdString();
+        EXPECT_EQ(QFile::exists(target), !c.before.isEmpty());
+        if (!c.before.isEmpty()) {
+            EXPECT_EQ(readBytes(target), c.before);
+        }
+    }
+    EXPECT_EQ(readBytes(welcome), "<p>Welcome</p>");
+    EXPECT_EQ(readBytes(index), "m1,2,box\r\n");
+
+    // Elsewhere these names are the user's like any other: each existing one is asked about.
+    TempFolder other;
+    QList<StoredAttachment> all;
+    QStringList questions;
+    for (const QString name :
+         {"welcome.htm", "Default.prf", "temp1.htm", "temperature.txt", "report.pdf"}) {
+        const QString path = other.write(name, "own");
+        all.append({name, mail});
+        questions.append("File " + path + "' Already Exists.\r\n\r\nOver-write it?");
+    }
+    dialogs.shown.clear();
+    dialogs.messageAnswers = QList<int>(questions.size(), platform::vbNo);
+    EXPECT_FALSE(saveAll(all, other.path()));
+    EXPECT_EQ(dialogs.messages(), questions);
+    for (const StoredAttachment& a : all)
+        EXPECT_EQ(readBytes(other.file(a.name)), "own") << a.name.toStdString();
 }
 
 TEST_F(SaveAttachments, AFailedCopyIsNamedAndTheDialogStaysOpen) {

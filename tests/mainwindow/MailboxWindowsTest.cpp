@@ -1,9 +1,13 @@
 // The main window's openers of the mailbox dialogs and what those dialogs ask of it.
+#include "mailboxes/ScheduleGridCells.h"
 #include "mailboxes/frmAccountWizard.h"
 #include "mailboxes/frmComms.h"
 #include "mailboxes/frmForwardsAdvanced.h"
 #include "mainwindow/OtherWindows.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/support/TableDrag.h"
+
+#include <QCoreApplication>
 
 using mailboxes::frmComms;
 using platform::controls::ListItem;
@@ -71,6 +75,45 @@ TEST_F(ServerSettingsDialogOpener, TheAdvancedSetupsServerLinkOpensItsOwnMailbox
     advanced->Label6_Click();
     ASSERT_EQ(openWindows().size(), 1);
     EXPECT_EQ(openWindows()[0]->windowTitle(), " Server Setup for ann@x.org");
+}
+
+namespace {
+
+class AdvancedMailboxOpenedAgain : public ServerSettingsDialogOpener {
+protected:
+    mailboxes::frmForwardsAdvanced& open() {
+        mainwindow::ShowForwardsAdvancedWindow();
+        auto* advanced = w.findChild<mailboxes::frmForwardsAdvanced*>();
+        EXPECT_NE(advanced, nullptr);
+        return *advanced;
+    }
+};
+
+} // namespace
+
+// Each opening starts as a first one: what the grid shows is the state of each hour, not the
+// highlight of the hours last set.
+TEST_F(AdvancedMailboxOpenedAgain, ShowsNoHoursSelectedAndTheHoursSetOffAsOff) {
+    w.Mailboxes.setSelectedItem(rows[0]);
+    mailboxes::frmForwardsAdvanced& first = open();
+    first.PScheduleOn[1].setValue(true);
+    auto* table = static_cast<QTableWidget*>(first.Grid.widget());
+    testing_support::dragOverCells(*table, {{2, 1}, {2, 4}, {2, 9}}); // Monday 00 to 08
+    first.Command6_Click();
+    first.Command3_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w.findChild<mailboxes::frmForwardsAdvanced*>(), nullptr);
+
+    mailboxes::frmForwardsAdvanced& again = open();
+    EXPECT_TRUE(again.isVisible());
+    EXPECT_TRUE(static_cast<QTableWidget*>(again.Grid.widget())->selectedRanges().isEmpty());
+    EXPECT_EQ(again.Grid.Row(), 0);
+    EXPECT_EQ(again.Grid.Col(), 0);
+    for (int hour = 0; hour < 24; ++hour)
+        EXPECT_EQ(mailboxes::IsScheduleCellOn(again.Grid, 2, hour + 1), hour > 8) << hour;
+    for (int day = 1; day <= 7; ++day)
+        EXPECT_TRUE(mailboxes::IsScheduleCellOn(again.Grid, day, 24)) << day;
+    again.Command2_Click();
 }
 
 TEST_F(ServerSettingsDialogOpener, AccountWizardFinishListsTheMailboxInTheMainWindow) {

@@ -1,6 +1,7 @@
 // The shutdown of the main window: what it stores, what it deletes, and that it ends the
 // program whatever was running.
 #include "engine/OutboxRun.h"
+#include "mainwindow/frmSaveAttachments.h"
 #include "platform/TextFile.h"
 #include "platform/smtp/SmtpResultCode.h"
 #include "store/DayNumber.h"
@@ -9,8 +10,11 @@
 #include "tests/support/FakeSmtp.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
 
 using testing_support::StartupFixture;
+using testing_support::TempFolder;
 
 namespace {
 
@@ -88,6 +92,28 @@ TEST_F(Shutdown, DeletesTheComposersWorkingCopiesOfTheProgramFolderOnly) {
     for (const QString& name : kept)
         EXPECT_EQ(program.read(name), "<p>keep</p>") << name.toStdString();
     EXPECT_TRUE(QDir(program.file("temp9.htm")).exists());
+}
+
+// Saved into the program folder, the dialog's default, a user's file stays after the exit; a
+// name the exit deletes as a working copy is refused when it is saved, not lost afterwards.
+TEST_F(Shutdown, AttachmentsTheUserSavedIntoTheProgramFolderOutliveIt) {
+    start();
+    TempFolder mail;
+    const QString notes = mail.write("m1notes.txt", "the user's notes");
+    const QString temperature = mail.write("m1temperature.txt", "21.5");
+    mainwindow::frmSaveAttachments dialog;
+    dialog.Initalise({{"notes.txt", notes}, {"temperature.txt", temperature}},
+                     {" notes.txt", " temperature.txt"});
+    ASSERT_EQ(dialog.txtFolder->text(), program.path());
+    dialog.lAttach->selectAll();
+    dialog.Command2_Click();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].text.contains(program.file("temperature.txt")));
+    w.close();
+
+    EXPECT_EQ(end.calls, 1);
+    EXPECT_EQ(program.read("notes.txt"), "the user's notes");
+    EXPECT_FALSE(QFile::exists(program.file("temperature.txt")));
 }
 
 TEST_F(Shutdown, ExitFromTheTrayMenuAfterHideRemovesTheIcon) {

@@ -31,22 +31,16 @@ TEST(ShutdownSignals, TermAndIntArriveOnTheEventLoopNotInTheHandler) {
     }
 }
 
-TEST(ShutdownSignals, AStopTheBusyLoopDoesNotTakeEndsTheProcessAfterItsGraceASecondAtOnce) {
+TEST(ShutdownSignals, AStopTheBusyLoopDoesNotTakeEndsTheProcessAfterItsGraceAndSoDoesASecond) {
     const struct {
         const char* what;
         std::vector<int> sent;
         bool firstTaken; // the loop took the first stop and its shutdown holds the thread
         int exitCode;
-        qint64 atLeast, below; // milliseconds
     } cases[] = {
-        {"one stop", {SIGTERM}, false, 128 + SIGTERM, kReadmeGrace, kReadmeGrace + 10000},
-        {"a second stop", {SIGTERM, SIGINT}, false, 128 + SIGINT, 0, kReadmeGrace},
-        {"a second stop during a held shutdown",
-         {SIGTERM, SIGINT},
-         true,
-         128 + SIGINT,
-         0,
-         kReadmeGrace},
+        {"one stop", {SIGTERM}, false, 128 + SIGTERM},
+        {"a second stop before the first is taken", {SIGTERM, SIGINT}, false, 128 + SIGTERM},
+        {"a second stop during a held shutdown", {SIGTERM, SIGINT}, true, 128 + SIGINT},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,9 +62,29 @@ TEST(ShutdownSignals, AStopTheBusyLoopDoesNotTakeEndsTheProcessAfterItsGraceASec
                 std::fputs("still running", stderr);
             },
             testing::ExitedWithCode(c.exitCode), "^$");
-        EXPECT_GE(took.elapsed(), c.atLeast);
-        EXPECT_LT(took.elapsed(), c.below);
+        EXPECT_GE(took.elapsed(), kReadmeGrace);
+        EXPECT_LT(took.elapsed(), kReadmeGrace + 10000);
     }
+}
+
+// A desktop may send its stop twice: the second must not cut short the shutdown that is saving
+// what the user made.
+TEST(ShutdownSignals, TwoStopsInARowReachTheLoopOnceAndLeaveItsShutdownToFinish) {
+    EXPECT_EXIT(
+        {
+            StopSignals stops;
+            QSignalSpy spy(&stops, &StopSignals::stopRequested);
+            std::raise(SIGTERM);
+            std::raise(SIGTERM);
+            if (!spy.wait(5000)) std::exit(1);
+            // The shutdown takes a while, within its grace, and ends the process itself.
+            QElapsedTimer shutdown;
+            shutdown.start();
+            while (shutdown.elapsed() < kReadmeGrace / 3) {
+            }
+            std::exit(spy.count() == 1 ? 7 : 2);
+        },
+        testing::ExitedWithCode(7), "^$");
 }
 
 TEST(ShutdownSignals, TheirEndPutsTheDefaultHandlingBack) {
