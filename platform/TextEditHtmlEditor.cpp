@@ -1,6 +1,7 @@
 #include "platform/TextEditHtmlEditor.h"
 #include "platform/BoundedPage.h"
 #include "platform/Dialogs.h"
+#include "platform/EditorPageLayout.h"
 #include "platform/FileSystem.h"
 #include "platform/HtmlCharFormats.h"
 #include "platform/HtmlEditCommands.h"
@@ -12,6 +13,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -23,6 +26,24 @@ namespace {
 
 constexpr QTextOption::Flags kDetailMarks =
     QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators;
+
+// A page names few pictures; one that names more gets blanks for the rest.
+constexpr int kMaxPictureNames = 10'000;
+
+// The resolver's answers for the "cid:" names of `html`, asked now on this thread, for a worker
+// to look up: the resolver itself reads the window.
+PageResources::CidResolver cidsResolvedNow(const QString& html,
+                                           const PageResources::CidResolver& resolver) {
+    static const QRegularExpression named(QStringLiteral(R"(cid:([^"'\s>]+))"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, QString> paths;
+    for (auto it = named.globalMatch(html); it.hasNext() && paths.size() < kMaxPictureNames;) {
+        const QString id =
+            QUrl(QStringLiteral("cid:") + it.next().captured(1)).path(QUrl::FullyDecoded);
+        if (!paths.contains(id)) paths.insert(id, resolver ? resolver(id) : QString());
+    }
+    return [paths](const QString& id) { return paths.value(id); };
+}
 
 } // namespace
 
@@ -80,24 +101,45 @@ void TextEditHtmlEditor::loadDocument(const QString& path) {
     if (!edit_) return;
     const std::optional<QByteArray> bytes = fileSystem().readFile(path);
     edit_->resources.startPage(bytes ? QFileInfo(path).absolutePath() : QString());
-    const EditablePage page = bytes ? boundedPageToEdit(decodePage(*bytes)) : EditablePage{};
-    shortened_ = page.shortened;
-    edit_->setHtml(page.html);
-    // Outside the undo history: a loaded page has nothing to undo.
-    QTextDocument* document = edit_->document();
-    document->setUndoRedoEnabled(false);
-    editing::sizesToPoints(*document);
-    document->setUndoRedoEnabled(true);
-    const quint64 load = ++load_;
-    QMetaObject::invokeMethod(
-        this,
-        [this, load] {
-            if (load == load_) emit documentComplete();
-        },
-        Qt::QueuedConnection);
+    EditorPageRequest request;
+    request.html = bytes ? decodePage(*bytes) : QString();
+    request.font = edit_->document()->defaultFont();
+    request.option = edit_->document()->defaultTextOption();
+    request.width = edit_->viewport()->width();
+    request.resources = edit_->resources;
+    request.resources.setCidResolver(cidsResolvedNow(request.html, cidResolver_));
+    // Nothing of the page before is edited while this one is laid out, and nothing is reported
+    // until it is in place.
+    loading_ = true;
+    edit_->setReadOnly(true);
+    edit_->clear();
+    layout_.start(std::move(request),
+                  [this](std::unique_ptr<EditorDocument> document, bool shortened) {
+                      show(std::move(document), shortened);
+                  });
+}
+
+void TextEditHtmlEditor::show(std::unique_ptr<EditorDocument> document, bool shortened) {
+    if (!edit_) return;
+    shortened_ = shortened;
+    const QPointer<Edit> edit = edit_;
+    document->setLoader([edit](int type, const QUrl& name) {
+        return edit ? edit->resources.resourceFor(type, name) : QVariant();
+    });
+    document->setParent(edit_);
+    // The text edit deletes the document it made itself; one of ours goes here.
+    QTextDocument* before = edit_->document();
+    const bool ours = before->parent() == edit_;
+    edit_->setDocument(document.release());
+    if (ours) delete before;
+    edit_->setReadOnly(false);
+    loading_ = false;
+    displayChangedLater();
+    emit documentComplete();
 }
 
 void TextEditHtmlEditor::setCidResolver(CidResolver resolver) {
+    cidResolver_ = resolver;
     if (edit_) edit_->resources.setCidResolver(std::move(resolver));
 }
 
@@ -132,7 +174,7 @@ void TextEditHtmlEditor::setShowDetails(bool on) {
 }
 
 void TextEditHtmlEditor::displayChangedLater() {
-    if (displayChangePending_) return;
+    if (displayChangePending_ || loading_) return;
     displayChangePending_ = true;
     QMetaObject::invokeMethod(
         this,

@@ -4,7 +4,11 @@
 // itself (LocalPage.h) and anything else is refused. The editor's own context menu gives way to
 // showContextMenu. The document's default font is the one a page without fonts shows in:
 // "Times New Roman" at HTML size 3.
+//
+// A page is loaded as EditorPageLayout.h lays it out, away from the window's thread: until
+// documentComplete the editor is empty and read-only.
 
+#include "platform/EditorPageLayout.h"
 #include "platform/HtmlEditor.h"
 
 #include <QPointer>
@@ -40,15 +44,18 @@ public:
 
 private:
     class Edit;
+    void show(std::unique_ptr<EditorDocument> document, bool shortened);
     void displayChangedLater();
     void findText();
     void promptFont();
 
     QPointer<Edit> edit_;
+    EditorPageLayout layout_;
+    CidResolver cidResolver_;
     QString path_;
     QString lastFind_;
-    quint64 load_ = 0;
     bool shortened_ = false;
+    bool loading_ = false;
     bool displayChangePending_ = false;
 };
 
