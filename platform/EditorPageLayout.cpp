@@ -147,9 +147,14 @@ EditorPageLayout::~EditorPageLayout() {
     if (current_) current_->givenUp = true;
 }
 
-void EditorPageLayout::start(EditorPageRequest request, Done done) {
+void EditorPageLayout::cancel() {
     if (current_) current_->givenUp = true;
     current_.reset();
+    done_ = nullptr;
+}
+
+void EditorPageLayout::start(EditorPageRequest request, Done done) {
+    cancel();
     request_ = std::move(request);
     done_ = std::move(done);
     startJob(otherWorkerRuns() ? EditorPageForm::Plain : EditorPageForm::Bounded);

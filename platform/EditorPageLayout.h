@@ -83,6 +83,8 @@ public:
     // belongs to this thread and to the caller) and whether the page was shortened.
     using Done = std::function<void(std::unique_ptr<EditorDocument> document, bool shortened)>;
     void start(EditorPageRequest request, Done done);
+    // Gives up the page started last, if it is not delivered yet.
+    void cancel();
 
     // Waits for every worker still running to end (for tests and the application's end).
     static void waitForWorkers();

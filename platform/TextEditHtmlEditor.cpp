@@ -14,9 +14,11 @@
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QHash>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextOption>
 
@@ -67,6 +69,14 @@ protected:
         event->accept();
     }
 
+    // A pasted page is laid out as a loaded one is, away from the window's thread.
+    void insertFromMimeData(const QMimeData* source) override {
+        if (editor_ && source && source->hasHtml() && !isReadOnly())
+            editor_->pasteLater(source->html());
+        else
+            QTextEdit::insertFromMimeData(source);
+    }
+
 private:
     QPointer<TextEditHtmlEditor> editor_;
 };
@@ -95,19 +105,25 @@ QWidget* TextEditHtmlEditor::widget() const {
     return edit_.data();
 }
 
-void TextEditHtmlEditor::loadDocument(const QString& path) {
-    path_ = path;
-    shortened_ = false;
-    if (!edit_) return;
-    const std::optional<QByteArray> bytes = fileSystem().readFile(path);
-    edit_->resources.startPage(bytes ? QFileInfo(path).absolutePath() : QString());
+EditorPageRequest TextEditHtmlEditor::requestFor(const QString& html) const {
     EditorPageRequest request;
-    request.html = bytes ? decodePage(*bytes) : QString();
+    request.html = html;
     request.font = edit_->document()->defaultFont();
     request.option = edit_->document()->defaultTextOption();
     request.width = edit_->viewport()->width();
     request.resources = edit_->resources;
-    request.resources.setCidResolver(cidsResolvedNow(request.html, cidResolver_));
+    request.resources.setCidResolver(cidsResolvedNow(html, cidResolver_));
+    return request;
+}
+
+void TextEditHtmlEditor::loadDocument(const QString& path) {
+    path_ = path;
+    shortened_ = false;
+    if (!edit_) return;
+    paste_.cancel(); // a paste into the page before is dropped
+    const std::optional<QByteArray> bytes = fileSystem().readFile(path);
+    edit_->resources.startPage(bytes ? QFileInfo(path).absolutePath() : QString());
+    EditorPageRequest request = requestFor(bytes ? decodePage(*bytes) : QString());
     // Nothing of the page before is edited while this one is laid out, and nothing is reported
     // until it is in place.
     loading_ = true;
@@ -136,6 +152,20 @@ void TextEditHtmlEditor::show(std::unique_ptr<EditorDocument> document, bool sho
     loading_ = false;
     displayChangedLater();
     emit documentComplete();
+}
+
+void TextEditHtmlEditor::pasteLater(const QString& html) {
+    paste_.start(requestFor(html), [this](std::unique_ptr<EditorDocument> document,
+                                          bool shortened) {
+        if (!edit_) return;
+        edit_->textCursor().insertFragment(QTextDocumentFragment(document.get()));
+        edit_->ensureCursorVisible();
+        if (shortened)
+            dialogs().messageBox(QStringLiteral("What was pasted is too large or nested too deeply "
+                                                "to be edited in full: only a part of it was "
+                                                "pasted."),
+                                 vbExclamation);
+    });
 }
 
 void TextEditHtmlEditor::setCidResolver(CidResolver resolver) {

@@ -6,7 +6,8 @@
 // "Times New Roman" at HTML size 3.
 //
 // A page is loaded as EditorPageLayout.h lays it out, away from the window's thread: until
-// documentComplete the editor is empty and read-only.
+// documentComplete the editor is empty and read-only. A pasted page goes the same way and lands
+// at the caret once laid out; what is left of it after the bounds is told to the user.
 
 #include "platform/EditorPageLayout.h"
 #include "platform/HtmlEditor.h"
@@ -44,13 +45,17 @@ public:
 
 private:
     class Edit;
+    EditorPageRequest requestFor(const QString& html) const;
     void show(std::unique_ptr<EditorDocument> document, bool shortened);
+    // Puts the page `html` at the caret once laid out; one too large is told to the user.
+    void pasteLater(const QString& html);
     void displayChangedLater();
     void findText();
     void promptFont();
 
     QPointer<Edit> edit_;
     EditorPageLayout layout_;
+    EditorPageLayout paste_;
     CidResolver cidResolver_;
     QString path_;
     QString lastFind_;

@@ -6,9 +6,13 @@
 #include "tests/composer/ComposerOpenFixture.h"
 #include "tests/support/StallWatch.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextEdit>
 #include <functional>
 
@@ -155,6 +159,39 @@ TEST_F(HostileMailEditor, TwoRepliesInARowToTheHeaviestPageEachComeSoon) {
         EXPECT_LT(shown.heldMs, 1000);
         EXPECT_TRUE(window.isVisible());
         EXPECT_TRUE(real.bodyText().startsWith("The first line of the page."));
+    }
+}
+
+// Pasting a page goes the way a loaded one does: whole when ordinary, shortened and told when
+// not, with the window answering all the while.
+TEST_F(HostileMailEditor, APastedPageIsLaidOutAsALoadedOneIs) {
+    reply("<p>A short letter.</p>");
+    const struct {
+        const char* what;
+        QByteArray html;
+        bool shortened;
+    } pastes[] = {
+        {"an ordinary page", kOrdinary[2].html() + "<p>The end of the paste.</p>", false},
+        {"a hostile page", kHostile[4].html() + "<p>The end of the paste.</p>", true},
+    };
+    for (const auto& paste : pastes) {
+        SCOPED_TRACE(paste.what);
+        real.execCommand(platform::DECMD_SELECTALL, 0);
+        auto* data = new QMimeData;
+        const QString start = QStringLiteral("The start of %1.").arg(paste.what);
+        data->setHtml("<p>" + start + "</p>" + QString::fromUtf8(paste.html));
+        QApplication::clipboard()->setMimeData(data);
+        dialogs.shown.clear();
+        StallWatch stalls;
+        QElapsedTimer took;
+        took.start();
+        real.execCommand(platform::DECMD_PASTE, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return real.bodyText().startsWith(start); }, 20000));
+        EXPECT_LT(took.elapsed(), 5000);
+        EXPECT_LT(stalls.longest(), 1000);
+        EXPECT_EQ(real.bodyText().contains("The end of the paste."), !paste.shortened);
+        EXPECT_EQ(told(), paste.shortened);
+        platform::EditorPageLayout::waitForWorkers();
     }
 }
 
