@@ -21,7 +21,7 @@ namespace platform {
 namespace {
 
 // What of the first filter's allowance the reduced form keeps.
-constexpr qint64 kReducedShare = 16;
+constexpr qint64 kReducedShare = 64;
 
 // The height of the part of a page drawn to measure it, in pixels: a screen's.
 constexpr int kSightHeight = 1200;
@@ -82,6 +82,7 @@ namespace {
 struct Workers {
     QMutex mutex;
     QSet<QThread*> running;
+    std::atomic<bool> closing{false}; // the application ends: every page is given up
 };
 
 Workers& workers() {
@@ -97,6 +98,7 @@ bool otherWorkerRuns(QThread* except = nullptr) {
 }
 
 void endOfApplication() {
+    workers().closing = true;
     EditorPageLayout::waitForWorkers();
 }
 
@@ -132,11 +134,12 @@ void EditorPageLayout::runJob(Job& job, const EditorPageRequest& request, const 
         const bool last = form == int(EditorPageForm::Plain);
         const qint64 start = threadMs();
         const auto late = [&] { return !last && threadMs() - start > kDeadlineMs; };
-        const auto giveUp = [&] { return job.givenUp.load() || late(); };
+        const auto givenUp = [&] { return job.givenUp.load() || workers().closing.load(); };
+        const auto giveUp = [&] { return givenUp() || late(); };
         bool shortened = false;
         std::unique_ptr<EditorDocument> document =
             laidOutPage(request, EditorPageForm(form), giveUp, shortened);
-        if (job.givenUp) return;
+        if (givenUp()) return;
         if (!document || late()) continue;
         hand(std::move(document), shortened || form > int(EditorPageForm::Bounded));
         return;

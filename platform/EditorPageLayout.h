@@ -2,16 +2,16 @@
 // The page the HTML editor is given, laid out away from the window's thread against a deadline.
 // What the rich-text engine spends on a page cannot be told from its markup with any certainty
 // (a font looked up, a grid of spanned cells, a run of marks on one letter), so it is measured:
-// the page is built into a document and laid out at the editor's width in a worker thread, and
-// handed to the window's thread only when that took at most kDeadlineMs of the worker's
-// processor time (the machine may be busy with other work). The editor lays it out
-// again there (its glyphs are made with each thread's own fonts), in steps of the event loop,
-// at about the cost measured. A page that takes
-// longer is tried again in a smaller form; the last form, its plain text cut short, always
-// serves.
+// the page is built into a document, laid out at the editor's width and drawn once in a worker
+// thread, and handed to the window's thread only when that took at most kDeadlineMs of the
+// worker's processor time (the machine may be busy with other work). The editor lays it out
+// again there, in steps of the event loop, at about the cost measured: glyphs are made with
+// each thread's own fonts. A page that takes longer is tried again in a smaller form; the last
+// form, its plain text cut short, always serves.
 //
-// A worker busy with a page nobody waits for any more (the editor gave up on it, or loaded
-// another) goes on to its end and then stops, its document thrown away. Only one such worker is
+// Each page has a worker of its own, so a page's fonts stay in its worker's font cache and end
+// with it. A worker whose page nobody waits for any more (the editor gave up on it, or loaded
+// another) stops at its next step, or once the one step it is in ends. Only one such worker is
 // left running at a time: while it runs, a new page is tried in its plain form only. At the
 // program's usual end (ProgramEnd.h) the process ends with the worker; should the application
 // object be destroyed first, that waits for the worker's current step.

@@ -22,6 +22,9 @@
 //   SetFontSize takes 1-7 (as a number or its digits); any other value changes nothing.
 // - SetForeColor takes the colour as "#RRGGBB" text.
 //
+// Paste puts HTML in once it is laid out as a loaded page is (loadDocument), from the event
+// loop; plain text at once.
+//
 // Prompts. FindText (any option) asks for the text through the dialogs service's input box and
 // selects its next occurrence after the selection, searching on from the top. Font with option
 // PromptUser asks through the dialogs service's font prompt and applies the choice to the

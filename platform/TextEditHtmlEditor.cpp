@@ -5,6 +5,7 @@
 #include "platform/FileSystem.h"
 #include "platform/HtmlCharFormats.h"
 #include "platform/HtmlEditCommands.h"
+#include "platform/HtmlText.h"
 #include "platform/LocalPage.h"
 #include "platform/PageResources.h"
 #include "platform/PrintService.h"
@@ -127,6 +128,8 @@ void TextEditHtmlEditor::loadDocument(const QString& path) {
     // Nothing of the page before is edited while this one is laid out, and nothing is reported
     // until it is in place.
     loading_ = true;
+    loadingPage_ = request.html;
+    picturesLater_.clear();
     edit_->setReadOnly(true);
     edit_->clear();
     layout_.start(std::move(request),
@@ -150,6 +153,9 @@ void TextEditHtmlEditor::show(std::unique_ptr<EditorDocument> document, bool sho
     if (ours) delete before;
     edit_->setReadOnly(false);
     loading_ = false;
+    loadingPage_.clear();
+    for (const QString& source : std::exchange(picturesLater_, {}))
+        insertImage(source);
     displayChangedLater();
     emit documentComplete();
 }
@@ -175,6 +181,11 @@ void TextEditHtmlEditor::setCidResolver(CidResolver resolver) {
 
 void TextEditHtmlEditor::insertImage(const QString& source) {
     if (!edit_) return;
+    // Into the page once it is in place: the one on screen meanwhile is thrown away.
+    if (loading_) {
+        picturesLater_.append(source);
+        return;
+    }
     QTextImageFormat image;
     image.setName(source);
     edit_->textCursor().insertImage(image);
@@ -184,11 +195,18 @@ void TextEditHtmlEditor::print(const QString& jobName) {
     if (edit_) printService().print(*edit_->document(), jobName, true);
 }
 
+// While a page is laid out, what it holds is the page as read: a save meanwhile keeps it.
 QString TextEditHtmlEditor::documentHtml() const {
+    if (loading_) return loadingPage_;
     return edit_ ? edit_->document()->toHtml() : QString();
 }
 
 QString TextEditHtmlEditor::bodyText() const {
+    if (loading_) {
+        QString text = htmlVisibleText(loadingPage_.toUtf8());
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        return text.replace(u'\n', QStringLiteral("\r\n"));
+    }
     return edit_ ? documentText(*edit_->document()) : QString();
 }
 

@@ -6,13 +6,15 @@
 // "Times New Roman" at HTML size 3.
 //
 // A page is loaded as EditorPageLayout.h lays it out, away from the window's thread: until
-// documentComplete the editor is empty and read-only. A pasted page goes the same way and lands
+// documentComplete the editor is empty and read-only, and its HTML and text are those of the
+// page as read. A pasted page goes the same way and lands
 // at the caret once laid out; what is left of it after the bounds is told to the user.
 
 #include "platform/EditorPageLayout.h"
 #include "platform/HtmlEditor.h"
 
 #include <QPointer>
+#include <QStringList>
 
 class QTextEdit;
 
@@ -61,6 +63,8 @@ private:
     QString lastFind_;
     bool shortened_ = false;
     bool loading_ = false;
+    QString loadingPage_;       // the page being laid out, as read
+    QStringList picturesLater_; // inserted while it was laid out
     bool displayChangePending_ = false;
 };
 
