@@ -77,11 +77,12 @@ std::unique_ptr<EditorDocument> laidOutPage(const EditorPageRequest& request, Ed
 
 namespace {
 
-// The workers that run: at most the one whose page is waited for and one whose page nobody
-// waits for any more.
+// The workers: those whose threads run, and of them those still at work on a page (at most the
+// one whose page is waited for and one whose page nobody waits for any more).
 struct Workers {
     QMutex mutex;
     QSet<QThread*> running;
+    QSet<QThread*> busy;
     std::atomic<bool> closing{false}; // the application ends: every page is given up
 };
 
@@ -90,11 +91,18 @@ Workers& workers() {
     return all;
 }
 
-// Whether a worker runs other than `except`.
-bool otherWorkerRuns(QThread* except = nullptr) {
+// Whether a worker is at work other than `except`.
+bool otherWorkerBusy(QThread* except = nullptr) {
     Workers& all = workers();
     QMutexLocker lock(&all.mutex);
-    return all.running.size() > (all.running.contains(except) ? 1 : 0);
+    return all.busy.size() > (all.busy.contains(except) ? 1 : 0);
+}
+
+// The calling worker is done with its page, before what it hands over can arrive.
+void workDone() {
+    Workers& all = workers();
+    QMutexLocker lock(&all.mutex);
+    all.busy.remove(QThread::currentThread());
 }
 
 void endOfApplication() {
@@ -160,7 +168,7 @@ void EditorPageLayout::start(EditorPageRequest request, Done done) {
     cancel();
     request_ = std::move(request);
     done_ = std::move(done);
-    startJob(otherWorkerRuns() ? EditorPageForm::Plain : EditorPageForm::Bounded);
+    startJob(otherWorkerBusy() ? EditorPageForm::Plain : EditorPageForm::Bounded);
 }
 
 void EditorPageLayout::startJob(EditorPageForm first) {
@@ -177,6 +185,7 @@ void EditorPageLayout::startJob(EditorPageForm first) {
                [home, self, job](std::unique_ptr<EditorDocument> document, bool shortened) {
                    document->moveToThread(home);
                    EditorDocument* handed = document.release();
+                   workDone();
                    QMetaObject::invokeMethod(
                        QCoreApplication::instance(),
                        [self, job, handed, shortened] {
@@ -187,11 +196,13 @@ void EditorPageLayout::startJob(EditorPageForm first) {
                        },
                        Qt::QueuedConnection);
                });
+        workDone();
     });
     {
         Workers& all = workers();
         QMutexLocker lock(&all.mutex);
         all.running.insert(job->thread);
+        all.busy.insert(job->thread);
     }
     QThread* const worker = job->thread;
     connect(worker, &QThread::finished, worker, [worker] {
@@ -216,7 +227,7 @@ void EditorPageLayout::giveUpOnSlowPage(const std::shared_ptr<Job>& job) {
         // A worker that has ended has its page on the way.
         Workers& all = workers();
         QMutexLocker lock(&all.mutex);
-        if (!all.running.contains(job->thread) || all.running.size() > 1) return;
+        if (!all.busy.contains(job->thread) || all.busy.size() > 1) return;
     }
     job->givenUp = true;
     startJob(EditorPageForm::Plain);
