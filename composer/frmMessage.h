@@ -181,6 +181,8 @@ private:
     // Loads the page `path` into the editor; one too large to edit in full is told to the user,
     // since only the part the editor keeps is saved and sent.
     void LoadPage(const QString& path);
+    // Tells the user when the page last loaded could not be edited in full.
+    void TellIfShortened();
     void FillToolbars();
     void SetDesignState();
     void ConnectHandlers();

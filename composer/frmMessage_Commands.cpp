@@ -41,8 +41,11 @@ void frmMessage::InitToolbarCommandMaps() {
                             DECMD_JUSTIFYRIGHT, DECMD_SETFORECOLOR};
 }
 
+// A page too large to edit in full is told once it is in place, over a composer already
+// filled in.
 void frmMessage::DHTMLEdit1_DocumentComplete() {
     if (txtTo.text().isEmpty()) txtTo.setFocus();
+    TellIfShortened();
 }
 
 void frmMessage::DHTMLEdit1_ShowContextMenu(const QPoint& globalPos) {

@@ -161,6 +161,9 @@ void frmMessage::UseWorkingCopy(const QString& path) {
 
 void frmMessage::LoadPage(const QString& path) {
     DHTMLEdit1.loadDocument(path);
+}
+
+void frmMessage::TellIfShortened() {
     if (DHTMLEdit1.pageShortened())
         tellUser(QStringLiteral("This message is too large or nested too deeply to be edited in "
                                 "full: it was shortened to be edited here, and only the part "

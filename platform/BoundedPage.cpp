@@ -11,6 +11,8 @@
 #include <libxml/tree.h>
 #include <libxml/xmlIO.h>
 
+#include <QHash>
+
 #include <cctype>
 #include <climits>
 #include <cstring>
@@ -18,6 +20,29 @@
 namespace platform {
 
 namespace {
+
+// What one use of the bound allows.
+struct Limits {
+    qint64 maxWork;
+    int maxRun;
+    bool breakRuns; // else a run past maxRun is cut
+    PageLayoutCost::Figures figures;
+};
+
+constexpr Limits kShown{PageBounds::kMaxLayoutWork, PageBounds::kMaxRun, true,
+                        PageLayoutCost::Figures::Cautious};
+constexpr Limits kEdited{EditBounds::kMaxLayoutWork, EditBounds::kMaxRun, false,
+                         PageLayoutCost::Figures::Measured};
+
+// Each cell of a grid that a span makes costs as much as an element: the engine makes a cell
+// for every place of the grid.
+constexpr qint64 kSpannedCell = 4 * PageLayoutCost::kElement;
+
+// Where a line may break: a blank, but not one of the blanks that hold their neighbours
+// together.
+bool breaksLine(QChar c) {
+    return c.isSpace() && c != QChar(0xA0) && c != QChar(0x2007) && c != QChar(0x202F);
+}
 
 // Frees a node with everything it holds.
 void drop(xmlNode* node) {
@@ -35,7 +60,7 @@ QString withBreakPoints(const QString& text, int& run) {
     QString out;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        run = c.isSpace() ? 0 : run + 1;
+        run = breaksLine(c) ? 0 : run + 1;
         if (run > PageBounds::kMaxRun) {
             if (out.isEmpty()) out = text.left(i);
             out += QChar(0x200B); // zero-width space: a place to break, nothing to see
@@ -44,6 +69,16 @@ QString withBreakPoints(const QString& text, int& run) {
         if (!out.isEmpty()) out += c;
     }
     return out;
+}
+
+// How many characters of `text` keep the run it continues within `maxRun`; `run` becomes the
+// run it leaves open. The whole text when no run goes past.
+qsizetype withinRun(const QString& text, int& run, int maxRun) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        run = breaksLine(text[i]) ? 0 : run + 1;
+        if (run > maxRun) return i;
+    }
+    return text.size();
 }
 
 // The run `text` of `bytes` bytes of UTF-8 leaves open after a run of `run` characters, counted
@@ -57,7 +92,8 @@ int runAfter(const xmlChar* text, int bytes, int run) {
 
 class Bounder {
 public:
-    Bounder(xmlDoc* doc, bool sheetsMayFloat) : doc_(doc), cost_(sheetsMayFloat) {}
+    Bounder(xmlDoc* doc, bool sheetsMayFloat, const Limits& limits)
+        : doc_(doc), cost_(sheetsMayFloat, limits.figures), limits_(limits) {}
 
     // Walks the document once, without recursion (a page can nest thousands deep).
     void walk() {
@@ -88,11 +124,48 @@ private:
         if (node->type == XML_ELEMENT_NODE && tooDeep(node)) node = flatten(node);
         if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
             const bool whole = spendOnText(node);
-            breakRuns(node);
-            return whole;
+            return boundRuns(node) && whole;
         }
         if (node->type != XML_ELEMENT_NODE) return true;
-        return spend(node, cost_.enter(node));
+        const qint64 cells = clampSpans(node);
+        return spend(node, cost_.enter(node) + kSpannedCell * (cells - 1));
+    }
+
+    // Clamps the spans of a table cell as browsers do; the cells of the grid it covers.
+    qint64 clampSpans(xmlNode* cell) {
+        if (!isElementNamed(cell, "td") && !isElementNamed(cell, "th")) return 1;
+        const qint64 columns =
+            clampedSpan(cell, "colspan", [] { return qint64(PageBounds::kMaxColSpan); });
+        const qint64 rows = clampedSpan(cell, "rowspan", [this, cell] { return rowsLeft(cell); });
+        return columns * rows;
+    }
+
+    // The span `name` of `cell` at most `most()`; an attribute past it is rewritten. One the
+    // engine does not read as a number of 1 or more counts as 1, as the engine takes it.
+    template <typename Most>
+    qint64 clampedSpan(xmlNode* cell, const char* name, Most most) {
+        const QString given = attributeOf(cell, name).trimmed();
+        bool number = false;
+        const qint64 span = given.left(18).toLongLong(&number);
+        if (!number || span < 1) return 1;
+        const qint64 limit = most();
+        if (span <= limit) return span;
+        xmlSetProp(cell, reinterpret_cast<const xmlChar*>(name),
+                   reinterpret_cast<const xmlChar*>(QByteArray::number(limit).constData()));
+        changed_ = true;
+        return limit;
+    }
+
+    // The rows from the cell's own to the last of its table section, itself included.
+    qint64 rowsLeft(const xmlNode* cell) {
+        const xmlNode* row = cell->parent;
+        if (!row || !isElementNamed(row, "tr") || !row->parent) return 1;
+        if (!rowsLeft_.contains(row)) {
+            qint64 left = 0;
+            for (const xmlNode* r = xmlGetLastChild(row->parent); r; r = r->prev)
+                if (isElementNamed(r, "tr")) rowsLeft_.insert(r, ++left);
+        }
+        return rowsLeft_.value(row, 1);
     }
 
     void leave(xmlNode* node) {
@@ -114,29 +187,39 @@ private:
         return plain;
     }
 
-    // Breaks the runs a text makes, with what came before it on its line.
-    void breakRuns(xmlNode* text) {
+    // Bounds the runs a text makes, with what came before it on its line: breaks them, or
+    // cuts the page where one goes too far (false).
+    bool boundRuns(xmlNode* text) {
         if (text->parent &&
             (isElementNamed(text->parent, "style") || isElementNamed(text->parent, "script")))
-            return;
+            return true;
         // Bytes, not characters: short of the bound in bytes, the text is short of it too.
         const qint64 bytes = charsOf(text->content);
-        if (cost_.run() + bytes <= PageBounds::kMaxRun) {
+        if (cost_.run() + bytes <= limits_.maxRun) {
             cost_.run() = runAfter(text->content, int(bytes), cost_.run());
-            return;
+            return true;
         }
-        const QString broken = withBreakPoints(
-            QString::fromUtf8(reinterpret_cast<const char*>(text->content)), cost_.run());
-        if (broken.isEmpty()) return;
+        const QString content = QString::fromUtf8(reinterpret_cast<const char*>(text->content));
+        if (!limits_.breakRuns) {
+            const qsizetype kept = withinRun(content, cost_.run(), limits_.maxRun);
+            if (kept == content.size()) return true;
+            xmlNodeSetContent(
+                text, reinterpret_cast<const xmlChar*>(content.left(kept).toUtf8().constData()));
+            cutAfter(text);
+            return false;
+        }
+        const QString broken = withBreakPoints(content, cost_.run());
+        if (broken.isEmpty()) return true;
         xmlNodeSetContent(text, reinterpret_cast<const xmlChar*>(broken.toUtf8().constData()));
         changed_ = true;
+        return true;
     }
 
     // Counts the layout work of an element; past the page's allowance the page is cut before
     // it.
     bool spend(xmlNode* node, qint64 work) {
         work_ += work;
-        if (work_ <= PageBounds::kMaxLayoutWork) return true;
+        if (work_ <= limits_.maxWork) return true;
         cutAfter(node);
         drop(node);
         return false;
@@ -146,11 +229,11 @@ private:
     bool spendOnText(xmlNode* text) {
         const qsizetype chars = charsOf(text->content);
         const qint64 work = cost_.text(chars);
-        if (work_ + work <= PageBounds::kMaxLayoutWork) {
+        if (work_ + work <= limits_.maxWork) {
             work_ += work;
             return true;
         }
-        const qint64 fits = (PageBounds::kMaxLayoutWork - work_) / cost_.charCost();
+        const qint64 fits = (limits_.maxWork - work_) / cost_.charCost();
         const QString kept =
             QString::fromUtf8(reinterpret_cast<const char*>(text->content)).left(fits);
         xmlNodeSetContent(text, reinterpret_cast<const xmlChar*>(kept.toUtf8().constData()));
@@ -170,6 +253,8 @@ private:
 
     xmlDoc* doc_;
     PageLayoutCost cost_;
+    Limits limits_;
+    QHash<const xmlNode*, qint64> rowsLeft_;
     qint64 work_ = 0;
     bool changed_ = false;
     bool shortened_ = false;
@@ -225,8 +310,8 @@ class StoppingParse {
 public:
     static constexpr qint64 kMargin = 2;
 
-    StoppingParse(htmlParserCtxtPtr context, bool sheetsMayFloat)
-        : context_(context), cost_(sheetsMayFloat) {
+    StoppingParse(htmlParserCtxtPtr context, bool sheetsMayFloat, const Limits& limits)
+        : context_(context), cost_(sheetsMayFloat, limits.figures), maxWork_(limits.maxWork) {
         context->_private = this;
         htmlSAXHandler& sax = *context->sax;
         sax.startElement = [](void* c, const xmlChar* name, const xmlChar** attributes) {
@@ -269,20 +354,22 @@ private:
 
     void spend(qint64 work) {
         work_ += work;
-        if (work_ <= kMargin * PageBounds::kMaxLayoutWork || stopped_) return;
+        if (work_ <= kMargin * maxWork_ || stopped_) return;
         stopped_ = true;
         xmlStopParser(context_);
     }
 
     htmlParserCtxtPtr context_;
     PageLayoutCost cost_;
+    qint64 maxWork_;
     qint64 work_ = 0;
     bool stopped_ = false;
 };
 
 // `utf8` read as a browser reads it, up to where the reading stops (`stopped`); null when
 // nothing could be read.
-xmlDoc* parsedPage(const QByteArray& utf8, bool sheetsMayFloat, bool& stopped) {
+xmlDoc* parsedPage(const QByteArray& utf8, bool sheetsMayFloat, const Limits& limits,
+                   bool& stopped) {
     htmlParserCtxtPtr context =
         htmlCreateMemoryParserCtxt(utf8.constData(), static_cast<int>(utf8.size()));
     if (!context) return nullptr;
@@ -291,7 +378,7 @@ xmlDoc* parsedPage(const QByteArray& utf8, bool sheetsMayFloat, bool& stopped) {
                                     HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT |
                                     XML_PARSE_HUGE);
     xmlSwitchEncoding(context, XML_CHAR_ENCODING_UTF8);
-    StoppingParse parse(context, sheetsMayFloat);
+    StoppingParse parse(context, sheetsMayFloat, limits);
     htmlParseDocument(context);
     xmlDoc* doc = context->myDoc;
     context->myDoc = nullptr;
@@ -309,19 +396,23 @@ QString shortenedNote() {
 
 namespace {
 
-EditablePage bounded(const QString& html, bool withNote) {
+void initialiseParser() {
     static const bool initialised = (xmlInitParser(), true);
     (void)initialised;
+}
+
+EditablePage bounded(const QString& html, const Limits& limits, bool withNote) {
+    initialiseParser();
     const bool cut = html.size() > PageBounds::kMaxChars;
     const QByteArray utf8 = (cut ? html.left(PageBounds::kMaxChars) : html).toUtf8();
     if (utf8.isEmpty() || utf8.size() > INT_MAX) return {html, false};
     const bool floating = sheetsMayFloat(html);
     bool stopped = false;
-    xmlDoc* doc = parsedPage(utf8, floating, stopped);
+    xmlDoc* doc = parsedPage(utf8, floating, limits, stopped);
     if (!doc)
         return cut ? EditablePage{withNote ? shortenedNote() : QString(), true}
                    : EditablePage{html, false};
-    Bounder bounder(doc, floating);
+    Bounder bounder(doc, floating, limits);
     bounder.walk();
     EditablePage result{html, cut || stopped || bounder.shortened()};
     if (cut || stopped || bounder.changed()) {
@@ -335,11 +426,24 @@ EditablePage bounded(const QString& html, bool withNote) {
 } // namespace
 
 QString boundedPage(const QString& html) {
-    return bounded(html, true).html;
+    return bounded(html, kShown, true).html;
 }
 
-EditablePage boundedPageToEdit(const QString& html) {
-    return bounded(html, false);
+EditablePage boundedPageToEdit(const QString& html, qint64 maxWork) {
+    Limits limits = kEdited;
+    limits.maxWork = maxWork;
+    return bounded(html, limits, false);
+}
+
+EditablePage plainPageToEdit(const QString& html) {
+    initialiseParser();
+    const QByteArray utf8 = html.left(PageBounds::kMaxChars).toUtf8();
+    QString text = htmlVisibleText(utf8).left(EditBounds::kMaxPlainChars);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QString page = QStringLiteral("<html><body>");
+    for (const QString& line : text.split(u'\n'))
+        page += QStringLiteral("<p>") + line.toHtmlEscaped() + QStringLiteral("</p>");
+    return {page + QStringLiteral("</body></html>"), true};
 }
 
 } // namespace platform

@@ -12,6 +12,9 @@
 // - what lies beyond kMaxChars characters of markup, or beyond the layout work a page may cost
 //   (kMaxLayoutWork, counted as the engine spends it: PageLayoutCost.h), is cut.
 //
+// Spans are clamped as browsers clamp them (colspan at most kMaxColSpan, rowspan at most the rows
+// left in its table), so a few bytes cannot ask for a grid of millions of cells.
+//
 // A page within the bounds passes unchanged. Any other is read with libxml2's HTML parser as a
 // browser reads it, changed, and written back; one that lost anything ends with kShortenedNote.
 
@@ -26,6 +29,17 @@ struct PageBounds {
     static constexpr qsizetype kMaxChars = 4 * 1024 * 1024;
     // In about microseconds of layout on a busy machine of today (PageLayoutCost.h).
     static constexpr qint64 kMaxLayoutWork = 1'000'000;
+    static constexpr int kMaxColSpan = 1000;
+};
+
+// The editor's bounds: a first, generous filter only, since the editor's page is laid out away
+// from the window and measured (EditorPageLayout.h). What is edited is sent, so nothing is
+// added to the page: a run with nowhere to break is cut where it goes past kMaxRun, not broken.
+struct EditBounds {
+    static constexpr int kMaxRun = 20'000;
+    static constexpr qint64 kMaxLayoutWork = 4 * PageBounds::kMaxLayoutWork;
+    // The plain text kept of a page that could not be laid out in time in any other form.
+    static constexpr qsizetype kMaxPlainChars = 16'000;
 };
 
 // The text of the note at the end of a page that was shortened.
@@ -40,6 +54,11 @@ struct EditablePage {
     QString html;
     bool shortened = false;
 };
-EditablePage boundedPageToEdit(const QString& html);
+// `maxWork` in place of EditBounds::kMaxLayoutWork.
+EditablePage boundedPageToEdit(const QString& html, qint64 maxWork = EditBounds::kMaxLayoutWork);
+
+// The last resort for the editor: the page's visible text, at most EditBounds::kMaxPlainChars
+// of it, as a page of plain paragraphs; always `shortened`.
+EditablePage plainPageToEdit(const QString& html);
 
 } // namespace platform

@@ -22,6 +22,9 @@
 //   SetFontSize takes 1-7 (as a number or its digits); any other value changes nothing.
 // - SetForeColor takes the colour as "#RRGGBB" text.
 //
+// Paste puts HTML in once it is laid out as a loaded page is (loadDocument), from the event
+// loop; plain text at once.
+//
 // Prompts. FindText (any option) asks for the text through the dialogs service's input box and
 // selects its next occurrence after the selection, searching on from the top. Font with option
 // PromptUser asks through the dialogs service's font prompt and applies the choice to the
@@ -97,11 +100,13 @@ public:
 
     // Replaces the document with the page at `path` (UTF-8, Windows-1252 for invalid bytes, or
     // the encoding of its byte-order mark) and empties the undo history. A path that names no
-    // readable file gives an empty document. documentComplete follows.
+    // readable file gives an empty document. documentComplete follows once the page is in
+    // place; the editor may take it in later than the call returns, and holds nothing of the
+    // page before meanwhile.
     virtual void loadDocument(const QString& path) = 0;
-    // True when the page last loaded went beyond the bounds of platform/BoundedPage.h: the
-    // document holds the part kept, with no note of the cut in it (what is edited is sent), so
-    // the caller tells the user.
+    // True, from documentComplete on, when the page last loaded could not be edited in full
+    // (too large, nested too deeply, or too slow to lay out): the document holds the part kept,
+    // with no note of the cut in it (what is edited is sent), so the caller tells the user.
     virtual bool pageShortened() const = 0;
     // The path last passed to loadDocument(); empty before the first.
     virtual QString currentDocumentPath() const = 0;

@@ -48,12 +48,12 @@ qint64 PageLayoutCost::enter(const xmlNode* element) {
     }
     if (isParagraph(element)) paragraphBreak();
     if (isElementNamed(element, "br")) run_ = 0;
-    if (isElementNamed(element, "img")) {
-        cost += kPictureByParagraph * paragraphChars_;
-        ++paragraphChars_;
-    }
-    if (isElementNamed(element, "li")) cost += kItemByList * itemsOfList()++;
+    if (isElementNamed(element, "img")) cost += pictureCost();
+    if (isElementNamed(element, "li")) cost += itemCost();
     if (floats(element)) cost += kFloatByFloat * floatsBefore_++;
+    if (isElementNamed(element, "a") && !attributeOf(element, "name").isEmpty())
+        cost += anchorsBefore_++ / kAnchorsPerAnchor;
+    cost += fontCost(element);
     return cost << std::min(tables_, PageBounds::kMaxTableDepth);
 }
 
@@ -86,6 +86,29 @@ qint64& PageLayoutCost::itemsOfList() {
         if (open_[i].items >= 0) return open_[i].items;
     }
     return looseItems_;
+}
+
+qint64 PageLayoutCost::pictureCost() {
+    const qint64 cost =
+        measured_ ? paragraphChars_ / kParagraphPerPicture : kPictureByParagraph * paragraphChars_;
+    paragraphChars_ += measured_ ? kPictureChars : 1;
+    return cost;
+}
+
+qint64 PageLayoutCost::itemCost() {
+    const qint64 before = itemsOfList()++;
+    return measured_ ? before / kItemsPerItem : kItemByList * before;
+}
+
+qint64 PageLayoutCost::fontCost(const xmlNode* element) {
+    QString family = attributeOf(element, "face");
+    const QString style = attributeOf(element, "style");
+    const qsizetype at = style.indexOf(u"font-family", 0, Qt::CaseInsensitive);
+    if (at >= 0) family += u';' + style.mid(at, style.indexOf(u';', at) - at);
+    family = family.trimmed().toLower();
+    if (family.isEmpty() || families_.contains(family)) return 0;
+    families_.insert(family);
+    return kFontFamily;
 }
 
 bool PageLayoutCost::floats(const xmlNode* element) const {

@@ -1,9 +1,11 @@
 #include "platform/TextEditHtmlEditor.h"
 #include "platform/BoundedPage.h"
 #include "platform/Dialogs.h"
+#include "platform/EditorPageLayout.h"
 #include "platform/FileSystem.h"
 #include "platform/HtmlCharFormats.h"
 #include "platform/HtmlEditCommands.h"
+#include "platform/HtmlText.h"
 #include "platform/LocalPage.h"
 #include "platform/PageResources.h"
 #include "platform/PrintService.h"
@@ -12,8 +14,12 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileInfo>
+#include <QHash>
+#include <QMimeData>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextOption>
 
@@ -23,6 +29,24 @@ namespace {
 
 constexpr QTextOption::Flags kDetailMarks =
     QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators;
+
+// A page names few pictures; one that names more gets blanks for the rest.
+constexpr int kMaxPictureNames = 10'000;
+
+// The resolver's answers for the "cid:" names of `html`, asked now on this thread, for a worker
+// to look up: the resolver itself reads the window.
+PageResources::CidResolver cidsResolvedNow(const QString& html,
+                                           const PageResources::CidResolver& resolver) {
+    static const QRegularExpression named(QStringLiteral(R"(cid:([^"'\s>]+))"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, QString> paths;
+    for (auto it = named.globalMatch(html); it.hasNext() && paths.size() < kMaxPictureNames;) {
+        const QString id =
+            QUrl(QStringLiteral("cid:") + it.next().captured(1)).path(QUrl::FullyDecoded);
+        if (!paths.contains(id)) paths.insert(id, resolver ? resolver(id) : QString());
+    }
+    return [paths](const QString& id) { return paths.value(id); };
+}
 
 } // namespace
 
@@ -44,6 +68,14 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override {
         if (editor_) emit editor_->showContextMenu(event->globalPos());
         event->accept();
+    }
+
+    // A pasted page is laid out as a loaded one is, away from the window's thread.
+    void insertFromMimeData(const QMimeData* source) override {
+        if (editor_ && source && source->hasHtml() && !isReadOnly())
+            editor_->pasteLater(source->html());
+        else
+            QTextEdit::insertFromMimeData(source);
     }
 
 private:
@@ -74,35 +106,86 @@ QWidget* TextEditHtmlEditor::widget() const {
     return edit_.data();
 }
 
+EditorPageRequest TextEditHtmlEditor::requestFor(const QString& html) const {
+    EditorPageRequest request;
+    request.html = html;
+    request.font = edit_->document()->defaultFont();
+    request.option = edit_->document()->defaultTextOption();
+    request.width = edit_->viewport()->width();
+    request.resources = edit_->resources;
+    request.resources.setCidResolver(cidsResolvedNow(html, cidResolver_));
+    return request;
+}
+
 void TextEditHtmlEditor::loadDocument(const QString& path) {
     path_ = path;
     shortened_ = false;
     if (!edit_) return;
+    paste_.cancel(); // a paste into the page before is dropped
     const std::optional<QByteArray> bytes = fileSystem().readFile(path);
     edit_->resources.startPage(bytes ? QFileInfo(path).absolutePath() : QString());
-    const EditablePage page = bytes ? boundedPageToEdit(decodePage(*bytes)) : EditablePage{};
-    shortened_ = page.shortened;
-    edit_->setHtml(page.html);
-    // Outside the undo history: a loaded page has nothing to undo.
-    QTextDocument* document = edit_->document();
-    document->setUndoRedoEnabled(false);
-    editing::sizesToPoints(*document);
-    document->setUndoRedoEnabled(true);
-    const quint64 load = ++load_;
-    QMetaObject::invokeMethod(
-        this,
-        [this, load] {
-            if (load == load_) emit documentComplete();
-        },
-        Qt::QueuedConnection);
+    EditorPageRequest request = requestFor(bytes ? decodePage(*bytes) : QString());
+    // Nothing of the page before is edited while this one is laid out, and nothing is reported
+    // until it is in place.
+    loading_ = true;
+    loadingPage_ = request.html;
+    picturesLater_.clear();
+    edit_->setReadOnly(true);
+    edit_->clear();
+    layout_.start(std::move(request),
+                  [this](std::unique_ptr<EditorDocument> document, bool shortened) {
+                      show(std::move(document), shortened);
+                  });
+}
+
+void TextEditHtmlEditor::show(std::unique_ptr<EditorDocument> document, bool shortened) {
+    if (!edit_) return;
+    shortened_ = shortened;
+    const QPointer<Edit> edit = edit_;
+    document->setLoader([edit](int type, const QUrl& name) {
+        return edit ? edit->resources.resourceFor(type, name) : QVariant();
+    });
+    document->setParent(edit_);
+    // The text edit deletes the document it made itself; one of ours goes here.
+    QTextDocument* before = edit_->document();
+    const bool ours = before->parent() == edit_;
+    edit_->setDocument(document.release());
+    if (ours) delete before;
+    edit_->setReadOnly(false);
+    loading_ = false;
+    loadingPage_.clear();
+    for (const QString& source : std::exchange(picturesLater_, {}))
+        insertImage(source);
+    displayChangedLater();
+    emit documentComplete();
+}
+
+void TextEditHtmlEditor::pasteLater(const QString& html) {
+    paste_.start(requestFor(html), [this](std::unique_ptr<EditorDocument> document,
+                                          bool shortened) {
+        if (!edit_) return;
+        edit_->textCursor().insertFragment(QTextDocumentFragment(document.get()));
+        edit_->ensureCursorVisible();
+        if (shortened)
+            dialogs().messageBox(QStringLiteral("What was pasted is too large or nested too deeply "
+                                                "to be edited in full: only a part of it was "
+                                                "pasted."),
+                                 vbExclamation);
+    });
 }
 
 void TextEditHtmlEditor::setCidResolver(CidResolver resolver) {
+    cidResolver_ = resolver;
     if (edit_) edit_->resources.setCidResolver(std::move(resolver));
 }
 
 void TextEditHtmlEditor::insertImage(const QString& source) {
     if (!edit_) return;
+    // Into the page once it is in place: the one on screen meanwhile is thrown away.
+    if (loading_) {
+        picturesLater_.append(source);
+        return;
+    }
     QTextImageFormat image;
     image.setName(source);
     edit_->textCursor().insertImage(image);
@@ -112,11 +195,18 @@ void TextEditHtmlEditor::print(const QString& jobName) {
     if (edit_) printService().print(*edit_->document(), jobName, true);
 }
 
+// While a page is laid out, what it holds is the page as read: a save meanwhile keeps it.
 QString TextEditHtmlEditor::documentHtml() const {
+    if (loading_) return loadingPage_;
     return edit_ ? edit_->document()->toHtml() : QString();
 }
 
 QString TextEditHtmlEditor::bodyText() const {
+    if (loading_) {
+        QString text = htmlVisibleText(loadingPage_.toUtf8());
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        return text.replace(u'\n', QStringLiteral("\r\n"));
+    }
     return edit_ ? documentText(*edit_->document()) : QString();
 }
 
@@ -132,7 +222,7 @@ void TextEditHtmlEditor::setShowDetails(bool on) {
 }
 
 void TextEditHtmlEditor::displayChangedLater() {
-    if (displayChangePending_) return;
+    if (displayChangePending_ || loading_) return;
     displayChangePending_ = true;
     QMetaObject::invokeMethod(
         this,

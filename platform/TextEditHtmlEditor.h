@@ -4,10 +4,17 @@
 // itself (LocalPage.h) and anything else is refused. The editor's own context menu gives way to
 // showContextMenu. The document's default font is the one a page without fonts shows in:
 // "Times New Roman" at HTML size 3.
+//
+// A page is loaded as EditorPageLayout.h lays it out, away from the window's thread: until
+// documentComplete the editor is empty and read-only, and its HTML and text are those of the
+// page as read. A pasted page goes the same way and lands
+// at the caret once laid out; what is left of it after the bounds is told to the user.
 
+#include "platform/EditorPageLayout.h"
 #include "platform/HtmlEditor.h"
 
 #include <QPointer>
+#include <QStringList>
 
 class QTextEdit;
 
@@ -40,15 +47,24 @@ public:
 
 private:
     class Edit;
+    EditorPageRequest requestFor(const QString& html) const;
+    void show(std::unique_ptr<EditorDocument> document, bool shortened);
+    // Puts the page `html` at the caret once laid out; one too large is told to the user.
+    void pasteLater(const QString& html);
     void displayChangedLater();
     void findText();
     void promptFont();
 
     QPointer<Edit> edit_;
+    EditorPageLayout layout_;
+    EditorPageLayout paste_;
+    CidResolver cidResolver_;
     QString path_;
     QString lastFind_;
-    quint64 load_ = 0;
     bool shortened_ = false;
+    bool loading_ = false;
+    QString loadingPage_;       // the page being laid out, as read
+    QStringList picturesLater_; // inserted while it was laid out
     bool displayChangePending_ = false;
 };
 

@@ -111,3 +111,48 @@ TEST(BoundedPage, ARunAcrossElementsGetsBreakPoints) {
     const QString words = "<p>" + repeated("xx<b>yy</b> ", 10000) + "</p>";
     EXPECT_EQ(boundedPage(words), words);
 }
+
+// Spans are clamped as browsers clamp them, for the page view and the editor alike.
+TEST(BoundedPage, SpansAreClampedToWhatTheTableHolds) {
+    const QString page = "<table><tr><td colspan=65535>a</td><td rowspan=65535>b</td></tr>"
+                         "<tr><td>c</td></tr><tr><td colspan=3 rowspan=2>d</td></tr></table>";
+    for (const QString& bounded : {boundedPage(page), platform::boundedPageToEdit(page).html}) {
+        EXPECT_TRUE(bounded.contains(QString("colspan=\"%1\"").arg(PageBounds::kMaxColSpan)))
+            << bounded.toStdString();
+        EXPECT_TRUE(bounded.contains("rowspan=\"3\"")) << bounded.toStdString();
+        EXPECT_TRUE(bounded.contains("colspan=\"3\" rowspan=\"1\"")) << bounded.toStdString();
+        EXPECT_FALSE(bounded.contains("65535"));
+    }
+}
+
+// What is edited is sent: the editor's page gets no break marks. A long word comes whole; a
+// run past the editor's bound is cut there, and a run of non-breaking blanks counts as one.
+TEST(BoundedPage, TheEditorsPageIsCutNeverMarked) {
+    using platform::EditBounds;
+    const QString word(1500, 'w');
+    const platform::EditablePage withWord =
+        platform::boundedPageToEdit("<p>before " + word + " after</p>");
+    EXPECT_FALSE(withWord.shortened);
+    EXPECT_TRUE(withWord.html.contains(word));
+
+    for (const QString& run : {QString(EditBounds::kMaxRun + 10, 'x'),
+                               repeated(QString("x") + QChar(0xA0), EditBounds::kMaxRun)}) {
+        const platform::EditablePage page =
+            platform::boundedPageToEdit("<p>first</p><p>" + run + "</p><p>last</p>");
+        EXPECT_TRUE(page.shortened);
+        EXPECT_TRUE(page.html.contains("first"));
+        EXPECT_FALSE(page.html.contains("last"));
+        EXPECT_FALSE(page.html.contains(QChar(0x200B)));
+    }
+}
+
+TEST(BoundedPage, ThePlainFormKeepsTheTextAsParagraphsCutShort) {
+    using platform::EditBounds;
+    const platform::EditablePage page = platform::plainPageToEdit(
+        "<h1>Title &amp; more</h1><p>" + repeated("word ", EditBounds::kMaxPlainChars) +
+        "</p><p>last</p>");
+    EXPECT_TRUE(page.shortened);
+    EXPECT_TRUE(page.html.contains("<p>Title &amp; more</p>")) << page.html.left(200).toStdString();
+    EXPECT_FALSE(page.html.contains("last"));
+    EXPECT_LE(page.html.size(), EditBounds::kMaxPlainChars + 200);
+}

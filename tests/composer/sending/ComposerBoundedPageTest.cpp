@@ -1,5 +1,6 @@
-// A reply written on a page too large to edit in full: the user is told when the composer
-// opens, and what aiosmtpd receives is the part kept, without the page view's note.
+// A reply written on a received page, sent to aiosmtpd: a page too large to edit in full is told
+// when the composer opens and what goes out is the part kept, without the page view's note; and
+// what goes out holds no character that neither the page nor the user put there.
 #include "engine/SendErrors.h"
 #include "platform/BoundedPage.h"
 #include "platform/TextEditHtmlEditor.h"
@@ -7,6 +8,7 @@
 #include "tests/platform/smtp/ParsedMail.h"
 #include "tests/support/SmtpServerEnvironment.h"
 
+#include <QSignalSpy>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -44,7 +46,9 @@ protected:
     QByteArray replyAndSend(const QByteArray& page) {
         addMessage(store::kMailIn, kReceived);
         write(profile() + "home/m1.htm", page);
+        QSignalSpy complete(&real, &platform::HtmlEditor::documentComplete);
         w.ReplyToMessage();
+        EXPECT_TRUE(complete.wait(20000)) << "the page never came";
         told = dialogs.messages();
         QTextCursor(real.textEdit()->document()).insertText("My answer");
         window.txtFrom.setText("reader@test.local");
@@ -84,6 +88,36 @@ TEST_F(ComposerBoundedPage, AReplyToAPageWithinTheBoundsSaysNothingAndSendsItWho
     EXPECT_TRUE(told.isEmpty()) << told.join(" | ").toStdString();
     EXPECT_TRUE(sent.contains("My answer"));
     EXPECT_TRUE(sent.contains("Its end"));
+}
+
+// What the page holds of U+200B, written as a character or as a reference.
+bool holdsZeroWidthSpace(const QByteArray& html) {
+    return html.contains("\xE2\x80\x8B") || html.contains("&#8203;") || html.contains("&#x200b;") ||
+           html.contains("&#x200B;");
+}
+
+TEST_F(ComposerBoundedPage, WhatGoesOutHoldsOnlyWhatThePageAndTheUserWrote) {
+    const QByteArray word(1500, 'w');
+    const struct {
+        const char* what;
+        QByteArray page;
+        QByteArray kept; // what of the page goes out as it stands
+        bool zeroWidth;  // the page holds U+200B of its own
+    } cases[] = {
+        {"a long word", "<p>Before " + word + " after</p>", word, false},
+        {"a long word on a page that was shortened",
+         "<p>Before " + word + " after</p>" + pageBeyondTheBounds(), word, false},
+        {"a page with a zero-width space of its own", "<p>zero&#8203;width and " + word + "</p>",
+         word, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->clear();
+        const QByteArray sent = replyAndSend(c.page);
+        EXPECT_TRUE(sent.contains("My answer"));
+        EXPECT_TRUE(sent.contains(c.kept));
+        EXPECT_EQ(holdsZeroWidthSpace(sent), c.zeroWidth);
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -184,7 +185,9 @@ TEST_F(SendingAsWritten, AForwardedNewsletterKeepsItsPicturesInViewDraftAndMessa
     composer::UseComposerWindow(&window);
     receiveNewsletter();
     dialogs.messageAnswers = {platform::vbYes}; // Include Attachments?
+    QSignalSpy complete(&real, &platform::HtmlEditor::documentComplete);
     w.ForwardMessage();
+    ASSERT_TRUE(complete.wait(20000));
 
     // The composer shows both pictures.
     EXPECT_TRUE(showsPicture(real, "cid:logo.1@news"));
@@ -215,7 +218,9 @@ TEST_F(SendingAsWritten, APictureInsertedByInsertImageTravelsBesideThePage) {
     composer::UseComposerWindow(&window);
     const QString file = program.write("holiday.png", picture("PNG"));
     addMessage(store::kMailIn, kReceived);
+    QSignalSpy complete(&real, &platform::HtmlEditor::documentComplete);
     w.ReplyToMessage();
+    ASSERT_TRUE(complete.wait(20000));
     dialogs.textAnswers = {file};
     window.mnuInsertImage_Click();
 

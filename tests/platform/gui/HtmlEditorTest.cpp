@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -417,7 +418,9 @@ TEST_F(HtmlEditorTest, CutsCopiesAndPastesTheSelection) {
     EXPECT_EQ(editor.queryStatus(DECMD_PASTE), DECMDF_ENABLED);
     caretAt(0);
     editor.execCommand(DECMD_PASTE, 0);
-    EXPECT_EQ(editor.bodyText(), "betaalpha ");
+    // What was cut is a page: it lands once laid out.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return editor.bodyText() == "betaalpha "; }, 5000))
+        << editor.bodyText().toStdString();
     editor.execCommand(DECMD_SELECTALL, 0);
     editor.execCommand(DECMD_COPY, 0);
     EXPECT_EQ(QApplication::clipboard()->text(), "betaalpha ");

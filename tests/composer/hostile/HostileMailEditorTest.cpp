@@ -1,0 +1,198 @@
+// Replying to a received page, as the main window's Reply does, with the composer's own editor:
+// an ordinary page comes whole and untold, a hostile one is shown shortened soon, and the window
+// answers all the while.
+#include "platform/EditorPageLayout.h"
+#include "platform/TextEditHtmlEditor.h"
+#include "tests/composer/ComposerOpenFixture.h"
+#include "tests/support/StallWatch.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <functional>
+
+using namespace testing_support;
+
+namespace {
+
+QByteArray repeated(const QByteArray& piece, int times) {
+    return piece.repeated(times);
+}
+
+QByteArray numbered(const char* pattern, int times) {
+    QByteArray out;
+    for (int i = 0; i < times; ++i)
+        out += QByteArray(pattern).replace("%1", QByteArray::number(i));
+    return out;
+}
+
+struct Page {
+    const char* what;
+    std::function<QByteArray()> html;
+};
+
+// Pages of real mail: each ends with "The last line of the page.".
+const Page kOrdinary[] = {
+    {"a newsletter with a style sheet link and pictures by content id",
+     [] {
+         return "<html><head><link rel=stylesheet href='http://news.example/s.css'></head><body>" +
+                numbered("<table width=600><tr><td><img src='cid:pic%1@news' width=560 "
+                         "height=200><h2>Story %1</h2><p>Some words of the story, a link "
+                         "<a href='http://news.example/%1'>to read on</a>.</p></td></tr></table>",
+                         60);
+     }},
+    {"a page laid out with floats",
+     [] {
+         return "<style>.side { float: right; width: 200px }</style>" +
+                numbered("<div class=side><img src='cid:p%1' width=180 height=120></div>"
+                         "<p style='float:left'>Column %1 of the page, with some text.</p>",
+                         150);
+     }},
+    {"a list of 1,500 items",
+     [] { return "<ul>" + numbered("<li>Item %1 of the list", 1500) + "</ul>"; }},
+    {"a letter with a small picture on each of 400 lines",
+     [] {
+         return "<p>" + numbered("<img src='cid:smile' width=16 height=16> Line %1 of the letter, "
+                                 "with a few more words on it.<br>",
+                                 400);
+     }},
+    {"a paragraph with a 1,500-letter word",
+     [] { return "<p>Before the word " + QByteArray(1500, 'w') + " after the word.</p>"; }},
+};
+
+// Pages written to hold the engine.
+const Page kHostile[] = {
+    {"512 rows of rowspan=65535",
+     [] { return "<table>" + repeated("<tr><td rowspan=65535>x</td></tr>", 512) + "</table>"; }},
+    {"256 rows of colspan=65535",
+     [] { return "<table>" + repeated("<tr><td colspan=65535>x</td></tr>", 256) + "</table>"; }},
+    {"words inside nobr (500 KB)",
+     [] {
+         return "<p>" + repeated("<nobr>word word word word</nobr> ", 500 * 1024 / 33) + "</p>";
+     }},
+    {"x&nbsp; runs (2.1 MB)", [] { return "<p>" + repeated("x&nbsp;", 2100 * 1024 / 7); }},
+    {"20,000 spans, each another font-family",
+     [] { return numbered("<span style='font-family:family%1'>w </span>", 20000); }},
+    {"one letter with 256,000 combining marks",
+     [] { return "<p>a" + repeated("\xCC\x81", 256000) + "</p>"; }},
+    {"16,000 anchors", [] { return numbered("<a name=a%1>x</a> ", 16000); }},
+    {"tabs in pre (512 KB)", [] { return "<pre>" + QByteArray(512 * 1024, '\t') + "</pre>"; }},
+};
+
+class HostileMailEditor : public ComposerOpenFixture {
+protected:
+    HostileMailEditor() {
+        composer::UseComposerWindow(&window);
+        addMessage(store::kMailIn, kReceived);
+    }
+    ~HostileMailEditor() override {
+        composer::UseComposerWindow(&composer);
+        platform::EditorPageLayout::waitForWorkers();
+    }
+
+    // Replies to the message whose page is `html`; how long until its page was in the editor,
+    // laid out and drawn to its end, and the longest the window went without taking events.
+    struct Shown {
+        qint64 inMs = 0;
+        qint64 heldMs = 0;
+    };
+    Shown reply(const QByteArray& html) {
+        write(profile() + "home/m1.htm", html);
+        dialogs.shown.clear();
+        StallWatch stalls;
+        QElapsedTimer took;
+        took.start();
+        QSignalSpy complete(&real, &platform::HtmlEditor::documentComplete);
+        w.ReplyToMessage();
+        EXPECT_TRUE(complete.wait(20000)) << "the page never came";
+        QScrollBar* bar = real.textEdit()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        window.grab();
+        Shown shown{took.elapsed(), 0};
+        shown.heldMs = stalls.longest();
+        return shown;
+    }
+    bool told() const { return !dialogs.messages().isEmpty(); }
+
+    platform::TextEditHtmlEditor real;
+    composer::frmMessage window{&real};
+};
+
+TEST_F(HostileMailEditor, OrdinaryPagesComeWholeAndUntold) {
+    for (const Page& page : kOrdinary) {
+        SCOPED_TRACE(page.what);
+        const Shown shown = reply(page.html() + "<p>The last line of the page.</p>");
+        EXPECT_LT(shown.inMs, 5000);
+        EXPECT_LT(shown.heldMs, 1000) << "the window did not answer for that many ms";
+        EXPECT_FALSE(told()) << dialogs.messages().join(" | ").toStdString();
+        EXPECT_TRUE(real.bodyText().contains("The last line of the page."));
+    }
+    // The word as the page holds it, with nothing put into it.
+    EXPECT_TRUE(real.bodyText().contains(QString(1500, 'w')));
+}
+
+TEST_F(HostileMailEditor, HostilePagesShowSoonShortenedAndTheWindowAnswers) {
+    for (const Page& page : kHostile) {
+        SCOPED_TRACE(page.what);
+        const Shown shown = reply("<p>The first line of the page.</p>" + page.html());
+        EXPECT_LT(shown.inMs, 5000);
+        EXPECT_LT(shown.heldMs, 1000) << "the window did not answer for that many ms";
+        EXPECT_TRUE(real.bodyText().startsWith("The first line of the page."))
+            << real.bodyText().left(80).toStdString();
+        // Abandoned work of one page does not pile up under the next.
+        platform::EditorPageLayout::waitForWorkers();
+    }
+}
+
+// The first composer left open: the second Reply to the same heavy page costs what the first did.
+TEST_F(HostileMailEditor, TwoRepliesInARowToTheHeaviestPageEachComeSoon) {
+    const QByteArray heaviest = "<p>The first line of the page.</p>" + kHostile[4].html();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const Shown shown = reply(heaviest);
+        EXPECT_LT(shown.inMs, 5000);
+        EXPECT_LT(shown.heldMs, 1000);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(real.bodyText().startsWith("The first line of the page."));
+    }
+}
+
+// Pasting a page goes the way a loaded one does: whole when ordinary, shortened and told when
+// not, with the window answering all the while.
+TEST_F(HostileMailEditor, APastedPageIsLaidOutAsALoadedOneIs) {
+    reply("<p>A short letter.</p>");
+    const struct {
+        const char* what;
+        QByteArray html;
+        bool shortened;
+    } pastes[] = {
+        {"an ordinary page", kOrdinary[2].html() + "<p>The end of the paste.</p>", false},
+        {"a hostile page", kHostile[4].html() + "<p>The end of the paste.</p>", true},
+    };
+    for (const auto& paste : pastes) {
+        SCOPED_TRACE(paste.what);
+        real.execCommand(platform::DECMD_SELECTALL, 0);
+        auto* data = new QMimeData;
+        const QString start = QStringLiteral("The start of %1.").arg(paste.what);
+        data->setHtml("<p>" + start + "</p>" + QString::fromUtf8(paste.html));
+        QApplication::clipboard()->setMimeData(data);
+        dialogs.shown.clear();
+        StallWatch stalls;
+        QElapsedTimer took;
+        took.start();
+        real.execCommand(platform::DECMD_PASTE, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return real.bodyText().startsWith(start); }, 20000));
+        EXPECT_LT(took.elapsed(), 5000);
+        EXPECT_LT(stalls.longest(), 1000);
+        EXPECT_EQ(real.bodyText().contains("The end of the paste."), !paste.shortened);
+        EXPECT_EQ(told(), paste.shortened);
+        platform::EditorPageLayout::waitForWorkers();
+    }
+}
+
+} // namespace
