@@ -19,6 +19,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 namespace platform {
@@ -64,10 +65,18 @@ public:
     virtual bool isVisible() const = 0;
     virtual void setVisible(bool visible) = 0;
 
+protected:
+    // For a real view's navigate(): raises the three notifications for `address` from the event
+    // loop, unless another navigation is reported meanwhile.
+    void reportLater(const QString& address);
+
 signals:
     void navigateComplete(const QString& address);
     void downloadComplete();
     void documentComplete(const QString& address);
+
+private:
+    quint64 reports_ = 0;
 };
 
 } // namespace platform
