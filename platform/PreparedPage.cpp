@@ -174,21 +174,21 @@ void PreparedPage::setImageSource(int index, const QString& source) {
 
 QByteArray PreparedPage::forEngine(const Served& served) const {
     // The sources are swapped for the engine's addresses for the length of the dump only.
-    const auto& all = images();
-    QStringList sources;
-    for (xmlNode* image : all) {
+    std::vector<std::pair<xmlNode*, QString>> swapped;
+    for (xmlNode* image : images()) {
         const QString source = attributeOf(image, "src");
-        sources << source;
         const QString address = served(source, setAsPath_.count(image) > 0);
+        if (address == source) continue;
         xmlSetProp(image, x("src"), x(address.toUtf8().constData()));
+        swapped.emplace_back(image, source);
     }
     xmlChar* bytes = nullptr;
     int size = 0;
     htmlDocDumpMemoryFormat(doc_.get(), &bytes, &size, 0);
     QByteArray page(reinterpret_cast<const char*>(bytes), size);
     xmlFree(bytes);
-    for (std::size_t i = 0; i < all.size(); ++i)
-        xmlSetProp(all[i], x("src"), x(sources[int(i)].toUtf8().constData()));
+    for (const auto& [image, source] : swapped)
+        xmlSetProp(image, x("src"), x(source.toUtf8().constData()));
     return page;
 }
 

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeDatabase>
 #include <QPrinter>
 #include <QStackedWidget>
@@ -176,6 +177,10 @@ bool WebPageView::eventFilter(QObject* watched, QEvent* event) {
 // The engine gets the page once the current event is done, however many changes it made.
 void WebPageView::pageChanged() {
     pushPending_ = true;
+    queueShow();
+}
+
+void WebPageView::queueShow() {
     if (pushQueued_) return;
     pushQueued_ = true;
     QMetaObject::invokeMethod(
@@ -190,15 +195,32 @@ void WebPageView::pageChanged() {
 void WebPageView::showInEngine() {
     // Off screen the engine is not needed, nor started, until the view is shown or printed.
     if (!pushPending_ || !stack_ || (!stack_->isVisible() && !printer_)) return;
+    if (!profile_) {
+        // The engine's start is an event of its own, apart from the page's hand-over.
+        startEngine();
+        queueShow();
+        return;
+    }
     pushPending_ = false;
-    startEngine();
     // A renderer that has not finished the last page may be busy with it for long.
     if (!settled_ || !enginePage_) newEnginePage();
     settled_ = false;
     const quint64 push = ++push_;
     pushPrefix_ = QStringLiteral("/%1").arg(push);
-    pushedBytes_ = page_.forEngine([this](const QString& source, bool setAsPath) {
-        return servedAddress(setAsPath ? resources_.nameOfSource(source) : QUrl(source));
+    // A page may name one picture many times: each source is made an address once.
+    const QString prefix = QStringLiteral("%1://%2%3/?src=").arg(kPageScheme, kHost, pushPrefix_);
+    QHash<QString, QString> addresses;
+    pushedBytes_ = page_.forEngine([&](const QString& source, bool setAsPath) {
+        // A name relative to the page's folder is served as the engine resolves it.
+        if (!setAsPath && !source.startsWith(u'/') && QUrl(source).scheme().isEmpty())
+            return source;
+        QString& address = addresses[setAsPath ? u'\n' + source : source];
+        if (address.isEmpty()) {
+            const QString name =
+                setAsPath ? resources_.nameOfSource(source).toString(QUrl::FullyEncoded) : source;
+            address = prefix + QString::fromLatin1(QUrl::toPercentEncoding(name));
+        }
+        return address;
     });
     QUrl url;
     url.setScheme(QLatin1String(kPageScheme));
@@ -290,18 +312,6 @@ void WebPageView::setShowing(Showing now) {
     if (showing_ == now) return;
     showing_ = now;
     emit showingChanged(now);
-}
-
-QString WebPageView::servedAddress(const QUrl& name) const {
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("src"), QString::fromLatin1(QUrl::toPercentEncoding(
-                                                  name.toString(QUrl::FullyEncoded))));
-    QUrl url;
-    url.setScheme(QLatin1String(kPageScheme));
-    url.setHost(kHost);
-    url.setPath(pushPrefix_ + u'/');
-    url.setQuery(query);
-    return url.toString(QUrl::FullyEncoded);
 }
 
 QByteArray WebPageView::serve(const QUrl& url, QString* mimeType) {

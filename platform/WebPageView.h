@@ -83,6 +83,7 @@ private:
     class Scheme;
 
     void pageChanged();
+    void queueShow();
     void showInEngine();
     void startEngine();
     void newEnginePage();
@@ -90,8 +91,6 @@ private:
     void loaded(bool ok);
     void showNotice(const QString& why);
     void setShowing(Showing now);
-    // The address the engine fetches the picture `name` (PageResources.h) from.
-    QString servedAddress(const QUrl& name) const;
     // The reply for `url` of the program's scheme; empty bytes refuse it.
     QByteArray serve(const QUrl& url, QString* mimeType);
     void printOn(std::shared_ptr<QPrinter> printer);
