@@ -1,5 +1,6 @@
 #include "platform/PageEngine.h"
 
+#include <QCoreApplication>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
@@ -45,6 +46,9 @@ void preparePageEngine() {
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
     QWebEngineUrlScheme::registerScheme(scheme);
+    // The engine draws through Qt Quick, which would keep its compiled shaders in the user's
+    // home; they are made again at each start.
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     if (::geteuid() == 0) qputenv(kNoSandbox, "1");
 }
 

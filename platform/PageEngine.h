@@ -14,8 +14,9 @@ namespace platform {
 // The program's own scheme: "vantro://<page>/<path>".
 inline constexpr char kPageScheme[] = "vantro";
 
-// Called once before the QApplication is made. Registers the scheme. As root the engine cannot
-// use its sandbox and would not start: there, and only there, the sandbox is turned off.
+// Called once before the QApplication is made. Registers the scheme, and keeps Qt's shader cache
+// out of the user's home. As root the engine cannot use its sandbox and would not start: there,
+// and only there, the sandbox is turned off.
 void preparePageEngine();
 
 // Whether the renderers run in the sandbox, and why; for the log.

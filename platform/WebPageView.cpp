@@ -4,7 +4,10 @@
 #include "platform/PageEngine.h"
 #include "platform/PrintService.h"
 
+#include <libxml/parser.h>
+
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QEvent>
 #include <QFileInfo>
@@ -21,6 +24,8 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+#include <memory>
+#include <thread>
 
 namespace platform {
 
@@ -90,6 +95,7 @@ private:
 
 WebPageView::WebPageView(QWidget* parent)
     : BrowserView(parent), stack_(new QStackedWidget(parent)), notice_(new QTextBrowser) {
+    xmlInitParser(); // once on this thread, before pages are read on others
     notice_->setOpenLinks(false);
     stack_->addWidget(notice_);
     stack_->installEventFilter(this);
@@ -114,14 +120,30 @@ QString WebPageView::cutNote() {
 }
 
 void WebPageView::navigate(const QString& address) {
+    const quint64 navigation = ++navigation_;
+    cancelReports();
     location_ = address;
     const QString file = pageFileOf(address);
     pagePath_ = file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
     resources_.startPage(file.isEmpty() ? QString() : QFileInfo(file).absolutePath());
-    page_ = PreparedPage(readPage(file));
-    reportLater(address);
-    // Queued after the notifications, so the engine gets the page as their handlers left it.
-    pageChanged();
+    setShowing(Showing::Loading);
+    // A page of megabytes takes a while to read: not on the window's thread. The notifications
+    // follow once it is read, so its text and pictures are in place for their handlers.
+    QPointer<WebPageView> self(this);
+    std::thread([self, navigation, address, file] {
+        auto read = std::make_shared<PreparedPage>(readPage(file));
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, navigation, address, read] {
+                if (!self || navigation != self->navigation_) return;
+                self->page_ = std::move(*read);
+                self->reportLater(address);
+                // Queued after the notifications, so the engine gets the page as their
+                // handlers left it.
+                self->pageChanged();
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }
 
 QString WebPageView::bodyText() const {
@@ -130,6 +152,7 @@ QString WebPageView::bodyText() const {
 
 void WebPageView::insertAtBodyStart(const QString& html) {
     page_.insertAtBodyStart(html);
+    setShowing(Showing::Loading);
     pageChanged();
 }
 
@@ -144,6 +167,7 @@ QString WebPageView::imageSource(int index) const {
 void WebPageView::setImageSource(int index, const QString& source) {
     if (index < 0 || index >= page_.imageCount()) return;
     page_.setImageSource(index, source);
+    setShowing(Showing::Loading);
     pageChanged();
 }
 

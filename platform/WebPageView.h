@@ -37,7 +37,8 @@ public:
     // The most of a page file that is shown; what lies beyond is left out, with a note.
     static constexpr qint64 kMaxPageBytes = 8 * 1024 * 1024;
 
-    // What the view shows.
+    // What the view shows: Loading from a navigation or a change of the page until the engine
+    // shows the page as it now is, or the notice in its place.
     enum class Showing { Nothing, Loading, Page, Notice };
 
     // The view's widget is made a child of `parent` (a window of its own when null). The view
@@ -108,6 +109,7 @@ private:
     bool silent_ = false;
     PreparedPage page_;
     PageResources resources_;
+    quint64 navigation_ = 0;
     // A hand-over of the page to the engine: each has addresses of its own (starting with
     // pushPrefix_), so the scheme serves only what the engine should be showing.
     quint64 push_ = 0;

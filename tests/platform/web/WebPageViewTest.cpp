@@ -170,11 +170,9 @@ TEST(WebPageView, ABusyRendererHoldsNothingAndItsPageEndsInTheNotice) {
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return one.view.enginePage()->renderProcessPid() > 0; }, 10000));
     const qint64 busyRenderer = one.view.enginePage()->renderProcessPid();
-    QElapsedTimer took;
-    took.start();
+    // Held by the busy renderer, a page would end in the notice.
     EXPECT_EQ(showPage(other.view, small), Showing::Page);
     EXPECT_EQ(showPage(one.view, small), Showing::Page);
-    EXPECT_LT(took.elapsed(), 9000);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !processAlive(busyRenderer); }, 5000))
         << "the busy renderer was left running";
 
