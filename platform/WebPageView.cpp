@@ -24,6 +24,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+#include <QWindow>
 #include <memory>
 #include <thread>
 
@@ -220,7 +221,13 @@ void WebPageView::showInEngine() {
     // Off screen the engine is not needed, nor started, until the view is shown or printed.
     if (!pushPending_ || !stack_ || (!stack_->isVisible() && !printer_)) return;
     if (!profile_) {
-        // The engine's start is an event of its own, apart from the page's hand-over.
+        // The engine starts once the window is on the screen, so the window comes up first, and
+        // in an event of its own, apart from the page's hand-over.
+        const QWindow* window = stack_->window()->windowHandle();
+        if (window && !window->isExposed() && !printer_) {
+            QTimer::singleShot(50, this, [this] { queueShow(); });
+            return;
+        }
         startEngine();
         queueShow();
         return;
