@@ -1,7 +1,8 @@
 // bench_previewmemory [REFERENCE_APP_DIR]: runs vantro on an Xvfb display with a newsletter (a
 // page with an inline picture) in its Mail In preview and prints the time from start to the main
 // window and the memory (PSS) of the program with all its child processes (the page engine's),
-// before and after the newsletter is selected. With a reference folder (the vantro of another
+// before and after the newsletter is selected; the screen with the newsletter goes to
+// previewmemory-N.png in the current folder. With a reference folder (the vantro of another
 // build, e.g. the landed main), the same run with it follows, on the same machine and display.
 #include "core/ProfileFiles.h"
 #include "core/ProfileLists.h"
@@ -111,6 +112,9 @@ void measure(const QString& appDir, const TempFolder& logs) {
     run("xdotool", {"key", "--window", window, "Down"}, logs);
     QThread::sleep(5); // the newsletter settles
     const qint64 withPage = pssOf(child.pid());
+    // What the screen shows, for a person to look at.
+    static int runs = 0;
+    run("import", {"-window", "root", QString("previewmemory-%1.png").arg(++runs)}, logs);
     std::printf("%-40s start to window %5lld ms   PSS at start %6lld kB   with the newsletter "
                 "%6lld kB   processes %lld\n",
                 qPrintable(appDir), startup, atStart, withPage, qint64(family(child.pid()).size()));
