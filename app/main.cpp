@@ -4,6 +4,7 @@
 #include "mainwindow/ProgramIcon.h"
 #include "mainwindow/frmPrefsForwards.h"
 #include "platform/HeapReuse.h"
+#include "platform/PageEngine.h"
 #include "platform/ScreenPlace.h"
 #include "platform/StopSignals.h"
 
@@ -11,6 +12,7 @@
 
 int main(int argc, char* argv[]) {
     platform::keepFreedMemoryForReuse();
+    platform::preparePageEngine();
     QApplication app(argc, argv);
     // The window hides to the tray: closing the last visible window must not end the loop.
     QApplication::setQuitOnLastWindowClosed(false);

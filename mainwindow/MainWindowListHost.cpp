@@ -5,7 +5,7 @@
 #include "core/ProgramFolder.h"
 #include "mainwindow/frmPrefsForwards.h"
 #include "platform/BrowserView.h"
-#include "platform/TextBrowserView.h"
+#include "platform/WebPageView.h"
 #include "store/MessagePaths.h"
 
 #include <QGuiApplication>
@@ -93,7 +93,7 @@ void MainWindowListHost::setMessageButtons(bool enabled) {
 }
 
 void MainWindowListHost::showWelcomePage(const QString& list) {
-    platform::TextBrowserView* viewer = list == store::kMailIn ? w_.Viewer2 : w_.Viewer1;
+    platform::WebPageView* viewer = list == store::kMailIn ? w_.Viewer2 : w_.Viewer1;
     if (viewer) viewer->navigate(core::programFolder() + QStringLiteral("/welcome.htm"));
 }
 

@@ -57,7 +57,7 @@ void MainWindowProfileHost::loadProfile(const QString& profile) {
     // A profile without index files leaves the lists alone: nothing of the profile left may
     // stay on screen.
     const QString welcome = core::programFolder() + QStringLiteral("/welcome.htm");
-    for (platform::TextBrowserView* viewer : {w_.Viewer1, w_.Viewer2}) {
+    for (platform::WebPageView* viewer : {w_.Viewer1, w_.Viewer2}) {
         if (viewer) viewer->navigate(welcome);
     }
     for (int number = 3; number <= 7; ++number)

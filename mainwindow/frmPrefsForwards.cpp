@@ -47,8 +47,8 @@ frmPrefsForwards::frmPrefsForwards(QWidget* parent) : QWidget(parent) {
     setProperty(platform::kPlacesItself, true);
     setObjectName(QStringLiteral("frmPrefsForwards"));
     setWindowTitle(QStringLiteral("  Vantro"));
-    Viewer2 = new platform::TextBrowserView(this);
-    Viewer1 = new platform::TextBrowserView(this);
+    Viewer2 = new platform::WebPageView(this);
+    Viewer1 = new platform::WebPageView(this);
     HTMLConvert = new platform::TextBrowserView(this);
     HB = new platform::TextBrowserView(this);
     Viewer2->widget()->setObjectName(QStringLiteral("Viewer2"));

@@ -37,6 +37,7 @@
 #include "mainwindow/frmHot.h"
 #include "platform/FileDialog.h"
 #include "platform/TextBrowserView.h"
+#include "platform/WebPageView.h"
 #include "platform/controls/Controls.h"
 #include "store/MessageLists.h"
 
@@ -209,8 +210,8 @@ public:
     Image schedoff{Controls, "schedoff"};
 
     // The message previews and the hidden page-to-text converters; owned by the window.
-    platform::TextBrowserView* Viewer2 = nullptr;
-    platform::TextBrowserView* Viewer1 = nullptr;
+    platform::WebPageView* Viewer2 = nullptr;
+    platform::WebPageView* Viewer1 = nullptr;
     platform::TextBrowserView* HTMLConvert = nullptr;
     platform::TextBrowserView* HB = nullptr;
 

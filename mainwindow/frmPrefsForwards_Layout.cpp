@@ -5,8 +5,8 @@
 // "Profiles" and the toolbar frame keep a layout of their own inside their frame.
 #include "mainwindow/frmPrefsForwards.h"
 
-#include "platform/TextBrowserView.h"
 #include "platform/Twips.h"
+#include "platform/WebPageView.h"
 
 #include "mainwindow/PaneAdapter.h"
 

@@ -23,7 +23,7 @@ constexpr int kStatusBarHeight = 270;
 using Binding = std::pair<QWidget*, PaneBox*>;
 
 void bindMessagePane(std::vector<Binding>& out, MessagePane& p, ListView& list, Image& strip,
-                     Image& bar, platform::TextBrowserView* preview, Image& view, Image& print) {
+                     Image& bar, platform::WebPageView* preview, Image& view, Image& print) {
     out.insert(out.end(), {{list.widget(), &p.list},
                            {strip.widget(), &p.strip},
                            {bar.widget(), &p.bar},

@@ -84,10 +84,10 @@ void frmPrefsForwards::ShowMessagePreview(ListItem* Item) {
     const QString body =
         Item ? store::MessageBodyFile(folder, message.account, message.id) : QString();
     Viewer2->setSilent(true);
-    platform::TextBrowserView* target =
-        onScreen(PViewMessage[0], TabStrip1, store::kMailOut)  ? Viewer1
-        : onScreen(PViewMessage[0], TabStrip1, store::kMailIn) ? Viewer2
-                                                               : nullptr;
+    platform::WebPageView* target = onScreen(PViewMessage[0], TabStrip1, store::kMailOut) ? Viewer1
+                                    : onScreen(PViewMessage[0], TabStrip1, store::kMailIn)
+                                        ? Viewer2
+                                        : nullptr;
     if (target) {
         Viewer1->setSilent(true);
         const QString address = !body.isEmpty() && platform::fileSystem().fileExists(body)

@@ -45,7 +45,8 @@ void frmPrefsForwards::Form_Load() {
     // Every step below tolerates the failure of the ones before it: nothing here throws, and a
     // missing folder or an unreadable file only leaves things as they are.
     engineState.bHeadersDownloading = false;
-    for (platform::TextBrowserView* view : {HTMLConvert, Viewer1, Viewer2})
+    for (platform::BrowserView* view :
+         std::initializer_list<platform::BrowserView*>{HTMLConvert, Viewer1, Viewer2})
         view->setSilent(true);
     engineState.bWelcome = false;
     engineState.bWelcome2 = false;

@@ -10,8 +10,8 @@
 //
 // Notifications arrive from the event loop, never from inside navigate(), in this order:
 // navigateComplete, downloadComplete, documentComplete; by then the page's text and images are
-// in place. A navigation started before they all arrived cancels the rest of them, so only the
-// page now shown reports.
+// in place (before them, what the view reads may still be the last page's). A navigation started
+// before they all arrived cancels the rest of them, so only the page now shown reports.
 //
 // Images. The view serves an image whose source is a local path (full, or relative to the
 // page's folder), a "file:" address, or "cid:" followed by a content id, which the resolver
@@ -19,6 +19,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 namespace platform {
@@ -64,10 +65,20 @@ public:
     virtual bool isVisible() const = 0;
     virtual void setVisible(bool visible) = 0;
 
+protected:
+    // For a real view's navigate(): raises the three notifications for `address` from the event
+    // loop, unless another navigation is reported meanwhile.
+    void reportLater(const QString& address);
+    // Drops the notifications still to come.
+    void cancelReports() { ++reports_; }
+
 signals:
     void navigateComplete(const QString& address);
     void downloadComplete();
     void documentComplete(const QString& address);
+
+private:
+    quint64 reports_ = 0;
 };
 
 } // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/HtmlText.h"
 
 #include "platform/FileSystem.h"
-#include "platform/HtmlBogusComments.h"
+#include "platform/HtmlDocument.h"
 #include "platform/TextCodec.h"
 
 #include <libxml/HTMLparser.h>
@@ -9,7 +9,6 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
-#include <climits>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -358,27 +357,9 @@ private:
 } // namespace
 
 QString htmlVisibleText(const QByteArray& html) {
-    static const bool initialised = (xmlInitParser(), true);
-    (void)initialised;
     if (html.isEmpty()) return {};
-    // The parser wraps text that comes before any element in a paragraph of its own, which a
-    // browser does not; an opening <body> keeps such text in the body, and a page's own <html>,
-    // <head> and <body> tags then merge into it.
-    // A NUL is no text a browser shows, and the parser gives up on the rest of a tag or a
-    // script that holds one: the text after it would vanish.
-    const QByteArray utf8 =
-        "<body>" + withoutBogusComments(decodeText(html).remove(QChar(0))).toUtf8();
-    if (utf8.size() > INT_MAX) return {};
-    // No depth limit: a broken page that never closes its tags nests deep and keeps its text.
-    const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                        HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT |
-                        XML_PARSE_HUGE;
-    htmlDocPtr doc =
-        htmlReadMemory(utf8.constData(), static_cast<int>(utf8.size()), nullptr, "UTF-8", options);
-    if (!doc) return {};
-    QString text = TextWalker().textOf(doc->children);
-    xmlFreeDoc(doc);
-    return text;
+    const HtmlDocument doc = parseHtmlPage(decodeText(html), true);
+    return doc ? TextWalker().textOf(doc->children) : QString();
 }
 
 QString htmlVisibleText(const _xmlNode* element) {

@@ -1,4 +1,5 @@
 #include "platform/LocalPage.h"
+#include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 
 #include <QStringConverter>
@@ -13,6 +14,15 @@ QString decodePage(const QByteArray& bytes) {
                                                                : decodeText(bytes);
     if (text.startsWith(QChar::ByteOrderMark)) text.remove(0, 1);
     return text;
+}
+
+QString pageFileOf(const QString& address) {
+    FileSystem& fs = fileSystem();
+    if (fs.fileExists(address)) return address;
+    for (qsizetype q = address.indexOf(u'?'); q > 0; q = address.indexOf(u'?', q + 1)) {
+        if (fs.fileExists(address.left(q))) return address.left(q);
+    }
+    return {};
 }
 
 QString documentText(const QTextDocument& document) {

@@ -13,6 +13,10 @@ namespace platform {
 // text rule applies (TextCodec.h). The mark itself is not part of the text.
 QString decodePage(const QByteArray& bytes);
 
+// The file an address of a page view shows: the whole address when it names a file, else the
+// part before the first "?" that does ("deleted.htm?<query>"); empty when none does.
+QString pageFileOf(const QString& address);
+
 // The visible text of a document: paragraphs and line breaks end with CR LF, images leave no
 // mark.
 QString documentText(const QTextDocument& document);

@@ -41,6 +41,14 @@ QString PageResources::pathOf(const QUrl& name) const {
     return folder_.isEmpty() ? QString() : QDir(folder_).filePath(path);
 }
 
+QUrl PageResources::nameOfSource(const QString& source) const {
+    const bool isPath = source.startsWith(u'/') || QUrl(source).scheme().isEmpty();
+    if (!isPath) return QUrl(source);
+    const QString full =
+        folder_.isEmpty() || QDir::isAbsolutePath(source) ? source : QDir(folder_).filePath(source);
+    return QUrl::fromLocalFile(full);
+}
+
 QByteArray PageResources::bytesFor(const QUrl& name) {
     // A "cid:" name leads where the program's own resolver says: to a part of this message or
     // a file the user attached, wherever it is kept. Every other name is the page's own say.

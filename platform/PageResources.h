@@ -31,6 +31,11 @@ public:
     void startPage(const QString& pageFolder);
     void setCidResolver(CidResolver resolver) { resolver_ = std::move(resolver); }
 
+    // The name a picture's source stands for, as bytesFor() takes it: a local path (full, or
+    // relative to the page's folder) becomes a "file:" address, so "#", "?" and "%" in a file
+    // name stay part of it; any other source is read as an address.
+    QUrl nameOfSource(const QString& source) const;
+
     // The bytes for `name`, read through the file-system seam; empty when refused.
     QByteArray bytesFor(const QUrl& name);
     // What the rich-text engine is given for a resource of `type` (a QTextDocument resource

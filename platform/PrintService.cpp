@@ -7,20 +7,29 @@
 
 namespace platform {
 
+bool PrintService::print(const QTextDocument& document, const QString& jobName, bool askUser) {
+    const Job job{jobName, document.toPlainText(), [&document](std::shared_ptr<QPrinter> printer) {
+                      document.print(printer.get());
+                      return printer->printerState() != QPrinter::Error;
+                  }};
+    return print(job, askUser);
+}
+
 namespace {
 
 class QtPrintService : public PrintService {
 public:
-    bool print(const QTextDocument& document, const QString& jobName, bool askUser) override {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(jobName);
+    using PrintService::print;
+
+    bool print(const Job& job, bool askUser) override {
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        printer->setDocName(job.name);
         if (askUser) {
             // No parent: the active window may be one that closes itself (see QtDialogs.cpp).
-            QPrintDialog dialog(&printer);
+            QPrintDialog dialog(printer.get());
             if (dialog.exec() != QDialog::Accepted) return false;
         }
-        document.print(&printer);
-        return printer.printerState() != QPrinter::Error;
+        return job.render && job.render(printer);
     }
 };
 

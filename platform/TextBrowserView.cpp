@@ -48,21 +48,6 @@ QTextCursor imageCursor(QTextDocument* document, int position) {
     return cursor;
 }
 
-// The file an address shows: the whole address when it names a file, else the part before the
-// first "?" that does ("deleted.htm?<query>"); empty when none does.
-QString filePartOf(const QString& address) {
-    FileSystem& fs = fileSystem();
-    if (fs.fileExists(address)) return address;
-    for (qsizetype q = address.indexOf(u'?'); q > 0; q = address.indexOf(u'?', q + 1)) {
-        if (fs.fileExists(address.left(q))) return address.left(q);
-    }
-    return {};
-}
-
-bool isPath(const QString& source) {
-    return source.startsWith(u'/') || QUrl(source).scheme().isEmpty();
-}
-
 } // namespace
 
 class TextBrowserView::Browser : public QTextBrowser {
@@ -100,9 +85,8 @@ QTextBrowser* TextBrowserView::widget() const {
 }
 
 void TextBrowserView::navigate(const QString& address) {
-    ++navigation_;
     location_ = address;
-    const QString file = filePartOf(address);
+    const QString file = pageFileOf(address);
     pageFolder_ = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
     resources_.startPage(pageFolder_);
     const QString html =
@@ -111,22 +95,6 @@ void TextBrowserView::navigate(const QString& address) {
             : boundedPage(decodePage(fileSystem().readFile(file).value_or(QByteArray())));
     if (browser_) browser_->setHtml(html);
     reportLater(address);
-}
-
-void TextBrowserView::reportLater(const QString& address) {
-    const quint64 navigation = navigation_;
-    QMetaObject::invokeMethod(
-        this,
-        [this, navigation, address] {
-            // A handler may navigate again; the rest then belongs to a page no longer shown.
-            if (navigation != navigation_) return;
-            emit navigateComplete(address);
-            if (navigation != navigation_) return;
-            emit downloadComplete();
-            if (navigation != navigation_) return;
-            emit documentComplete(address);
-        },
-        Qt::QueuedConnection);
 }
 
 QString TextBrowserView::bodyText() const {
@@ -179,14 +147,7 @@ void TextBrowserView::setImageSource(int index, const QString& source) {
     if (index < 0 || index >= positions.size()) return;
     QTextCursor cursor = imageCursor(browser_->document(), positions[index]);
     QTextImageFormat format = cursor.charFormat().toImageFormat();
-    // A path becomes a file address, so "#", "?" and "%" in a file name stay part of it.
-    QString name = source;
-    if (isPath(source)) {
-        const QString full = pageFolder_.isEmpty() || QDir::isAbsolutePath(source)
-                                 ? source
-                                 : QDir(pageFolder_).filePath(source);
-        name = QUrl::fromLocalFile(full).toString(QUrl::FullyEncoded);
-    }
+    const QString name = resources_.nameOfSource(source).toString(QUrl::FullyEncoded);
     format.setName(name);
     format.setProperty(kSourceAsSet, source);
     cursor.setCharFormat(format);
@@ -208,7 +169,7 @@ void TextBrowserView::print() {
     if (!browser_) return;
     const QTextDocument& document = *browser_->document();
     QString jobName = document.metaInformation(QTextDocument::DocumentTitle);
-    if (jobName.isEmpty()) jobName = QFileInfo(filePartOf(location_)).fileName();
+    if (jobName.isEmpty()) jobName = QFileInfo(pageFileOf(location_)).fileName();
     printService().print(document, jobName, true);
 }
 

@@ -50,7 +50,6 @@ public:
 
 private:
     class Browser;
-    void reportLater(const QString& address);
     // The document positions of the page's pictures, in document order, found once for a
     // caller that goes through them all.
     const QList<int>& images() const;
@@ -60,7 +59,6 @@ private:
     QString pageFolder_;
     bool silent_ = false;
     PageResources resources_;
-    quint64 navigation_ = 0;
     mutable std::optional<QList<int>> imagePositions_;
 };
 

@@ -1,10 +1,10 @@
 // Hostile mail in the main window: a pickup's reload previews the newest message by itself, with
 // no click, so a message that nests tables ten thousand deep or holds a page the engine lays out
-// slowly must show (shortened) without a crash and with the window answering; a subject of a
+// slowly must show whole, or give way to the preview's notice, without a crash and with the
+// window answering; a subject of a
 // million characters on screen must not slow the list; and a stop signal must end the program
 // while its window's thread is held busy.
 #include "core/ProfileFiles.h"
-#include "platform/BoundedPage.h"
 #include "platform/StopSignals.h"
 #include "store/MessagePaths.h"
 #include "tests/mainwindow/MainWindowFixture.h"
@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextBrowser>
 #include <QTreeView>
 #include <algorithm>
 #include <csignal>
@@ -66,6 +65,17 @@ protected:
         };
         EXPECT_TRUE(QTest::qWaitFor(shown, 60000)) << id.toStdString();
     }
+
+    // Waits until the Mail In preview's engine shows the page, or the notice in its place.
+    bool waitShownOrNotice() {
+        using Showing = platform::WebPageView::Showing;
+        return QTest::qWaitFor(
+            [&] {
+                return w.Viewer2->showing() == Showing::Page ||
+                       w.Viewer2->showing() == Showing::Notice;
+            },
+            15000);
+    }
 };
 
 } // namespace
@@ -75,15 +85,14 @@ TEST_F(HostileMailPreviewOnWindow, APickupPreviewsTenThousandNestedTablesByItsel
         storeAsPickedUp(w, kMailbox, nestedTablesMail(), "deep", w.profileFolder() + "/work");
     ASSERT_FALSE(id.isEmpty());
     // The pickup's reload of Mail In, on screen, shows its newest row with no one clicking.
+    w.show();
     QSignalSpy done(w.Viewer2, &platform::BrowserView::documentComplete);
     w.ShowList("Mail In");
     ASSERT_TRUE(done.count() > 0 || done.wait(30000));
     EXPECT_EQ(w.Viewer2->locationUrl(), store::MessageBodyFile(w.profileFolder(), kMailbox, id));
-    w.Viewer2->widget()->resize(600, 400);
-    w.Viewer2->widget()->grab(); // laid out and drawn
+    EXPECT_TRUE(waitShownOrNotice());
     const QString text = w.Viewer2->bodyText();
-    EXPECT_TRUE(text.contains("level9")) << text.left(300).toStdString();
-    EXPECT_TRUE(text.contains(platform::shortenedNote()));
+    EXPECT_TRUE(text.contains("level9999")) << "the page was shortened";
 }
 
 TEST_F(HostileMailPreviewOnWindow, APickupPreviewsSlowToLayOutPagesByItselfWithTheWindowAnswering) {
@@ -95,6 +104,11 @@ TEST_F(HostileMailPreviewOnWindow, APickupPreviewsSlowToLayOutPagesByItselfWithT
         {"200,000 pictures", "<p>pictures</p><p>" + QByteArray("<img src=a>").repeated(200000),
          "pictures"},
         {"200,000 items of one list", "<ul>" + QByteArray("<li>item").repeated(200000), "item"},
+        {"512 rows of rowspan cells",
+         "<p>rows</p><table>" + QByteArray("<tr><td rowspan=65535>x</td></tr>").repeated(512),
+         "rows"},
+        {"a letter with 256,000 combining marks",
+         "<p>marks</p><p>a" + QByteArray("\xCC\x81").repeated(256000), "marks"},
     };
     w.show();
     for (const auto& c : mails) {
@@ -109,12 +123,11 @@ TEST_F(HostileMailPreviewOnWindow, APickupPreviewsSlowToLayOutPagesByItselfWithT
         took.start();
         w.ShowList("Mail In");
         waitForPreviewOf(id, done);
-        w.Viewer2->widget()->grab();
-        EXPECT_LT(took.elapsed(), 5000);
+        EXPECT_TRUE(waitShownOrNotice());
+        EXPECT_LT(took.elapsed(), 15000);
         EXPECT_LT(stalls.longest(), 1000) << "the window did not answer for that many ms";
         const QString text = w.Viewer2->bodyText();
         EXPECT_TRUE(text.contains(c.textShown)) << text.left(100).toStdString();
-        EXPECT_TRUE(text.contains(platform::shortenedNote()));
     }
 }
 

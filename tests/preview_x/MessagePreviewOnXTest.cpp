@@ -10,9 +10,12 @@
 #include "tests/support/XvfbServer.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <algorithm>
+#include <pwd.h>
 
 using namespace testing_support;
 
@@ -46,6 +49,28 @@ class MessagePreviewOnX : public ProgramRun {
 protected:
     ~MessagePreviewOnX() override { core::setProgramFolder({}); }
 
+    // Two copies of the message, stored as the pickup stores them, and the Mail In page with its
+    // preview on screen at the start.
+    void prepareMailIn() {
+        core::setProgramFolder(program.path());
+        RecordingEngineHost host;
+        host.profileDir = core::ProfileFolder(QStringLiteral("Default"));
+        const QByteArray raw = readBytes(fixturePath(QStringLiteral("mime/inline-square.eml")));
+        for (const char* uid : {"square-1", "square-2"})
+            ASSERT_FALSE(storeAsPickedUp(host, QStringLiteral("anna@example.org"), raw, uid,
+                                         program.file(QStringLiteral("work")))
+                             .isEmpty());
+        program.write(QStringLiteral("profiles/Default/Default.prf"), "PViewMessage,0,1\r\n");
+        // A mailbox and a filter, so that the first-run guide stays away from the screen.
+        const auto files = core::ProfileFiles::of(QStringLiteral("Default"));
+        const core::MailboxRecord mailbox{true, QStringLiteral("anna@example.org")};
+        ASSERT_TRUE(core::WriteMailboxList(files.MailboxList(), {mailbox}));
+        ASSERT_TRUE(core::WriteProfileFilters(
+            files.ProfileFilters(),
+            {{true, QStringLiteral("Green"), {}, mailbox.MailboxName, mailbox.MailboxName}}));
+        store(QStringLiteral("Settings/TabStrip1"), QStringLiteral("6"));
+    }
+
     QString xdotool(const QStringList& arguments) const {
         const QString out = log.file(QStringLiteral("xdotool.log"));
         QFile::remove(out);
@@ -57,26 +82,7 @@ protected:
 } // namespace
 
 TEST_F(MessagePreviewOnX, TheInlineImageFillsItsPlaceOnTheScreen) {
-    // Two copies of the message, stored as the pickup stores them, and the Mail In page with its
-    // preview on screen at the start.
-    core::setProgramFolder(program.path());
-    RecordingEngineHost host;
-    host.profileDir = core::ProfileFolder(QStringLiteral("Default"));
-    const QByteArray raw = readBytes(fixturePath(QStringLiteral("mime/inline-square.eml")));
-    for (const char* uid : {"square-1", "square-2"})
-        ASSERT_FALSE(storeAsPickedUp(host, QStringLiteral("anna@example.org"), raw, uid,
-                                     program.file(QStringLiteral("work")))
-                         .isEmpty());
-    program.write(QStringLiteral("profiles/Default/Default.prf"), "PViewMessage,0,1\r\n");
-    // A mailbox and a filter, so that the first-run guide stays away from the screen.
-    const auto files = core::ProfileFiles::of(QStringLiteral("Default"));
-    const core::MailboxRecord mailbox{true, QStringLiteral("anna@example.org")};
-    ASSERT_TRUE(core::WriteMailboxList(files.MailboxList(), {mailbox}));
-    ASSERT_TRUE(core::WriteProfileFilters(
-        files.ProfileFilters(),
-        {{true, QStringLiteral("Green"), {}, mailbox.MailboxName, mailbox.MailboxName}}));
-    store(QStringLiteral("Settings/TabStrip1"), QStringLiteral("6"));
-
+    prepareMailIn();
     ChildProcess child;
     start(child);
     QString window;
@@ -108,6 +114,74 @@ TEST_F(MessagePreviewOnX, TheInlineImageFillsItsPlaceOnTheScreen) {
     EXPECT_EQ(square.box.size(), QSize(64, 64));
     EXPECT_EQ(square.pixels, 64 * 64);
     EXPECT_TRUE(stop(child));
+}
+
+namespace {
+
+// The page engine's processes that run as `uid`: their command lines, and whether each runs
+// under a seccomp filter, as the engine's renderers do inside its sandbox.
+struct EngineProcess {
+    QString commandLine;
+    bool filtered = false;
+};
+QList<EngineProcess> engineProcessesOf(uid_t uid) {
+    QList<EngineProcess> found;
+    for (const QFileInfo& entry : QDir("/proc").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry.ownerId() != uid) continue;
+        QFile cmdline(entry.filePath() + "/cmdline");
+        QFile status(entry.filePath() + "/status");
+        if (!cmdline.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly)) continue;
+        const QString line = QString::fromLocal8Bit(cmdline.readAll().replace('\0', ' '));
+        if (!line.contains("QtWebEngineProcess")) continue;
+        found.append({line, status.readAll().contains("Seccomp:\t2")});
+    }
+    return found;
+}
+
+// Every file and folder under `folder`.
+QStringList everythingUnder(const QString& folder) {
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
+} // namespace
+
+// As any user but root the engine keeps its sandbox, and an empty home stays empty.
+TEST_F(MessagePreviewOnX, AsAUserTheEngineRunsInItsSandboxAndWritesNothingHome) {
+    prepareMailIn();
+    TempFolder home;
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_TRUE(nobody);
+    for (const QString& folder : {program.path(), config.path(), home.path()}) {
+        ASSERT_EQ(ChildProcess::run("chown", {"-R", "nobody", folder}, log.file("chown.log")), 0);
+        ASSERT_EQ(ChildProcess::run("chmod", {"755", folder}, log.file("chmod.log")), 0);
+    }
+    const QByteArray rootHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    ChildProcess child;
+    const bool started = child.start(
+        "setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups", program.file("vantro")},
+        log.file("run.log"));
+    qputenv("HOME", rootHome);
+    ASSERT_TRUE(started);
+    QList<EngineProcess> engine;
+    const bool up = waitFor([&] {
+        engine = engineProcessesOf(nobody->pw_uid);
+        return std::any_of(engine.begin(), engine.end(), [](const auto& p) { return p.filtered; });
+    });
+    const QByteArray said = readAll(log.file("run.log"));
+    EXPECT_TRUE(up) << "no renderer in the sandbox\n" << said.toStdString();
+    EXPECT_TRUE(said.contains("the page engine runs with its sandbox on")) << said.toStdString();
+    for (const EngineProcess& process : engine)
+        EXPECT_FALSE(process.commandLine.contains("--no-sandbox"))
+            << process.commandLine.toStdString();
+    EXPECT_TRUE(stop(child));
+    const QStringList written = everythingUnder(home.path());
+    EXPECT_TRUE(written.isEmpty()) << written.join('\n').toStdString();
 }
 
 int main(int argc, char** argv) {

@@ -4,22 +4,23 @@
 #include "platform/PrintService.h"
 
 #include <QList>
-#include <QTextDocument>
 
 namespace testing_support {
 
 class FakePrintService : public platform::PrintService {
 public:
-    struct Job {
+    struct Printed {
         QString jobName;
-        QString text; // the document's plain text
+        QString text; // the job's plain text
         bool askUser = false;
     };
-    QList<Job> jobs;
+    QList<Printed> jobs;
     bool result = true;
 
-    bool print(const QTextDocument& document, const QString& jobName, bool askUser) override {
-        jobs.append({jobName, document.toPlainText(), askUser});
+    using platform::PrintService::print;
+
+    bool print(const platform::PrintService::Job& job, bool askUser) override {
+        jobs.append({job.name, job.text, askUser});
         return result;
     }
 };

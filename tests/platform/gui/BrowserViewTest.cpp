@@ -1,4 +1,5 @@
 #include "platform/TextBrowserView.h"
+#include "tests/support/BrowserViewContract.h"
 #include "tests/support/ConnectionListener.h"
 #include "tests/support/FakePrintService.h"
 #include "tests/support/ShowsRed.h"
@@ -41,47 +42,8 @@ QString writeRedImage(const TempFolder& folder, const QString& name) {
 } // namespace
 
 TEST(BrowserView, ReportsTheAddressExactlyAsNavigatedFromTheEventLoop) {
-    TempFolder folder;
-    folder.write("welcome.htm", "<p>Welcome</p>");
-    folder.write("deleted.htm", "<p>This message was deleted</p>");
-    folder.write("odd #name% 1.htm", "<p>Odd</p>");
-    const struct {
-        QString address;
-        QString text;
-    } cases[] = {
-        {folder.file("welcome.htm"), "Welcome"},
-        {folder.file("deleted.htm") + "?%2Ftmp%2Fp%2Fid1.htm?x", "This message was deleted"},
-        {folder.file("deleted.htm?"), "This message was deleted"},
-        {folder.file("odd #name% 1.htm"), "Odd"},
-        {folder.file("missing.htm"), ""},
-        {"", ""},
-    };
     TextBrowserView view;
-    for (const auto& c : cases) {
-        QSignalSpy navigated(&view, &BrowserView::navigateComplete);
-        QSignalSpy downloaded(&view, &BrowserView::downloadComplete);
-        QSignalSpy completed(&view, &BrowserView::documentComplete);
-        QStringList order;
-        const auto a =
-            QObject::connect(&view, &BrowserView::navigateComplete, [&] { order << "navigate"; });
-        const auto b =
-            QObject::connect(&view, &BrowserView::downloadComplete, [&] { order << "download"; });
-        const auto d =
-            QObject::connect(&view, &BrowserView::documentComplete, [&] { order << "document"; });
-
-        view.navigate(c.address);
-        EXPECT_EQ(completed.count(), 0) << "reported from inside navigate()";
-        EXPECT_EQ(view.locationUrl(), c.address);
-        ASSERT_TRUE(completed.wait(5000));
-        EXPECT_EQ(order, QStringList({"navigate", "download", "document"}));
-        EXPECT_EQ(navigated.at(0).at(0).toString(), c.address);
-        EXPECT_EQ(completed.at(0).at(0).toString(), c.address);
-        EXPECT_EQ(downloaded.count(), 1);
-        EXPECT_EQ(view.bodyText(), c.text) << c.address.toStdString();
-        QObject::disconnect(a);
-        QObject::disconnect(b);
-        QObject::disconnect(d);
-    }
+    testing_support::checkReportsAddressesAsNavigated(view, [](const QString&) {});
 }
 
 TEST(BrowserView, ANewNavigationCancelsTheReportsOfTheOldOne) {

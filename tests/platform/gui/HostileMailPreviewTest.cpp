@@ -1,5 +1,6 @@
-// A received message's page, shown in the preview and in the composer's editor, as a hostile
-// sender would write it: it names files of the machine, devices and FIFOs for its pictures, nests
+// A received message's page, read by the hidden page-to-text converter's view and shown in the
+// composer's editor, as a hostile sender would write it (the previews show pages in the page
+// engine: tests/platform/web): it names files of the machine, devices and FIFOs for its pictures, nests
 // tables ten thousand deep, or is one line of 20 MB. It may show its own stored pictures and
 // nothing else, and it must never crash or hold the window.
 #include "platform/BoundedPage.h"
@@ -68,7 +69,7 @@ struct Shown {
     virtual bool saysShortened() = 0;
 };
 
-struct InPreview : Shown {
+struct InConverter : Shown {
     TextBrowserView view;
     void load(const QString& page) override {
         QSignalSpy done(&view, &BrowserView::documentComplete);
@@ -116,7 +117,7 @@ protected:
         if (GetParam())
             shown = std::make_unique<InEditor>();
         else
-            shown = std::make_unique<InPreview>();
+            shown = std::make_unique<InConverter>();
     }
 
     QString page(const QByteArray& html) const { return root.write("mailbox/m1.htm", html); }
@@ -267,5 +268,5 @@ TEST_P(HostileMailPreview, PagesOfManyPicturesOrListItemsShowSoonAndKeepTheWindo
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PreviewAndEditor, HostileMailPreview, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Editor" : "Preview"; });
+INSTANTIATE_TEST_SUITE_P(ConverterAndEditor, HostileMailPreview, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Editor" : "Converter"; });

@@ -1,0 +1,23 @@
+#include "platform/BrowserView.h"
+
+namespace platform {
+
+void BrowserView::reportLater(const QString& address) {
+    const quint64 report = ++reports_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, report, address] {
+            // A handler may navigate again; the rest then belongs to a page no longer shown.
+            if (report != reports_) return;
+            emit navigateComplete(address);
+            if (report != reports_) return;
+            emit downloadComplete();
+            if (report != reports_) return;
+            emit documentComplete(address);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace platform
+
+#include "moc_BrowserView.cpp"

@@ -1,0 +1,124 @@
+#pragma once
+// The message previews' page view (contract in BrowserView.h), on the page engine of
+// PageEngine.h. The contract stays synchronous for its callers: the page is read and changed as
+// a PreparedPage (its text, its pictures' sources, the block put at its body's start) and the
+// engine is handed the result once the notifications have run, through the program's own scheme,
+// which serves that page and the pictures the page may show (PageResources.h) and nothing else.
+// Links are not followed; nothing dropped on the view is opened.
+//
+// The engine is started only once the view is on screen or asked to print. A page the engine has
+// not shown within kShowWithin, or whose renderer ends, is dropped with its renderer and the view
+// shows a short notice in its place. A new page never waits for a renderer still busy with the
+// last one: that renderer is dropped.
+
+#include "platform/BrowserView.h"
+#include "platform/PageResources.h"
+#include "platform/PreparedPage.h"
+
+#include <QList>
+#include <QPointer>
+#include <chrono>
+#include <memory>
+
+class QPrinter;
+class QStackedWidget;
+class QTextBrowser;
+class QWebEnginePage;
+class QWebEngineProfile;
+class QWebEngineView;
+class QWidget;
+
+namespace platform {
+
+class WebPageView : public BrowserView {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kShowWithin{10000};
+    // The most of a page file that is shown; what lies beyond is left out, with a note.
+    static constexpr qint64 kMaxPageBytes = 8 * 1024 * 1024;
+
+    // What the view shows: Loading from a navigation or a change of the page until the engine
+    // shows the page as it now is, or the notice in its place.
+    enum class Showing { Nothing, Loading, Page, Notice };
+
+    // The view's widget is made a child of `parent` (a window of its own when null). The view
+    // is a QObject child of `parent` as well, so the window owns both.
+    explicit WebPageView(QWidget* parent = nullptr);
+    ~WebPageView() override;
+
+    // The widget, for the window's layout. Null once its parent window has deleted it.
+    QWidget* widget() const;
+
+    void navigate(const QString& address) override;
+    QString locationUrl() const override { return location_; }
+    void setSilent(bool silent) override { silent_ = silent; }
+    bool silent() const override { return silent_; }
+    QString bodyText() const override;
+    void insertAtBodyStart(const QString& html) override;
+    int imageCount() const override;
+    QString imageSource(int index) const override;
+    void setImageSource(int index, const QString& source) override;
+    void setCidResolver(CidResolver resolver) override;
+    void print() override;
+    bool isVisible() const override;
+    void setVisible(bool visible) override;
+
+    Showing showing() const { return showing_; }
+    // The engine's page now shown or loading; null while there is none.
+    QWebEnginePage* enginePage() const;
+    // The text of the notice shown in place of a page, empty while none is.
+    QString noticeText() const;
+
+    // The note that ends a page cut at kMaxPageBytes.
+    static QString cutNote();
+
+signals:
+    // showing() changed.
+    void showingChanged(Showing now);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Page;
+    class Scheme;
+
+    void pageChanged();
+    void queueShow();
+    void showInEngine();
+    void startEngine();
+    void newEnginePage();
+    void dropEnginePage();
+    void loaded(bool ok);
+    void showNotice(const QString& why);
+    void setShowing(Showing now);
+    // The reply for `url` of the program's scheme; empty bytes refuse it.
+    QByteArray serve(const QUrl& url, QString* mimeType);
+    void printOn(std::shared_ptr<QPrinter> printer);
+
+    QPointer<QStackedWidget> stack_;
+    QTextBrowser* notice_ = nullptr;
+    QWebEngineProfile* profile_ = nullptr;
+    QPointer<QWebEngineView> engineView_;
+    QPointer<Page> enginePage_;
+    QList<QPointer<QWebEngineView>> dropped_; // views with their pages, on their way out
+    Showing showing_ = Showing::Nothing;
+
+    QString location_;
+    QString pagePath_; // the file shown, empty for none
+    bool silent_ = false;
+    PreparedPage page_;
+    PageResources resources_;
+    quint64 navigation_ = 0;
+    // A hand-over of the page to the engine: each has addresses of its own (starting with
+    // pushPrefix_), so the scheme serves only what the engine should be showing.
+    quint64 push_ = 0;
+    QString pushPrefix_;
+    QByteArray pushedBytes_;
+    bool pushPending_ = false;
+    bool pushQueued_ = false;
+    bool settled_ = false;              // the engine showed the last page handed over and is free
+    std::shared_ptr<QPrinter> printer_; // a print waiting for the page, or printing
+};
+
+} // namespace platform

@@ -1,0 +1,166 @@
+// Received pages written to hold a renderer for long, each shown in the preview's page view on
+// its own: the page or the notice in its place is up within 15 s, and the window's thread is
+// never held for as long as a second, the engine's first start included. Ordinary pages that an
+// earlier bound took for costly are shown whole.
+#include "platform/WebPageView.h"
+#include "tests/support/StallWatch.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WebPageWait.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace testing_support;
+
+namespace {
+
+QByteArray repeated(const QByteArray& part, int times) {
+    return part.repeated(times);
+}
+
+QByteArray plainTextPage(const QByteArray& text) {
+    return "<HTML><HEAD><TITLE></TITLE></HEAD><BODY bgcolor=white><FONT FACE=Courier size=2>\r\n" +
+           text + "\r\n</PRE></BODY></HTML>\r\n";
+}
+
+struct HostilePage {
+    const char* name;
+    std::function<QByteArray()> html;
+    friend void PrintTo(const HostilePage& page, std::ostream* out) { *out << page.name; }
+};
+
+const HostilePage kHostilePages[] = {
+    {"RowspanCells", [] { return "<table>" + repeated("<tr><td rowspan=65535>x</td></tr>", 512); }},
+    {"ColspanCells",
+     [] { return "<table>" + repeated("<tr><td colspan=65535>x</td><td>y</td></tr>", 400); }},
+    {"WordsInNobr", [] { return "<nobr>" + repeated("word ", 100000) + "</nobr>"; }},
+    {"NoBreakSpaceRuns", [] { return "<p>" + repeated("x&nbsp;", 300000) + "</p>"; }},
+    {"PlainTextOfLetterAndTwoBlanks",
+     [] { return plainTextPage(repeated("x&nbsp;&nbsp;", 600 * 1024 / 13)); }},
+    {"SpansOfManyFonts",
+     [] {
+         QByteArray html;
+         for (int i = 0; i < 20000; ++i)
+             html += "<span style=\"font-family:f" + QByteArray::number(i) + "\">w</span>";
+         return html;
+     }},
+    {"LetterWithManyCombiningMarks", [] { return "<p>a" + repeated("\xCC\x81", 256000); }},
+    {"ManyAnchors", [] { return repeated("<a name=a>x</a> ", 16000); }},
+    {"NestedLinks", [] { return repeated("<a href=#x>", 32000) + "x"; }},
+    {"ImportantRules",
+     [] {
+         QByteArray html = "<style>";
+         for (int i = 0; i < 8000; ++i)
+             html += "p.c" + QByteArray::number(i % 50) + " { color: red !important }\n";
+         return html + "</style>" + repeated("<p class=c1>text</p>", 2000);
+     }},
+    {"AlternatingDirections", [] { return "<p>" + repeated("a\xD7\x90", 768 * 1024 / 6); }},
+    {"TabsInPre", [] { return "<pre>" + repeated("\tx", 256 * 1024) + "</pre>"; }},
+    {"NestedTables", [] { return repeated("<table><tr><td>cell ", 10000); }},
+    {"Pictures39000", [] { return repeated("<img src=a>", 39000); }},
+    {"Pictures200000", [] { return repeated("<img src=a>", 200000); }},
+    {"ListItems40000", [] { return "<ul>" + repeated("<li>item", 40000); }},
+    {"ListItems200000", [] { return "<ul>" + repeated("<li>item", 200000); }},
+    {"OrderedList20000", [] { return "<ol>" + repeated("<li>item", 20000); }},
+};
+
+class HostileMailPreviewInEngine : public ::testing::TestWithParam<HostilePage> {};
+
+} // namespace
+
+TEST_P(HostileMailPreviewInEngine, ShowsOrGivesTheNoticeSoonWithTheWindowAnswering) {
+    TempFolder folder;
+    const QString page = folder.write("m1.htm", "<h1>Heading</h1>" + GetParam().html());
+    StallWatch stalls; // the engine's first start counts as well
+    WebPageView view;
+    view.widget()->resize(600, 400);
+    view.widget()->show();
+    QElapsedTimer took;
+    took.start();
+    const Showing shown = showPage(view, page, 15000);
+    EXPECT_TRUE(shown == Showing::Page || shown == Showing::Notice);
+    EXPECT_LT(took.elapsed(), 15000);
+    EXPECT_LT(stalls.longest(), 1000) << "the window did not answer for that many ms";
+    EXPECT_TRUE(view.bodyText().startsWith("Heading"));
+    EXPECT_FALSE(view.bodyText().contains(WebPageView::cutNote()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, HostileMailPreviewInEngine, ::testing::ValuesIn(kHostilePages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct OrdinaryPage {
+    const char* name;
+    std::function<QByteArray()> html;
+    friend void PrintTo(const OrdinaryPage& page, std::ostream* out) { *out << page.name; }
+};
+
+QByteArray picturePng() {
+    QImage image(12, 12, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+const OrdinaryPage kOrdinaryPages[] = {
+    {"NewsletterWithStyleSheetAndPictures",
+     [] {
+         QByteArray html = "<html><head><link rel=stylesheet href='m1news.css'></head><body>";
+         for (int i = 0; i < 30; ++i)
+             html += "<h2>Story " + QByteArray::number(i) + "</h2><p><img src='cid:pic" +
+                     QByteArray::number(i % 3) + "'> Some words of the story.</p>";
+         return html + "<p>The last line</p></body></html>";
+     }},
+    {"LaidOutWithFloats",
+     [] {
+         QByteArray html = "<style>.f { float: left; width: 30%; }</style>";
+         for (int i = 0; i < 300; ++i)
+             html += "<div class=f>Box " + QByteArray::number(i) + "</div>";
+         return html + "<p style='clear: both'>The last line</p>";
+     }},
+    {"ListOf1500Items",
+     [] {
+         QByteArray html = "<ul>";
+         for (int i = 0; i < 1500; ++i)
+             html += "<li>Item " + QByteArray::number(i);
+         return html + "</ul><p>The last line</p>";
+     }},
+    {"LetterWithAPictureOnEachLine",
+     [] {
+         return repeated("<img src='cid:pic0'> a line of the letter<br>", 600) + "The last line";
+     }},
+};
+
+class HostileMailPreviewOrdinaryPages : public ::testing::TestWithParam<OrdinaryPage> {};
+
+} // namespace
+
+TEST_P(HostileMailPreviewOrdinaryPages, AreShownWhole) {
+    TempFolder folder;
+    folder.write("m1news.css", "h2 { color: navy; }");
+    const QString picture = folder.write("m1pic.png", picturePng());
+    const QString page = folder.write("m1.htm", GetParam().html());
+    WebPageView view;
+    view.setCidResolver([&](const QString& id) { return id.startsWith("pic") ? picture : ""; });
+    view.widget()->resize(600, 400);
+    view.widget()->show();
+    ASSERT_EQ(showPage(view, page), Showing::Page);
+    const QString text = engineText(view).trimmed();
+    EXPECT_TRUE(text.endsWith("The last line")) << text.right(200).toStdString();
+    EXPECT_TRUE(view.noticeText().isEmpty());
+    if (view.imageCount() > 0) {
+        EXPECT_EQ(loadedPictureWidth(view, view.imageCount() - 1), 12);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, HostileMailPreviewOrdinaryPages,
+                         ::testing::ValuesIn(kOrdinaryPages),
+                         [](const auto& info) { return std::string(info.param.name); });

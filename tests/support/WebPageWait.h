@@ -1,0 +1,74 @@
+#pragma once
+// Waiting on the page engine of a WebPageView: the page shown (or the notice in its place), the
+// text the engine itself gives for it, and what the engine says about the page's elements.
+
+#include "platform/BrowserView.h"
+#include "platform/WebPageView.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+using Showing = platform::WebPageView::Showing;
+
+// Navigates, waits for documentComplete and then for the page or the notice on screen, at most
+// `ms`; returns what the view shows then.
+inline Showing showPage(platform::WebPageView& view, const QString& address, int ms = 15000) {
+    QSignalSpy done(&view, &platform::BrowserView::documentComplete);
+    QList<Showing> changes;
+    const auto watch = QObject::connect(&view, &platform::WebPageView::showingChanged,
+                                        [&](Showing now) { changes << now; });
+    view.navigate(address);
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            return done.count() > 0 && !changes.isEmpty() &&
+                   (changes.last() == Showing::Page || changes.last() == Showing::Notice);
+        },
+        ms);
+    QObject::disconnect(watch);
+    EXPECT_TRUE(ended) << "neither the page nor the notice within " << ms << " ms";
+    return view.showing();
+}
+
+// The text the engine gives for the page it shows.
+inline QString engineText(platform::WebPageView& view) {
+    QWebEnginePage* page = view.enginePage();
+    if (!page) return {};
+    QString text;
+    bool got = false;
+    page->toPlainText([&](const QString& t) {
+        text = t;
+        got = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return got; }, 30000));
+    return text;
+}
+
+// What `script` gives, run beside the page (the page's own scripts stay off).
+inline QVariant engineAnswer(platform::WebPageView& view, const QString& script) {
+    QWebEnginePage* page = view.enginePage();
+    if (!page) return {};
+    QVariant answer;
+    bool got = false;
+    page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
+        answer = v;
+        got = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return got; }, 30000));
+    return answer;
+}
+
+// The width in pixels of picture `index` as the engine loaded it; 0 for one that did not load.
+inline int loadedPictureWidth(platform::WebPageView& view, int index) {
+    return engineAnswer(
+               view, QStringLiteral("document.images[%1] ? document.images[%1].naturalWidth : -1")
+                         .arg(index))
+        .toInt();
+}
+
+} // namespace testing_support
