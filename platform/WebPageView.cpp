@@ -38,6 +38,34 @@ const QString kHost = QStringLiteral("page");
 // Where a page that names no file is served from; it may load nothing.
 const QString kNoFile = QStringLiteral("/empty.htm");
 
+// Properties of an engine view: its page is being printed; the view is no longer shown.
+constexpr char kPrinting[] = "vantroPrinting";
+constexpr char kRetired[] = "vantroRetired";
+
+// A view no longer shown goes, with its page and renderer, once no print needs its page: the
+// engine crashes when a print comes back to a page deleted under it.
+void retire(QWebEngineView* view) {
+    view->setProperty(kRetired, true);
+    if (!view->property(kPrinting).toBool()) {
+        view->deleteLater();
+        return;
+    }
+    view->setParent(nullptr); // outlives the view's widgets, which may go first
+}
+
+// Marks `view` as printing until `finished` (a signal of the view or its page) reports.
+template <typename Sender, typename Signal>
+void keepUntilPrinted(QWebEngineView* view, Sender* sender, Signal finished) {
+    view->setProperty(kPrinting, true);
+    QObject::connect(
+        sender, finished, view,
+        [view] {
+            view->setProperty(kPrinting, false);
+            if (view->property(kRetired).toBool()) view->deleteLater();
+        },
+        Qt::SingleShotConnection);
+}
+
 // A page file's bytes, at most kMaxPageBytes of them, as text.
 QString readPage(const QString& path) {
     if (path.isEmpty()) return {};
@@ -103,12 +131,28 @@ WebPageView::WebPageView(QWidget* parent)
 }
 
 WebPageView::~WebPageView() {
-    // The pages go before their profile.
+    // The pages go before their profile; a page still printing takes the profile with it.
     dropEnginePage();
-    for (const QPointer<QWebEngineView>& dropped : std::as_const(dropped_))
-        delete dropped.data();
+    QList<QWebEngineView*> printing;
+    for (const QPointer<QWebEngineView>& dropped : std::as_const(dropped_)) {
+        if (!dropped) continue;
+        if (dropped->property(kPrinting).toBool())
+            printing.append(dropped.data());
+        else
+            delete dropped.data();
+    }
     delete stack_.data();
-    delete profile_;
+    if (printing.isEmpty()) {
+        delete profile_;
+        return;
+    }
+    auto left = std::make_shared<qsizetype>(printing.size());
+    QWebEngineProfile* profile = profile_;
+    for (QWebEngineView* view : std::as_const(printing)) {
+        QObject::connect(view, &QObject::destroyed, profile, [left, profile] {
+            if (--*left == 0) profile->deleteLater();
+        });
+    }
 }
 
 QWidget* WebPageView::widget() const {
@@ -305,8 +349,8 @@ void WebPageView::dropEnginePage() {
     // Deleted from the event loop, for the page may be the one reporting right now; its
     // renderer ends with it.
     engineView_->hide();
-    stack_->removeWidget(engineView_);
-    engineView_->deleteLater();
+    if (stack_) stack_->removeWidget(engineView_);
+    retire(engineView_);
     dropped_.removeAll(nullptr);
     dropped_.append(engineView_);
     engineView_ = nullptr;
@@ -388,13 +432,15 @@ void WebPageView::printOn(std::shared_ptr<QPrinter> printer) {
     const std::shared_ptr<QPrinter> printing = printer_;
     printer_.reset();
     if (printing->outputFormat() == QPrinter::PdfFormat && !printing->outputFileName().isEmpty()) {
+        keepUntilPrinted(engineView_, enginePage_.data(), &QWebEnginePage::pdfPrintingFinished);
         enginePage_->printToPdf(printing->outputFileName(), printing->pageLayout(),
                                 printing->pageRanges());
         return;
     }
+    keepUntilPrinted(engineView_.data(), engineView_.data(), &QWebEngineView::printFinished);
     // The printer lives until the engine has put the page on it.
     connect(
-        engineView_, &QWebEngineView::printFinished, this, [printing](bool) {},
+        engineView_, &QWebEngineView::printFinished, engineView_, [printing](bool) {},
         Qt::SingleShotConnection);
     engineView_->print(printing.get());
 }
