@@ -111,6 +111,15 @@ TEST_F(HostileMailPreviewOnWindow, APickupPreviewsSlowToLayOutPagesByItselfWithT
          "<p>marks</p><p>a" + QByteArray("\xCC\x81").repeated(256000), "marks"},
     };
     w.show();
+    // The engine's first start has its watch in the page view's own tests; here the watch is on
+    // what the pickup's pages cost, once the engine runs.
+    {
+        const QString id = store(htmlMail("small", "<p>small</p>"), "small");
+        QSignalSpy done(w.Viewer2, &platform::BrowserView::documentComplete);
+        w.ShowList("Mail In");
+        waitForPreviewOf(id, done);
+        ASSERT_TRUE(waitShownOrNotice());
+    }
     for (const auto& c : mails) {
         SCOPED_TRACE(c.what);
         const QString id = store(htmlMail("slow", c.body), c.what);
