@@ -101,15 +101,19 @@ void measure(const QString& appDir, const TempFolder& logs) {
     const qint64 startup = took.elapsed();
     QThread::sleep(5); // the welcome pages settle
     const qint64 atStart = pssOf(child.pid());
+    // The window is made anew when the page engine joins it: find it again.
+    window = run("xdotool", {"search", "--onlyvisible", "--name", "^  Vantro$"}, logs);
     const QStringList size =
         run("xdotool", {"getwindowgeometry", "--shell", window}, logs).split('\n');
     const int width = size.filter("WIDTH=").value(0).section('=', 1).toInt();
     const int height = size.filter("HEIGHT=").value(0).section('=', 1).toInt();
+    // The click lands on the list's first row; a key sent to a window with --window is a
+    // synthetic event, which Qt ignores, so Home goes to the focused window as typed.
     run("xdotool",
         {"mousemove", "--window", window, QString::number(width * 45 / 100),
-         QString::number(height * 30 / 100), "click", "1"},
+         QString::number(height * 13 / 100), "click", "1"},
         logs);
-    run("xdotool", {"key", "--window", window, "Down"}, logs);
+    run("xdotool", {"key", "Home"}, logs);
     QThread::sleep(5); // the newsletter settles
     const qint64 withPage = pssOf(child.pid());
     // What the screen shows, for a person to look at.
