@@ -1,5 +1,7 @@
 #include "platform/BrowserView.h"
 
+#include <QWidget>
+
 namespace platform {
 
 void BrowserView::reportLater(const QString& address) {
@@ -16,6 +18,12 @@ void BrowserView::reportLater(const QString& address) {
             emit documentComplete(address);
         },
         Qt::QueuedConnection);
+}
+
+bool BrowserView::shownInItsWindow(const QWidget* widget) {
+    if (!widget) return false;
+    const QWidget* parent = widget->parentWidget();
+    return parent ? widget->isVisibleTo(parent) : widget->isVisible();
 }
 
 } // namespace platform

@@ -22,6 +22,8 @@
 #include <QtGlobal>
 #include <functional>
 
+class QWidget;
+
 namespace platform {
 
 class BrowserView : public QObject {
@@ -71,6 +73,9 @@ protected:
     void reportLater(const QString& address);
     // Drops the notifications still to come.
     void cancelReports() { ++reports_; }
+    // For a real view's isVisible(): `widget` shown within its parent (shown, when it has none);
+    // false for none.
+    static bool shownInItsWindow(const QWidget* widget);
 
 signals:
     void navigateComplete(const QString& address);

@@ -174,9 +174,7 @@ void TextBrowserView::print() {
 }
 
 bool TextBrowserView::isVisible() const {
-    if (!browser_) return false;
-    QWidget* parent = browser_->parentWidget();
-    return parent ? browser_->isVisibleTo(parent) : browser_->isVisible();
+    return shownInItsWindow(browser_.data());
 }
 
 void TextBrowserView::setVisible(bool visible) {

@@ -221,9 +221,7 @@ void WebPageView::setCidResolver(CidResolver resolver) {
 }
 
 bool WebPageView::isVisible() const {
-    if (!stack_) return false;
-    QWidget* parent = stack_->parentWidget();
-    return parent ? stack_->isVisibleTo(parent) : stack_->isVisible();
+    return shownInItsWindow(stack_.data());
 }
 
 void WebPageView::setVisible(bool visible) {

@@ -1,6 +1,6 @@
 // Received pages written to hold a renderer for long, each shown in the preview's page view on
 // its own: the page or the notice in its place is up within 15 s, and the window's thread is
-// never held for as long as a second, the engine's first start included. Ordinary pages that an
+// never held for as long as a second, nor by the engine's first start. Ordinary pages that an
 // earlier bound took for costly are shown whole.
 #include "platform/WebPageView.h"
 #include "tests/support/StallWatch.h"
@@ -72,13 +72,28 @@ class HostileMailPreviewInEngine : public ::testing::TestWithParam<HostilePage> 
 
 } // namespace
 
-TEST_P(HostileMailPreviewInEngine, ShowsOrGivesTheNoticeSoonWithTheWindowAnswering) {
+// The engine starts on the window's thread, once, when the first page is shown.
+TEST(HostileMailPreviewEngineStart, TheFirstStartLeavesTheWindowAnswering) {
     TempFolder folder;
-    const QString page = folder.write("m1.htm", "<h1>Heading</h1>" + GetParam().html());
-    StallWatch stalls; // the engine's first start counts as well
+    const QString page = folder.write("m1.htm", "<p>First page</p>");
+    StallWatch stalls;
     WebPageView view;
     view.widget()->resize(600, 400);
     view.widget()->show();
+    ASSERT_EQ(showPage(view, page), Showing::Page);
+    EXPECT_LT(stalls.longest(), 1000) << "the window did not answer for that many ms";
+}
+
+TEST_P(HostileMailPreviewInEngine, ShowsOrGivesTheNoticeSoonWithTheWindowAnswering) {
+    TempFolder folder;
+    const QString page = folder.write("m1.htm", "<h1>Heading</h1>" + GetParam().html());
+    WebPageView view;
+    view.widget()->resize(600, 400);
+    view.widget()->show();
+    // The engine runs already, as in the program once a page was shown: the watch is on what
+    // this page costs (the first start has its own test above).
+    ASSERT_EQ(showPage(view, folder.write("m0.htm", "<p>Before</p>")), Showing::Page);
+    StallWatch stalls;
     QElapsedTimer took;
     took.start();
     const Showing shown = showPage(view, page, 15000);
