@@ -1,0 +1,40 @@
+#include "tests/support/CpuLoad.h"
+
+#include <csignal>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+CpuLoad::CpuLoad(int processes) {
+    for (int i = 0; i < processes; ++i) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Ends with the test even when the test itself is killed.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            volatile unsigned long long spin = 0;
+            for (;;)
+                spin = spin + 1;
+        }
+        if (child > 0) children_.push_back(child);
+    }
+}
+
+CpuLoad CpuLoad::perCore(int perCore) {
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    const int cores = ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+    return CpuLoad(perCore * cores);
+}
+
+void CpuLoad::stop() {
+    for (pid_t child : children_)
+        ::kill(child, SIGKILL);
+    for (pid_t child : children_)
+        ::waitpid(child, nullptr, 0);
+    children_.clear();
+}
+
+} // namespace testing_support

@@ -1,0 +1,28 @@
+#pragma once
+// A busy machine for the tests that must hold on one: processes that only compute, started by
+// the test beside itself and ended with it (SIGKILL and a wait, also when the test fails).
+
+#include <sys/types.h>
+#include <vector>
+
+namespace testing_support {
+
+class CpuLoad {
+public:
+    // Starts `processes` processes that spin on a CPU until the load is stopped or goes.
+    explicit CpuLoad(int processes);
+    // `perCore` processes for each core the test may run on.
+    static CpuLoad perCore(int perCore);
+    ~CpuLoad() { stop(); }
+    CpuLoad(CpuLoad&& other) noexcept : children_(std::move(other.children_)) {}
+    CpuLoad(const CpuLoad&) = delete;
+    CpuLoad& operator=(const CpuLoad&) = delete;
+
+    int processes() const { return static_cast<int>(children_.size()); }
+    void stop();
+
+private:
+    std::vector<pid_t> children_;
+};
+
+} // namespace testing_support
