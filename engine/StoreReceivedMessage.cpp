@@ -172,7 +172,8 @@ store::MessageRecord inboxRecord(const PickupRun& run, const MailHeader& header,
     store::MessageRecord record =
         store::newMessageRecord(run.sMessageId, status, run.sMailbox, run.nToday);
     record.To = run.sMailbox;
-    record.setText(RecordField::From, header.FromAddr);
+    // A sender with an empty address (a bounce) is listed by its name.
+    record.setText(RecordField::From, header.FromAddr.isEmpty() ? header.From : header.FromAddr);
     record.setText(RecordField::ReplyTo, header.ReplyToAddr);
     record.Format = message.format;
     record.setText(RecordField::Subject, header.Subject);

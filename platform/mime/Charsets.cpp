@@ -2,6 +2,7 @@
 
 #include "platform/TextCodec.h"
 #include "platform/mime/GMimeSupport.h"
+#include "platform/mime/ValueComments.h"
 
 #include <QHash>
 #include <QSet>
@@ -114,7 +115,20 @@ bool isLoose(const QByteArray& canonical) {
            canonical == "x-unknown" || !converterKnows(canonical);
 }
 
+bool isKnown(const QByteArray& label) {
+    const QByteArray canonical = canonicalName(label);
+    return !canonical.isEmpty() && (isLatin1Family(canonical) || converterKnows(canonical));
+}
+
 } // namespace
+
+QByteArray declaredCharset(const QByteArray& charset, QByteArrayView contentType) {
+    if (charset.isEmpty() || isKnown(charset)) return charset;
+    const GluedComment comment = gluedComment(contentType, "charset");
+    if (!comment.found()) return charset;
+    return contentType.sliced(comment.valueStart, comment.commentStart - comment.valueStart)
+        .toByteArray();
+}
 
 QByteArray effectiveCharset(const QByteArray& label, const QByteArray& bytes) {
     const QByteArray canonical = canonicalName(label);

@@ -6,6 +6,7 @@
 // (CP932) and EUC-KR and its aliases as CP949, for the same reason.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace platform::mime {
@@ -13,6 +14,12 @@ namespace platform::mime {
 // The text of `bytes` in the charset `label` (as the message declares it, may be empty).
 // Never fails: bytes a charset cannot convert are read as Windows-1252, one by one.
 QString decodeCharset(const QByteArray& bytes, const QByteArray& label);
+
+// The charset a part declares: `charset`, its charset parameter as GMime read it, from its
+// Content-Type value `contentType`. A comment glued to the unquoted value ("koi8-r(Cyrillic)")
+// is no part of the charset, but is dropped only when the value as written names no charset the
+// converter knows.
+QByteArray declaredCharset(const QByteArray& charset, QByteArrayView contentType);
 
 // The charset `bytes` are read with when declared as `label`: "utf-8", "windows-1252" or a
 // charset the converter knows (in lower case).

@@ -4,6 +4,8 @@
 #include "platform/mime/GMimeSupport.h"
 #include "platform/mime/HeaderValue.h"
 
+#include <cstring>
+
 namespace platform::mime {
 
 namespace {
@@ -27,6 +29,39 @@ QList<QByteArray> allRaw(GMimeObject* object, const char* name) {
     return found;
 }
 
+// GMime drops a mailbox whose address is empty ("Mail Delivery System <>", as bounces are sent),
+// name and all. Such an address is given to it as this one, which no real mail uses (the
+// ".invalid" domain is never assigned), and read back as empty.
+constexpr char kEmptyAddress[] = "empty-address@address.invalid";
+
+// `value` with each empty "<>" (blanks allowed inside) outside quoted strings and comments
+// holding kEmptyAddress.
+QByteArray withEmptyAddressesMarked(const QByteArray& value) {
+    if (!value.contains('<')) return value;
+    QByteArray out;
+    int depth = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        out += c;
+        if ((quoted || depth > 0) && c == '\\' && i + 1 < value.size()) {
+            out += value[++i];
+        } else if (c == '"' && depth == 0) {
+            quoted = !quoted;
+        } else if (!quoted && c == '(') {
+            ++depth;
+        } else if (!quoted && c == ')' && depth > 0) {
+            --depth;
+        } else if (!quoted && depth == 0 && c == '<') {
+            qsizetype close = i + 1;
+            while (close < value.size() && (value[close] == ' ' || value[close] == '\t'))
+                ++close;
+            if (close < value.size() && value[close] == '>') out += kEmptyAddress;
+        }
+    }
+    return out;
+}
+
 void flatten(InternetAddressList* list, QList<Mailbox>& out) {
     const int count = list ? internet_address_list_length(list) : 0;
     for (int i = 0; i < count; ++i) {
@@ -35,6 +70,7 @@ void flatten(InternetAddressList* list, QList<Mailbox>& out) {
             flatten(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(address)), out);
         } else if (INTERNET_ADDRESS_IS_MAILBOX(address)) {
             const char* addr = internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address));
+            if (addr && std::strcmp(addr, kEmptyAddress) == 0) addr = "";
             const char* name = internet_address_get_name(address);
             out.append({cleanHeaderText(QString::fromUtf8(addr)),
                         cleanHeaderText(QString::fromUtf8(name))});
@@ -46,7 +82,7 @@ void flatten(InternetAddressList* list, QList<Mailbox>& out) {
 QList<Mailbox> mailboxes(const QList<QByteArray>& raws) {
     QList<Mailbox> found;
     for (const QByteArray& raw : raws) {
-        const QByteArray value = prepareHeaderValue(raw);
+        const QByteArray value = withEmptyAddressesMarked(prepareHeaderValue(raw));
         GObjectPtr<InternetAddressList> list(
             internet_address_list_parse(parserOptions(), value.constData()));
         flatten(list.get(), found);

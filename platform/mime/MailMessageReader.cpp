@@ -6,6 +6,7 @@
 #include "platform/mime/BodyChoice.h"
 #include "platform/mime/Charsets.h"
 #include "platform/mime/GMimeSupport.h"
+#include "platform/mime/HeaderExtent.h"
 #include "platform/mime/HeaderFields.h"
 #include "platform/mime/HtmlCharset.h"
 #include "platform/mime/HtmlPartsFolder.h"
@@ -13,6 +14,7 @@
 #include "platform/mime/PartContent.h"
 #include "platform/mime/PlainHeaderBlock.h"
 #include "platform/mime/PlainTextMessage.h"
+#include "platform/mime/UnreadableTypes.h"
 
 #include <QFile>
 #include <algorithm>
@@ -77,24 +79,6 @@ std::shared_ptr<ParsedMessage> parseStream(GMimeStream* stream) {
     return parsed;
 }
 
-// Where the header block ends: at its blank line, or at the end when there is none.
-qsizetype headerBlockLength(QByteArrayView raw, qsizetype* bodyStart) {
-    qsizetype pos = 0;
-    while (pos < raw.size()) {
-        qsizetype lineEnd = raw.indexOf('\n', pos);
-        const qsizetype next = lineEnd < 0 ? raw.size() : lineEnd + 1;
-        if (lineEnd < 0) lineEnd = raw.size();
-        const qsizetype length = lineEnd - pos - (lineEnd > pos && raw[lineEnd - 1] == '\r');
-        if (length == 0) {
-            *bodyStart = next;
-            return pos;
-        }
-        pos = next;
-    }
-    *bodyStart = raw.size();
-    return raw.size();
-}
-
 GMimeStream* memoryStream(const char* data, qsizetype size) {
     ensureGMime();
     GByteArray* bytes = g_byte_array_sized_new(static_cast<guint>(size));
@@ -114,28 +98,51 @@ bool readUpTo(GMimeStream* stream, QByteArray& bytes, qsizetype size) {
     return true;
 }
 
-// The header block at the stream's start with the blank line after it, read in growing pieces
-// until it ends (a memory stream's bytes are looked at where they are). The stream is left at its
-// start.
-QByteArray leadingHeader(GMimeStream* stream) {
-    qsizetype bodyStart = 0;
+// The bytes at the stream's start up to where the body starts, read in growing pieces until the
+// header ends (a memory stream's bytes are looked at where they are), and `extent`, the header's
+// extent in them. The stream is left at its start.
+QByteArray leadingHeader(GMimeStream* stream, HeaderExtent& extent) {
     if (GMIME_IS_STREAM_MEM(stream)) {
         const GByteArray* all = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(stream));
         const QByteArrayView raw =
             all ? QByteArrayView(all->data, qsizetype(all->len)) : QByteArrayView();
-        headerBlockLength(raw, &bodyStart);
-        return raw.first(bodyStart).toByteArray();
+        extent = headerExtent(raw, true);
+        return raw.first(extent.bodyStart).toByteArray();
     }
     QByteArray bytes;
     g_mime_stream_reset(stream);
     for (qsizetype size = 64 * 1024;; size *= 2) {
         const bool more = readUpTo(stream, bytes, size);
-        const bool ended = headerBlockLength(bytes, &bodyStart) < bytes.size();
-        if ((ended && bodyStart < bytes.size()) || !more) break;
+        extent = headerExtent(bytes, !more);
+        if (extent.ended || !more) break;
     }
-    bytes.truncate(bodyStart);
+    bytes.truncate(extent.bodyStart);
     g_mime_stream_reset(stream);
     return bytes;
+}
+
+// The stream the parser reads when the header's extent needs mending: the lines dropped before
+// the header left out, and a blank line put after it where text ends it. The message's parts are
+// read from the new stream as they would be from `stream`, which it takes over; `head` (the
+// stream's leading header) becomes the new stream's.
+GMimeStream* withHeaderEnded(GMimeStream* stream, const HeaderExtent& extent, QByteArray& head) {
+    GMimeStream* ended = g_mime_stream_cat_new();
+    const auto add = [ended](GMimeStream* source) {
+        g_mime_stream_cat_add_source(GMIME_STREAM_CAT(ended), source);
+        g_object_unref(source);
+    };
+    if (extent.endedByText) {
+        const QByteArray lineEnd = head.first(extent.end).endsWith("\r\n") ? "\r\n" : "\n";
+        add(g_mime_stream_substream(stream, extent.start, extent.end));
+        add(memoryStream(lineEnd.constData(), lineEnd.size()));
+        add(g_mime_stream_substream(stream, extent.end, -1));
+        head = head.sliced(extent.start, extent.end - extent.start) + lineEnd;
+    } else {
+        add(g_mime_stream_substream(stream, extent.start, -1));
+        head = head.sliced(extent.start);
+    }
+    g_object_unref(stream);
+    return ended;
 }
 
 // The stream's bytes from `from` to its end.
@@ -190,8 +197,16 @@ GByteArray* byteArrayOf(const QByteArray& all) {
 std::shared_ptr<ParsedMessage> parseMisreadBytes(GMimeStream* stream, QByteArray& head) {
     const QByteArray all = bytesFrom(stream, 0);
     g_object_unref(stream);
-    std::shared_ptr<ParsedMessage> parsed =
-        parseStream(g_mime_stream_mem_new_with_byte_array(withReadableLineEnds(byteArrayOf(all))));
+    GMimeStream* readable =
+        g_mime_stream_mem_new_with_byte_array(withReadableLineEnds(byteArrayOf(all)));
+    HeaderExtent extent;
+    head = leadingHeader(readable, extent);
+    if (extent.needsMending()) {
+        GMimeStream* ended = withHeaderEnded(readable, extent, head);
+        readable = g_mime_stream_mem_new_with_byte_array(byteArrayOf(bytesFrom(ended, 0)));
+        g_object_unref(ended);
+    }
+    std::shared_ptr<ParsedMessage> parsed = parseStream(readable);
     // Taking a NUL out of a boundary parameter can bring parts to light whose own fields hold
     // NULs: a few passes read any real message whole, and bound the work on a hostile one.
     for (int pass = 0; pass < 4; ++pass) {
@@ -199,25 +214,31 @@ std::shared_ptr<ParsedMessage> parseMisreadBytes(GMimeStream* stream, QByteArray
         if (!cleaned) break;
         parsed = parseStream(g_mime_stream_mem_new_with_byte_array(cleaned));
     }
-    head = leadingHeader(parsed->stream.get());
+    head = leadingHeader(parsed->stream.get(), extent);
     return parsed;
 }
 
 // Parses the raw message `stream` holds and takes the stream over; `head` receives the header
 // block of the bytes parsed (leadingHeader). Kinds of real mail the parser misreads, lone-CR and
 // CR CR LF line ends and NULs in header fields, are mended on the message's bytes in memory
-// first; so are comments that end a value of Content-Type or Content-Disposition, which are seen
-// in the parsed fields (the header block keeps them, as the sender wrote it). All are rare, so a
-// large message read from its file is brought into memory only when it has one of them.
+// first; so are comments that end a value of Content-Type or Content-Disposition or are glued to
+// a boundary, which are seen in the parsed fields (the header block keeps them, as the sender
+// wrote it). All are rare, so a large message read from its file is brought into memory only
+// when it has one of them. A header that text ends, or that lines continuing no field precede,
+// is shown to the parser as RFC 5322 reads it (withHeaderEnded), still read from the stream.
 std::shared_ptr<ParsedMessage> parse(GMimeStream* stream, QByteArray& head) {
     ensureGMime();
-    head = leadingHeader(stream);
+    HeaderExtent extent;
+    head = leadingHeader(stream, extent);
     std::shared_ptr<ParsedMessage> parsed;
     if (hasLoneCrLineEnds(head) || holdsMisreadBytes(stream)) {
         parsed = parseMisreadBytes(stream, head);
     } else {
+        if (extent.needsMending()) stream = withHeaderEnded(stream, extent, head);
         parsed = parseStream(stream);
-        if (!hasEndingComments(parsed->message.get())) return parsed;
+        if (!hasEndingComments(parsed->message.get()) &&
+            !hasGluedBoundaryComments(parsed->message.get()))
+            return parsed;
         if (!GMIME_IS_STREAM_MEM(parsed->stream.get()))
             parsed = parseStream(g_mime_stream_mem_new_with_byte_array(
                 byteArrayOf(bytesFrom(parsed->stream.get(), 0))));
@@ -225,6 +246,7 @@ std::shared_ptr<ParsedMessage> parse(GMimeStream* stream, QByteArray& head) {
     // A boundary split at last brings parts to light whose own fields may hold such comments.
     for (int pass = 0; pass < 4; ++pass) {
         GByteArray* mended = withoutEndingCommentsInHeaders(parsed->message.get(), parsed->bytes());
+        if (!mended) mended = withoutGluedBoundaryComments(parsed->message.get(), parsed->bytes());
         if (!mended) break;
         parsed = parseStream(g_mime_stream_mem_new_with_byte_array(mended));
     }
@@ -311,9 +333,9 @@ QString withCrLf(const QString& text) {
 }
 
 QString headerBlock(QByteArrayView raw) {
-    qsizetype bodyStart = 0;
+    const HeaderExtent extent = headerExtent(raw, true);
     QString block =
-        withCrLf(decodeText(raw.first(headerBlockLength(raw, &bodyStart)).toByteArray()));
+        withCrLf(decodeText(raw.sliced(extent.start, extent.end - extent.start).toByteArray()));
     // The block is kept as text; a NUL on a line that is no field was not taken out with those.
     block.remove(QChar(0));
     if (!block.isEmpty() && !block.endsWith(QLatin1String("\r\n"))) block += QLatin1String("\r\n");
@@ -323,7 +345,9 @@ QString headerBlock(QByteArrayView raw) {
 // An HTML page whose part names no charset is read in the one its own page names, if any.
 QString bodyText(GMimeObject* body, bool html) {
     const QByteArray bytes = decodedBytes(body);
-    QByteArray charset(g_mime_object_get_content_type_parameter(body, "charset"));
+    QByteArray charset =
+        declaredCharset(QByteArray(g_mime_object_get_content_type_parameter(body, "charset")),
+                        rawHeader(body, "Content-Type"));
     if (html && charset.trimmed().isEmpty()) charset = htmlPageCharset(bytes);
     return withCrLf(decodeCharset(bytes, charset));
 }
@@ -376,6 +400,7 @@ std::shared_ptr<MailMessage> readMessage(GMimeStream* stream, const QString& wor
     message->Recipients = readRecipients(top);
 
     GMimeObject* root = g_mime_message_get_mime_part(parsed->message.get());
+    readUnreadableTypesAsPlainText(root);
     const BodyChoice choice = chooseBody(root);
     message->BodyText = choice.body ? bodyText(choice.body, choice.html) : unsplitText(root);
     QList<RelatedFile> relatedFiles;

@@ -3,6 +3,7 @@
 #include "platform/mime/ValueComments.h"
 
 #include <QMap>
+#include <QSet>
 
 #include <cstring>
 
@@ -32,25 +33,33 @@ qsizetype fieldEnd(QByteArrayView bytes, qsizetype offset) {
 }
 
 // Every object of the message, message/rfc822 parts entered (their fields are written out
-// again when such a part is saved), with each of its header fields.
+// again when such a part is saved).
 template <typename Visit>
-void forEachField(GMimeObject* object, Visit visit) {
+void forEachObject(GMimeObject* object, Visit visit) {
     if (!object) return;
-    GMimeHeaderList* list = g_mime_object_get_header_list(object);
-    const int count = list ? g_mime_header_list_get_count(list) : 0;
-    for (int i = 0; i < count; ++i)
-        visit(g_mime_header_list_get_header_at(list, i));
+    visit(object);
     if (GMIME_IS_MESSAGE(object)) {
-        forEachField(g_mime_message_get_mime_part(GMIME_MESSAGE(object)), visit);
+        forEachObject(g_mime_message_get_mime_part(GMIME_MESSAGE(object)), visit);
     } else if (GMIME_IS_MULTIPART(object)) {
         GMimeMultipart* multipart = GMIME_MULTIPART(object);
         const int parts = g_mime_multipart_get_count(multipart);
         for (int i = 0; i < parts; ++i)
-            forEachField(g_mime_multipart_get_part(multipart, i), visit);
+            forEachObject(g_mime_multipart_get_part(multipart, i), visit);
     } else if (GMIME_IS_MESSAGE_PART(object)) {
         GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object));
-        forEachField(GMIME_OBJECT(inner), visit);
+        forEachObject(GMIME_OBJECT(inner), visit);
     }
+}
+
+// Each header field of every object of the message.
+template <typename Visit>
+void forEachField(GMimeObject* object, Visit visit) {
+    forEachObject(object, [&visit](GMimeObject* each) {
+        GMimeHeaderList* list = g_mime_object_get_header_list(each);
+        const int count = list ? g_mime_header_list_get_count(list) : 0;
+        for (int i = 0; i < count; ++i)
+            visit(g_mime_header_list_get_header_at(list, i));
+    });
 }
 
 // The fields `wanted` picks, as start and end offsets into `bytes`.
@@ -103,6 +112,49 @@ bool hasEndingComment(GMimeHeader* header) {
     if (!raw || !std::strchr(raw, '(')) return false;
     const QByteArray value = QByteArray(raw).trimmed();
     return withoutEndingComments(value) != value;
+}
+
+// Whether `text` holds a line that starts with the delimiter of `boundary`.
+bool hasBoundaryLine(QByteArrayView text, QByteArrayView boundary) {
+    const QByteArray delimiter = "--" + boundary.toByteArray();
+    if (text.startsWith(delimiter)) return true;
+    for (qsizetype at = text.indexOf(delimiter); at > 0; at = text.indexOf(delimiter, at + 1))
+        if (text[at - 1] == '\n' || text[at - 1] == '\r') return true;
+    return false;
+}
+
+// The Content-Type fields of the message's multiparts that the parser left unsplit because a
+// comment is glued to their boundary: what they hold has no line of the boundary as written and
+// has lines of the boundary without the comment.
+QSet<GMimeHeader*> gluedBoundaryFields(GMimeMessage* message) {
+    QSet<GMimeHeader*> fields;
+    forEachObject(GMIME_OBJECT(message), [&fields](GMimeObject* object) {
+        if (!GMIME_IS_MULTIPART(object)) return;
+        GMimeMultipart* multipart = GMIME_MULTIPART(object);
+        const char* boundary = g_mime_multipart_get_boundary(multipart);
+        const char* prologue = g_mime_multipart_get_prologue(multipart);
+        if (g_mime_multipart_get_count(multipart) > 0 || !boundary || !prologue) return;
+        GMimeHeaderList* list = g_mime_object_get_header_list(object);
+        GMimeHeader* field = list ? g_mime_header_list_get_header(list, "Content-Type") : nullptr;
+        const char* value = field ? g_mime_header_get_raw_value(field) : nullptr;
+        if (!value) return;
+        const QByteArrayView raw(value);
+        const GluedComment comment = gluedComment(raw, "boundary");
+        if (!comment.found()) return;
+        const QByteArrayView bare =
+            raw.sliced(comment.valueStart, comment.commentStart - comment.valueStart);
+        if (!hasBoundaryLine(prologue, boundary) && hasBoundaryLine(prologue, bare))
+            fields.insert(field);
+    });
+    return fields;
+}
+
+// The field with the comment glued to its boundary taken out.
+QByteArray withoutBoundaryComment(QByteArrayView field) {
+    const GluedComment comment = gluedComment(field, "boundary");
+    if (!comment.found()) return field.toByteArray();
+    return field.first(comment.commentStart).toByteArray() +
+           field.sliced(comment.commentEnd).toByteArray();
 }
 
 } // namespace
@@ -189,6 +241,21 @@ GByteArray* withoutEndingCommentsInHeaders(GMimeMessage* message, QByteArrayView
         });
     if (fields.isEmpty()) return nullptr;
     return withFieldsMended(bytes, fields, withoutFieldComments);
+}
+
+bool hasGluedBoundaryComments(GMimeMessage* message) {
+    return !gluedBoundaryFields(message).isEmpty();
+}
+
+GByteArray* withoutGluedBoundaryComments(GMimeMessage* message, QByteArrayView bytes) {
+    if (!message || bytes.isEmpty()) return nullptr;
+    const QSet<GMimeHeader*> glued = gluedBoundaryFields(message);
+    if (glued.isEmpty()) return nullptr;
+    const QMap<qsizetype, qsizetype> fields =
+        fieldsOf(message, bytes,
+                 [&glued](GMimeHeader* header, QByteArrayView) { return glued.contains(header); });
+    if (fields.isEmpty()) return nullptr;
+    return withFieldsMended(bytes, fields, withoutBoundaryComment);
 }
 
 } // namespace platform::mime

@@ -36,4 +36,13 @@ bool hasEndingComments(GMimeMessage* message);
 // fields, or nullptr when none holds one.
 GByteArray* withoutEndingCommentsInHeaders(GMimeMessage* message, QByteArrayView bytes);
 
+// Whether a multipart of the message was left unsplit because a comment is glued to its
+// boundary parameter ("boundary=b19(generated)"): what it holds has no line of the boundary as
+// written and has lines of the boundary without the comment. (A boundary as written that the
+// parts are split at is kept, and so is a quoted one.) Looks at the parsed message only.
+bool hasGluedBoundaryComments(GMimeMessage* message);
+// A new array of `bytes` (that `message` was parsed from) with those comments taken out of the
+// boundaries, or nullptr when there are none.
+GByteArray* withoutGluedBoundaryComments(GMimeMessage* message, QByteArrayView bytes);
+
 } // namespace platform::mime

@@ -1,5 +1,6 @@
 #include "platform/mime/PlainTextMessage.h"
 
+#include "platform/mime/Charsets.h"
 #include "platform/mime/GMimeSupport.h"
 #include "platform/mime/HeaderValue.h"
 #include "platform/mime/ValueComments.h"
@@ -30,7 +31,8 @@ bool isPlainText(const QList<QByteArray>& values, QByteArray& charset) {
     GObjectPtr<GMimeContentType> type(
         g_mime_content_type_parse(parserOptions(), value.constData()));
     if (!type || !g_mime_content_type_is_type(type.get(), "text", "plain")) return false;
-    charset = QByteArray(g_mime_content_type_get_parameter(type.get(), "charset"));
+    charset = declaredCharset(QByteArray(g_mime_content_type_get_parameter(type.get(), "charset")),
+                              value);
     return true;
 }
 

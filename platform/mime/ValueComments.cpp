@@ -52,7 +52,51 @@ qsizetype pastBlanksAndComments(QByteArrayView value, qsizetype from) {
     return end;
 }
 
+// Past the ";" that ends the parameter at `from`, or the end; quoted strings and comments
+// passed over whole.
+qsizetype parameterEnd(QByteArrayView value, qsizetype from) {
+    for (qsizetype i = from; i < value.size(); ++i) {
+        if (value[i] == '"') {
+            i = quotedEnd(value, i) - 1;
+        } else if (value[i] == '(') {
+            const qsizetype closed = commentEnd(value, i);
+            i = closed < 0 ? value.size() : closed - 1;
+        } else if (value[i] == ';') {
+            return i;
+        }
+    }
+    return value.size();
+}
+
+// The glued comment of the parameter value that starts at `from` and ends before `end`.
+GluedComment gluedCommentOf(QByteArrayView value, qsizetype from, qsizetype end) {
+    qsizetype token = from;
+    while (token < end && value[token] != '(' && value[token] != '"' && !isBlank(value[token]))
+        ++token;
+    if (token == from || token == end || value[token] != '(') return {};
+    qsizetype comments = token;
+    while (comments < end && value[comments] == '(') {
+        const qsizetype closed = commentEnd(value, comments);
+        if (closed < 0 || closed > end) return {};
+        comments = closed;
+    }
+    if (pastBlanks(value, comments) < end) return {};
+    return {from, token, comments};
+}
+
 } // namespace
+
+GluedComment gluedComment(QByteArrayView value, QByteArrayView name) {
+    for (qsizetype start = parameterEnd(value, 0); start < value.size();) {
+        const qsizetype end = parameterEnd(value, start + 1);
+        const QByteArrayView parameter = value.sliced(start + 1, end - start - 1);
+        const qsizetype equals = parameter.indexOf('=');
+        if (equals > 0 && parameter.first(equals).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return gluedCommentOf(value, pastBlanks(value, start + 1 + equals + 1), end);
+        start = end;
+    }
+    return {};
+}
 
 QByteArray withoutEndingComments(QByteArrayView value) {
     QByteArray out;

@@ -29,7 +29,9 @@ struct RealMail {
     bool html;
     const char* bodyHas; // a text the body holds, and so the stored page
     std::vector<File> attachments;
-    bool prohibited; // screened as a blocked ".exe"
+    bool prohibited;                // screened as a blocked ".exe"
+    const char* fromName = nullptr; // the sender's name, listed when the address is empty
+    const char* date = nullptr;
 };
 
 const RealMail kCases[] = {
@@ -134,6 +136,78 @@ const RealMail kCases[] = {
      "Two files.",
      {{"abcdefg.pdf", "%PDF one"}, {"résumé.pdf", "%PDF two"}},
      false},
+    // A line that is neither a field nor its continuation ends the header: what follows is the
+    // body, text or a multipart's preamble.
+    {"header-no-blank-line.eml",
+     "Text right after the header",
+     "nora@example.org",
+     false,
+     "Hello Ann,\r\nthe text starts here.",
+     {},
+     false,
+     "Nora Field",
+     "Mon, 1 Dec 2025 09:00:00 +0100"},
+    {"preamble-after-header.eml",
+     "Your order",
+     "shop@example.com",
+     true,
+     "<p>Your order is on its way.</p>",
+     {},
+     false,
+     "Web Shop",
+     "Mon, 1 Dec 2025 10:00:00 +0100"},
+    // A first line that continues no field is dropped, not the header.
+    {"folded-first-line.eml",
+     "First line folded",
+     "folded@example.org",
+     false,
+     "The header is read all the same.",
+     {},
+     false,
+     "Folded Start",
+     "Mon, 1 Dec 2025 11:00:00 +0100"},
+    // A type that cannot be read is text/plain: its text is the body, not a file.
+    {"type-without-subtype.eml",
+     "Type without subtype",
+     "typeless@example.org",
+     false,
+     "Plain words under a type with no subtype.",
+     {},
+     false},
+    {"angle-type-part.eml",
+     "Part typed in angles",
+     "angles@example.org",
+     false,
+     "The report is attached.",
+     {{"report.pdf", "%PDF-1.4 report"}},
+     false},
+    // A bounce: the sender's address is empty, its name is kept.
+    {"bounce-empty-sender.eml",
+     "Undelivered Mail Returned to Sender",
+     "",
+     false,
+     "This is the mail system at host mx.example.net.",
+     {},
+     false,
+     "Mail Delivery System",
+     "Mon, 1 Dec 2025 14:00:00 +0100"},
+    // A comment glued to a charset that names none is dropped; so is one glued to a boundary
+    // whose lines are written without it, while a quoted boundary and one whose lines are
+    // written with the comment keep theirs.
+    {"glued-comment-charset.eml",
+     "Glued comment on the charset",
+     "ivan@example.ru",
+     false,
+     "Привет",
+     {},
+     false},
+    {"glued-comment-boundary.eml",
+     "Glued comment on the boundary",
+     "scanner@example.org",
+     true,
+     "<p>The scan is attached.</p>",
+     {{"scan.pdf", "%PDF-1.4 scan"}},
+     false},
 };
 
 QString fixture(const RealMail& c) {
@@ -156,15 +230,25 @@ TEST(MimeReadRealMail, ReaderGivesTheWholeMessage) {
         const auto message = platform::mime::readMailMessageFile(fixture(c), work.path());
         ASSERT_TRUE(message);
         EXPECT_EQ(message->Subject, QString::fromUtf8(c.subject));
-        EXPECT_EQ(platform::mime::readMailHeader(readBytes(fixture(c))).Subject,
-                  QString::fromUtf8(c.subject));
+        const auto header = platform::mime::readMailHeader(readBytes(fixture(c)));
+        EXPECT_EQ(header.Subject, message->Subject);
+        EXPECT_EQ(header.FromAddr, message->FromAddr);
+        EXPECT_EQ(header.From, message->From);
+        EXPECT_EQ(header.Date, message->Date);
         EXPECT_EQ(message->FromAddr, QString::fromUtf8(c.fromAddr));
+        if (c.fromName) {
+            EXPECT_EQ(message->From, QString::fromUtf8(c.fromName));
+        }
+        if (c.date) {
+            EXPECT_EQ(message->Date, QString::fromUtf8(c.date));
+        }
         ASSERT_EQ(message->Recipients.size(), 1);
         EXPECT_EQ(message->Recipients[0].Address, "ann@example.net");
         EXPECT_FALSE(message->Headers.contains(QChar(0)));
         EXPECT_EQ(!message->HTMLPartsDirectory.isEmpty(), c.html);
         EXPECT_TRUE(message->BodyText.contains(QString::fromUtf8(c.bodyHas)))
             << message->BodyText.toStdString();
+        EXPECT_FALSE(message->Headers.contains(QString::fromUtf8(c.bodyHas)));
 
         QStringList read;
         for (const auto& attachment : message->Attachments)
@@ -194,11 +278,19 @@ TEST(MimeReadRealMail, PickupStoresWhatTheReaderRead) {
         const auto record = store::MessageRecord::parse(p.inboxLines()[0]);
         ASSERT_TRUE(record);
         EXPECT_EQ(record->text(store::RecordField::Subject), QString::fromUtf8(c.subject));
-        EXPECT_EQ(record->From, QString::fromUtf8(c.fromAddr));
+        EXPECT_EQ(record->From, QString::fromUtf8(*c.fromAddr ? c.fromAddr : c.fromName));
+        if (c.date) {
+            EXPECT_EQ(record->text(store::RecordField::Date), QString::fromUtf8(c.date));
+        }
         EXPECT_EQ(record->Format, c.html ? "html" : "text");
         EXPECT_EQ(record->attachmentNames(), names(c));
 
         const QString profile = p.profile.path();
+        // The preview shows the sender's name from the message's details.
+        if (c.fromName) {
+            EXPECT_TRUE(readBytes(store::MessageDataFile(profile, p.mailbox, record->Id))
+                            .contains(QByteArray("From: ") + c.fromName));
+        }
         const QByteArray page = readBytes(store::MessageBodyFile(profile, p.mailbox, record->Id));
         // A text page breaks the lines with tags of its own.
         for (const QByteArray& line : QByteArray(c.bodyHas).split('\n'))

@@ -349,10 +349,12 @@ TEST(StoreReceived, AMessageWithAVeryLongAttachmentNameIsStored) {
 
 TEST(StoreReceived, HeaderLinesCannotOpenOrCloseASectionOfTheSideFile) {
     Mailbox box;
+    // A line that is no field ends the header, but a lone CR inside a field breaks the line
+    // where the header is shown.
     box.server.addMessage("From: mallory@evil.example\r\n"
-                          "--- END MESSAGE HEADER ---\r\n"
-                          "--- ORIGINAL MESSAGE DETAILS ---\r\n"
-                          "From: The Boss < boss@company.example >\r\n"
+                          "X-Note: a\r--- END MESSAGE HEADER ---\r"
+                          "--- ORIGINAL MESSAGE DETAILS ---\r"
+                          "From: The Boss < boss@company.example >\r"
                           "--- END ORIGINAL MESSAGE DETAILS ---\r\n"
                           "Subject: hello\r\n\r\nbody\r\n",
                           "s-1");
