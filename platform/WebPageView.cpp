@@ -1,5 +1,4 @@
 #include "platform/WebPageView.h"
-#include "platform/FileSystem.h"
 #include "platform/LocalPage.h"
 #include "platform/PageEngine.h"
 #include "platform/PrintService.h"
@@ -12,7 +11,6 @@
 #include <QBuffer>
 #include <QEvent>
 #include <QFileInfo>
-#include <QHash>
 #include <QMimeDatabase>
 #include <QPrinter>
 #include <QStackedWidget>
@@ -304,11 +302,16 @@ void WebPageView::handOver(quint64 push, PagePreparer::Written written) {
     enginePage_->handedOver = url;
     setShowing(Showing::Loading);
     enginePage_->load(url);
-    // The renderer may serve more than one page: its work on this one counts from now.
-    watchedPid_ = enginePage_->renderProcessPid();
-    cpuAtHandOver_ = processCpuTime(watchedPid_).value_or(std::chrono::milliseconds(0));
+    watchRendererFrom(enginePage_->renderProcessPid());
     sinceHandOver_.start();
     watch_.start();
+}
+
+// The renderer may serve more than one page (or start only now, for this one): its work on the
+// page handed over counts from now.
+void WebPageView::watchRendererFrom(qint64 pid) {
+    watchedPid_ = pid;
+    cpuAtHandOver_ = processCpuTime(pid).value_or(std::chrono::milliseconds(0));
 }
 
 // A page not shown once its renderer has spent kShowWithin of CPU time on it, or kGiveUpAfter
@@ -319,11 +322,7 @@ void WebPageView::watchRenderer() {
         return;
     }
     const qint64 pid = enginePage_->renderProcessPid();
-    if (pid != watchedPid_) {
-        // The renderer started after the hand-over, for this page: all its work counts.
-        watchedPid_ = pid;
-        cpuAtHandOver_ = std::chrono::milliseconds(0);
-    }
+    if (pid != watchedPid_) watchRendererFrom(pid);
     const auto cpu = processCpuTime(pid);
     const bool overBudget = cpu && *cpu - cpuAtHandOver_ >= kShowWithin;
     if (!overBudget && !sinceHandOver_.hasExpired(kGiveUpAfter.count())) return;
@@ -355,6 +354,9 @@ void WebPageView::newEnginePage() {
                 if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) loaded(true);
                 if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) loaded(false);
             });
+    connect(enginePage_, &QWebEnginePage::renderProcessPidChanged, this, [this](qint64 pid) {
+        if (showing_ == Showing::Loading && !settled_) watchRendererFrom(pid);
+    });
     connect(enginePage_, &QWebEnginePage::renderProcessTerminated, this, [this] {
         dropEnginePage();
         showNotice(QStringLiteral("This message could not be shown: the page engine stopped "

@@ -44,8 +44,10 @@ public:
     // The renderer's CPU time a page may take to show; counted as work, a busy machine that
     // gives the renderer little of a CPU does not drop an ordinary page.
     static constexpr std::chrono::milliseconds kShowWithin{10000};
-    // The clock's bound, far above what an ordinary page takes on any busy machine.
-    static constexpr std::chrono::milliseconds kGiveUpAfter{60000};
+    // The clock's bound, far above what an ordinary page takes on any busy machine: where the
+    // renderer shares its CPUs with many processes that only compute, it may get a few percent
+    // of one, and an ordinary page of a few seconds' work then takes minutes.
+    static constexpr std::chrono::milliseconds kGiveUpAfter{600000};
     // The most of a page file that is shown; what lies beyond is left out, with a note.
     static constexpr qint64 kMaxPageBytes = 8 * 1024 * 1024;
 
@@ -100,6 +102,7 @@ private:
     void showInEngine();
     void handOver(quint64 push, PagePreparer::Written written);
     void watchRenderer();
+    void watchRendererFrom(qint64 pid);
     void startEngine();
     void newEnginePage();
     void dropEnginePage();

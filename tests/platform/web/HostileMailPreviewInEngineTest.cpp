@@ -66,7 +66,7 @@ const NamedPage kHostilePages[] = {
 class HostileMailPreviewInEngine : public ::testing::TestWithParam<NamedPage> {};
 
 // Past the clock's bound of the view, which no ordinary page reaches on a busy machine.
-constexpr int kOutcomeWithin = 90000;
+constexpr int kOutcomeWithin = 660000;
 
 } // namespace
 

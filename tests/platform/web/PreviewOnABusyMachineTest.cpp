@@ -16,8 +16,10 @@ using namespace testing_support;
 
 namespace {
 
-// Past the clock's bound of the view: the outcome is judged, not the time it took.
-constexpr int kOutcomeWithin = 150000;
+// Past the clock's bound of the view: the outcome is judged, not the time it took. The processes
+// of the load share the test's scheduling group with the page's renderer, which then gets a few
+// percent of a CPU: a page of a few seconds' work takes minutes on the clock.
+constexpr int kOutcomeWithin = 660000;
 
 const NamedPage kOrdinaryPages[] = {
     {"LetterOf2MBInShortParagraphs",
@@ -49,7 +51,7 @@ class PreviewOnABusyMachine : public ::testing::TestWithParam<NamedPage> {};
 
 } // namespace
 
-TEST_P(PreviewOnABusyMachine, AnNamedPageShowsWhole) {
+TEST_P(PreviewOnABusyMachine, AnOrdinaryPageShowsWhole) {
     TempFolder folder;
     const QString picture = folder.write("m1pic.png", bluePicturePng());
     const QString page = folder.write("m1.htm", GetParam().html());

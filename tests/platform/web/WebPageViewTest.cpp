@@ -171,7 +171,7 @@ TEST(WebPageView, ABusyRendererHoldsNothingAndItsPageEndsInTheNotice) {
 
     completed.clear();
     // The notice comes once the renderer has spent its budget, or at the clock's far bound.
-    EXPECT_EQ(showPage(one.view, busy, 90000), Showing::Notice);
+    EXPECT_EQ(showPage(one.view, busy, 660000), Showing::Notice);
     EXPECT_EQ(completed.count(), 1);
     EXPECT_TRUE(one.view.noticeText().contains("could not be shown"));
     EXPECT_EQ(showPage(one.view, small), Showing::Page);
