@@ -16,9 +16,8 @@ using namespace testing_support;
 
 namespace {
 
-// Past the clock's bound of the view: the outcome is judged, not the time it took. The processes
-// of the load share the test's scheduling group with the page's renderer, which then gets a few
-// percent of a CPU: a page of a few seconds' work takes minutes on the clock.
+// Past the clock's bound of the view: the outcome is judged, not the time it took (the page's
+// renderer gets a small share of a CPU, and a page of a few seconds' work takes minutes).
 constexpr int kOutcomeWithin = 660000;
 
 const NamedPage kOrdinaryPages[] = {
