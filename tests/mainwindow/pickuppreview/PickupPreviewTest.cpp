@@ -84,7 +84,9 @@ protected:
             if (sending) ++shownWhileSending;
             expected.clear();
         }
-        if (shownWhileSending >= 6) {
+        // Six shown while the forwards went out, the first of them through the server's slow
+        // dialogue whole.
+        if (shownWhileSending >= 6 && !smtp.received("open").isEmpty()) {
             w.engineState.StopMail = true;
             return;
         }
@@ -132,6 +134,10 @@ TEST_F(PickupPreview, MessagesSelectedDuringAPickupAndASlowSendEachShowSoon) {
     w.mnuFileCollect_Click(menu);
     EXPECT_GE(shownWhileSending, 6) << "shown: " << took.size();
     EXPECT_FALSE(smtp.received("open").isEmpty()) << "no forward went out";
+    QStringList times;
+    for (qint64 ms : took)
+        times << QString::number(ms);
+    RecordProperty("shownAfterMs", times.join(' ').toStdString());
     for (qsizetype i = 0; i < took.size(); ++i)
         EXPECT_LT(took[i], 5000) << "selection " << i << " took that many ms to show";
     EXPECT_EQ(notices, 0);
