@@ -1,6 +1,7 @@
 #include "platform/EditorPageLayout.h"
 #include "platform/BoundedPage.h"
 #include "platform/HtmlCharFormats.h"
+#include "platform/ProcessCpu.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -113,9 +114,7 @@ void endOfApplication() {
 // The processor time the calling thread has spent, in milliseconds: what a page costs, however
 // busy the machine is with other work.
 qint64 threadMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(threadCpuTime()).count();
 }
 
 // A thread's first layout sets up its fonts: done before any page is measured.

@@ -1,13 +1,27 @@
 #include "platform/EventPump.h"
+#include "platform/ProcessCpu.h"
 
-#include <QCoreApplication>
+#include <QAbstractEventDispatcher>
+#include <QThread>
 
 namespace platform {
 
 namespace {
 class QtEventPump : public EventPump {
 public:
-    void pump() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+    // The page engine does its work on this thread one step per event, each step posting the
+    // next: the events those post in turn are taken too, for a few milliseconds of this thread's
+    // work, so a page selected during a run is laid out in a few pumps, not one step a pump.
+    void pump() override {
+        QAbstractEventDispatcher* events = QThread::currentThread()->eventDispatcher();
+        if (!events) return;
+        const auto start = threadCpuTime();
+        while (events->processEvents(QEventLoop::AllEvents) && threadCpuTime() - start < kSlice) {
+        }
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kSlice{20};
 };
 } // namespace
 

@@ -9,8 +9,9 @@ namespace platform {
 class EventPump {
 public:
     virtual ~EventPump() = default;
-    // Handles the events waiting now (input, timers, queued calls) and returns. Handlers run
-    // inside this call, so the caller must expect any state the user can change to have changed.
+    // Handles the events waiting now (input, timers, queued calls), and those they post in turn
+    // for a few milliseconds at most, and returns. Handlers run inside this call, so the caller
+    // must expect any state the user can change to have changed.
     virtual void pump() = 0;
 };
 

@@ -11,4 +11,8 @@ void keepFreedMemoryForReuse() {
     mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
 }
 
+void giveBackFreedMemory() {
+    malloc_trim(0);
+}
+
 } // namespace platform

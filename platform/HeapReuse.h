@@ -10,4 +10,9 @@ namespace platform {
 // message's buffers still go back to the system as soon as they are freed. Called once, first.
 void keepFreedMemoryForReuse();
 
+// Hands the freed memory of every thread's heap back to the system. A page of megabytes is
+// parsed into millions of small blocks, which no threshold above returns once they are freed:
+// called after such a page is dropped, so memory the preview no longer needs is not kept.
+void giveBackFreedMemory();
+
 } // namespace platform

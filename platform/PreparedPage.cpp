@@ -182,11 +182,15 @@ QByteArray PreparedPage::forEngine(const Served& served) const {
         xmlSetProp(image, x("src"), x(address.toUtf8().constData()));
         swapped.emplace_back(image, source);
     }
-    xmlChar* bytes = nullptr;
-    int size = 0;
-    htmlDocDumpMemoryFormat(doc_.get(), &bytes, &size, 0);
-    QByteArray page(reinterpret_cast<const char*>(bytes), size);
-    xmlFree(bytes);
+    // Written as the parser holds it, in UTF-8: no encoder, so no character becomes an entity,
+    // which would change the text of raw-text elements such as <style>.
+    QByteArray page;
+    if (xmlOutputBuffer* out = xmlAllocOutputBuffer(nullptr)) {
+        htmlDocContentDumpFormatOutput(out, doc_.get(), nullptr, 0);
+        page = QByteArray(reinterpret_cast<const char*>(xmlOutputBufferGetContent(out)),
+                          qsizetype(xmlOutputBufferGetSize(out)));
+        xmlOutputBufferClose(out);
+    }
     for (const auto& [image, source] : swapped)
         xmlSetProp(image, x("src"), x(source.toUtf8().constData()));
     return page;

@@ -1,8 +1,8 @@
 #include "platform/WebPageView.h"
-#include "platform/FileSystem.h"
 #include "platform/LocalPage.h"
 #include "platform/PageEngine.h"
 #include "platform/PrintService.h"
+#include "platform/ProcessCpu.h"
 
 #include <libxml/parser.h>
 
@@ -11,7 +11,6 @@
 #include <QBuffer>
 #include <QEvent>
 #include <QFileInfo>
-#include <QHash>
 #include <QMimeDatabase>
 #include <QPrinter>
 #include <QStackedWidget>
@@ -21,12 +20,12 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 #include <QWindow>
 #include <memory>
-#include <thread>
 
 namespace platform {
 
@@ -64,21 +63,6 @@ void keepUntilPrinted(QWebEngineView* view, Sender* sender, Signal finished) {
             if (view->property(kRetired).toBool()) view->deleteLater();
         },
         Qt::SingleShotConnection);
-}
-
-// A page file's bytes, at most kMaxPageBytes of them, as text.
-QString readPage(const QString& path) {
-    if (path.isEmpty()) return {};
-    QByteArray bytes;
-    bool cut = false;
-    fileSystem().readBlocks(path, [&](QByteArrayView block) {
-        const qint64 room = WebPageView::kMaxPageBytes - bytes.size();
-        if (block.size() > room) cut = true;
-        if (room > 0) bytes.append(block.first(std::min<qint64>(room, block.size())));
-    });
-    QString text = decodePage(bytes);
-    if (cut) text += QStringLiteral("<p><b>") + WebPageView::cutNote() + QStringLiteral("</b></p>");
-    return text;
 }
 
 } // namespace
@@ -125,12 +109,16 @@ private:
 WebPageView::WebPageView(QWidget* parent)
     : BrowserView(parent), stack_(new QStackedWidget(parent)), notice_(new QTextBrowser) {
     xmlInitParser(); // once on this thread, before pages are read on others
+    preparer_ = std::make_unique<PagePreparer>(kMaxPageBytes, cutNote());
+    watch_.setInterval(250);
+    connect(&watch_, &QTimer::timeout, this, &WebPageView::watchRenderer);
     notice_->setOpenLinks(false);
     stack_->addWidget(notice_);
     stack_->installEventFilter(this);
 }
 
 WebPageView::~WebPageView() {
+    preparer_.reset();
     // The pages go before their profile; a page still printing takes the profile with it.
     dropEnginePage();
     QList<QWebEngineView*> printing;
@@ -172,46 +160,47 @@ void WebPageView::navigate(const QString& address) {
     pagePath_ = file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
     resources_.startPage(file.isEmpty() ? QString() : QFileInfo(file).absolutePath());
     setShowing(Showing::Loading);
-    // A page of megabytes takes a while to read: not on the window's thread. The notifications
-    // follow once it is read, so its text and pictures are in place for their handlers.
+    changes_.clear();
+    // The notifications follow once the worker has the page, so its text and pictures are in
+    // place for their handlers.
     QPointer<WebPageView> self(this);
-    std::thread([self, navigation, address, file] {
-        auto read = std::make_shared<PreparedPage>(readPage(file));
+    preparer_->prepare(file, [self, navigation, address](PagePreparer::Facts facts) {
         QMetaObject::invokeMethod(
             qApp,
-            [self, navigation, address, read] {
+            [self, navigation, address, facts = std::move(facts)]() mutable {
                 if (!self || navigation != self->navigation_) return;
-                self->page_ = std::move(*read);
+                self->facts_ = std::move(facts);
                 self->reportLater(address);
                 // Queued after the notifications, so the engine gets the page as their
                 // handlers left it.
                 self->pageChanged();
             },
             Qt::QueuedConnection);
-    }).detach();
+    });
 }
 
 QString WebPageView::bodyText() const {
-    return page_.bodyText();
+    return facts_.bodyText;
 }
 
 void WebPageView::insertAtBodyStart(const QString& html) {
-    page_.insertAtBodyStart(html);
+    changes_.push_back({PagePreparer::Change::Kind::InsertAtBodyStart, 0, html});
     setShowing(Showing::Loading);
     pageChanged();
 }
 
 int WebPageView::imageCount() const {
-    return page_.imageCount();
+    return int(facts_.imageSources.size());
 }
 
 QString WebPageView::imageSource(int index) const {
-    return page_.imageSource(index);
+    return facts_.imageSources.value(index);
 }
 
 void WebPageView::setImageSource(int index, const QString& source) {
-    if (index < 0 || index >= page_.imageCount()) return;
-    page_.setImageSource(index, source);
+    if (index < 0 || index >= imageCount()) return;
+    facts_.imageSources[index] = source;
+    changes_.push_back({PagePreparer::Change::Kind::SetImageSource, index, source});
     setShowing(Showing::Loading);
     pageChanged();
 }
@@ -275,26 +264,37 @@ void WebPageView::showInEngine() {
         return;
     }
     pushPending_ = false;
+    const quint64 push = ++push_;
+    pushPrefix_ = QStringLiteral("/%1").arg(push);
+    const QString prefix = QStringLiteral("%1://%2%3/?src=").arg(kPageScheme, kHost, pushPrefix_);
+    QPointer<WebPageView> self(this);
+    preparer_->writeOut(std::exchange(changes_, {}), prefix, QFileInfo(pagePath_).absolutePath(),
+                        [self, push](PagePreparer::Written written) {
+                            QMetaObject::invokeMethod(
+                                qApp,
+                                [self, push, written = std::move(written)]() mutable {
+                                    if (self) self->handOver(push, std::move(written));
+                                },
+                                Qt::QueuedConnection);
+                        });
+}
+
+// The worker wrote the page out as it is now: the engine gets it.
+void WebPageView::handOver(quint64 push, PagePreparer::Written written) {
+    if (push != push_ || !stack_) return;
+    const QString textMeanwhile = facts_.bodyText;
+    facts_ = std::move(written.facts);
+    if (!written.textChanged) facts_.bodyText = textMeanwhile;
+    // Sources set after this hand-over was asked for are the worker's next change.
+    for (const PagePreparer::Change& change : changes_) {
+        if (change.kind == PagePreparer::Change::Kind::SetImageSource &&
+            change.index < facts_.imageSources.size())
+            facts_.imageSources[change.index] = change.text;
+    }
+    pushedBytes_ = std::move(written.bytes);
     // A renderer that has not finished the last page may be busy with it for long.
     if (!settled_ || !enginePage_) newEnginePage();
     settled_ = false;
-    const quint64 push = ++push_;
-    pushPrefix_ = QStringLiteral("/%1").arg(push);
-    // A page may name one picture many times: each source is made an address once.
-    const QString prefix = QStringLiteral("%1://%2%3/?src=").arg(kPageScheme, kHost, pushPrefix_);
-    QHash<QString, QString> addresses;
-    pushedBytes_ = page_.forEngine([&](const QString& source, bool setAsPath) {
-        // A name relative to the page's folder is served as the engine resolves it.
-        if (!setAsPath && !source.startsWith(u'/') && QUrl(source).scheme().isEmpty())
-            return source;
-        QString& address = addresses[setAsPath ? u'\n' + source : source];
-        if (address.isEmpty()) {
-            const QString name =
-                setAsPath ? resources_.nameOfSource(source).toString(QUrl::FullyEncoded) : source;
-            address = prefix + QString::fromLatin1(QUrl::toPercentEncoding(name));
-        }
-        return address;
-    });
     QUrl url;
     url.setScheme(QLatin1String(kPageScheme));
     url.setHost(kHost);
@@ -302,12 +302,34 @@ void WebPageView::showInEngine() {
     enginePage_->handedOver = url;
     setShowing(Showing::Loading);
     enginePage_->load(url);
-    QTimer::singleShot(kShowWithin, enginePage_.data(), [this, push] {
-        if (push != push_ || showing_ != Showing::Loading) return;
-        dropEnginePage();
-        showNotice(QStringLiteral("This message could not be shown: its page took too long to "
-                                  "lay out."));
-    });
+    watchRendererFrom(enginePage_->renderProcessPid());
+    sinceHandOver_.start();
+    watch_.start();
+}
+
+// The renderer may serve more than one page (or start only now, for this one): its work on the
+// page handed over counts from now.
+void WebPageView::watchRendererFrom(qint64 pid) {
+    watchedPid_ = pid;
+    cpuAtHandOver_ = processCpuTime(pid).value_or(std::chrono::milliseconds(0));
+}
+
+// A page not shown once its renderer has spent kShowWithin of CPU time on it, or kGiveUpAfter
+// on the clock, gives way to the notice.
+void WebPageView::watchRenderer() {
+    if (showing_ != Showing::Loading || !enginePage_ || settled_) {
+        watch_.stop();
+        return;
+    }
+    const qint64 pid = enginePage_->renderProcessPid();
+    if (pid != watchedPid_) watchRendererFrom(pid);
+    const auto cpu = processCpuTime(pid);
+    const bool overBudget = cpu && *cpu - cpuAtHandOver_ >= kShowWithin;
+    if (!overBudget && !sinceHandOver_.hasExpired(kGiveUpAfter.count())) return;
+    watch_.stop();
+    dropEnginePage();
+    showNotice(QStringLiteral("This message could not be shown: its page took too long to "
+                              "lay out."));
 }
 
 void WebPageView::startEngine() {
@@ -332,6 +354,9 @@ void WebPageView::newEnginePage() {
                 if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) loaded(true);
                 if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) loaded(false);
             });
+    connect(enginePage_, &QWebEnginePage::renderProcessPidChanged, this, [this](qint64 pid) {
+        if (showing_ == Showing::Loading && !settled_) watchRendererFrom(pid);
+    });
     connect(enginePage_, &QWebEnginePage::renderProcessTerminated, this, [this] {
         dropEnginePage();
         showNotice(QStringLiteral("This message could not be shown: the page engine stopped "
@@ -363,15 +388,19 @@ void WebPageView::loaded(bool ok) {
         showNotice(QStringLiteral("This message could not be shown."));
         return;
     }
-    // The page's text comes back once the renderer has laid the page out.
+    // The answer comes once the renderer has laid the page out: a number, not the page's text.
     QPointer<WebPageView> self(this);
-    enginePage_->toPlainText([self, push](const QString&) {
-        if (!self || push != self->push_ || self->settled_ || !self->engineView_) return;
-        self->settled_ = true;
-        self->stack_->setCurrentWidget(self->engineView_);
-        self->setShowing(Showing::Page);
-        if (self->printer_) self->printOn(self->printer_);
-    });
+    enginePage_->runJavaScript(QStringLiteral("document.documentElement.scrollHeight"),
+                               QWebEngineScript::ApplicationWorld, [self, push](const QVariant&) {
+                                   if (!self || push != self->push_ || self->settled_ ||
+                                       !self->engineView_)
+                                       return;
+                                   self->settled_ = true;
+                                   self->watch_.stop();
+                                   self->stack_->setCurrentWidget(self->engineView_);
+                                   self->setShowing(Showing::Page);
+                                   if (self->printer_) self->printOn(self->printer_);
+                               });
 }
 
 void WebPageView::showNotice(const QString& why) {
@@ -392,7 +421,7 @@ QByteArray WebPageView::serve(const QUrl& url, QString* mimeType) {
     if (url.host() != kHost || !path.startsWith(pushPrefix_ + u'/')) return {};
     path.remove(0, pushPrefix_.size());
     if (!url.hasQuery() && path == (pagePath_.isEmpty() ? kNoFile : pagePath_)) {
-        *mimeType = QStringLiteral("text/html");
+        *mimeType = QStringLiteral("text/html; charset=utf-8");
         return pushedBytes_;
     }
     QUrl name = QUrl::fromLocalFile(path);

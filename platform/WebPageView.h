@@ -1,22 +1,30 @@
 #pragma once
 // The message previews' page view (contract in BrowserView.h), on the page engine of
-// PageEngine.h. The contract stays synchronous for its callers: the page is read and changed as
-// a PreparedPage (its text, its pictures' sources, the block put at its body's start) and the
-// engine is handed the result once the notifications have run, through the program's own scheme,
-// which serves that page and the pictures the page may show (PageResources.h) and nothing else.
-// Links are not followed; nothing dropped on the view is opened.
+// PageEngine.h. The contract stays synchronous for its callers: the page is read, parsed as a
+// PreparedPage, changed and written out by the view's worker (PagePreparer.h), which gives the
+// view the page's text and pictures' sources with the parsed page; what callers change (the
+// pictures' sources, the block put at the body's start) is recorded and applied in the worker,
+// and the engine is handed the finished bytes once the notifications have run, through the
+// program's own scheme, which serves that page (UTF-8) and the pictures the page may show
+// (PageResources.h) and nothing else. The text read after insertAtBodyStart() holds the block
+// once the worker has applied it, before the page shows. Links are not followed; nothing
+// dropped on the view is opened.
 //
-// The engine is started only once the view is on screen or asked to print. A page the engine has
-// not shown within kShowWithin, or whose renderer ends, is dropped with its renderer and the view
-// shows a short notice in its place. A new page never waits for a renderer still busy with the
-// last one: that renderer is dropped.
+// The engine is started only once the view is on screen or asked to print. A page is shown once
+// the engine has loaded and laid it out. A page whose renderer has spent kShowWithin of CPU time
+// on it since the hand-over without showing it, or that is not shown within kGiveUpAfter on the
+// clock, or whose renderer ends, is dropped with its renderer and the view shows a short notice
+// in its place. A new page never waits for a renderer still busy with the last one: that
+// renderer is dropped.
 
 #include "platform/BrowserView.h"
+#include "platform/PagePreparer.h"
 #include "platform/PageResources.h"
-#include "platform/PreparedPage.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <chrono>
 #include <memory>
 
@@ -33,7 +41,13 @@ namespace platform {
 class WebPageView : public BrowserView {
     Q_OBJECT
 public:
+    // The renderer's CPU time a page may take to show; counted as work, a busy machine that
+    // gives the renderer little of a CPU does not drop an ordinary page.
     static constexpr std::chrono::milliseconds kShowWithin{10000};
+    // The clock's bound, far above what an ordinary page takes on any busy machine: where the
+    // renderer shares its CPUs with many processes that only compute, it may get a few percent
+    // of one, and an ordinary page of a few seconds' work then takes minutes.
+    static constexpr std::chrono::milliseconds kGiveUpAfter{600000};
     // The most of a page file that is shown; what lies beyond is left out, with a note.
     static constexpr qint64 kMaxPageBytes = 8 * 1024 * 1024;
 
@@ -86,6 +100,9 @@ private:
     void pageChanged();
     void queueShow();
     void showInEngine();
+    void handOver(quint64 push, PagePreparer::Written written);
+    void watchRenderer();
+    void watchRendererFrom(qint64 pid);
     void startEngine();
     void newEnginePage();
     void dropEnginePage();
@@ -107,7 +124,9 @@ private:
     QString location_;
     QString pagePath_; // the file shown, empty for none
     bool silent_ = false;
-    PreparedPage page_;
+    PagePreparer::Facts facts_;
+    std::vector<PagePreparer::Change> changes_; // not yet handed to the worker
+    std::unique_ptr<PagePreparer> preparer_;
     PageResources resources_;
     quint64 navigation_ = 0;
     // A hand-over of the page to the engine: each has addresses of its own (starting with
@@ -117,7 +136,12 @@ private:
     QByteArray pushedBytes_;
     bool pushPending_ = false;
     bool pushQueued_ = false;
-    bool settled_ = false;              // the engine showed the last page handed over and is free
+    bool settled_ = false; // the engine showed the last page handed over and is free
+    // The page handed over and not yet shown: its renderer's CPU time then, and the clock.
+    QTimer watch_;
+    qint64 watchedPid_ = 0;
+    std::chrono::milliseconds cpuAtHandOver_{0};
+    QElapsedTimer sinceHandOver_;
     std::shared_ptr<QPrinter> printer_; // a print waiting for the page, or printing
 };
 

@@ -59,6 +59,11 @@ bool isAddressLiteral(const QString& server) {
     return !s.isEmpty();
 }
 
+// How often a transfer raises Progress while it waits on the server, and the longest single
+// wait: the caller pumps its window's events on each Progress, and a page the user selects
+// meanwhile needs many short turns of them to be laid out.
+constexpr int kEventEveryMs = 50;
+
 CURL* newEasyHandle() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -129,6 +134,9 @@ struct CurlTransfer {
         sinceEvent.restart();
         emit component->Progress(sent, message->size());
     }
+    void progressWhenDue() {
+        if (sinceEvent.elapsed() >= kEventEveryMs) progress();
+    }
 
     // Replies to a command of our own are in the log already.
     static size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
@@ -174,7 +182,7 @@ struct CurlTransfer {
         try {
             if (t->cutNow()) return t->abandon();
             // The window stays alive while a reply is awaited after a Cancel as well.
-            if (t->sinceEvent.elapsed() >= 200) t->progress();
+            t->progressWhenDue();
             return t->cutNow() ? t->abandon() : 0;
         } catch (...) {
             return 1;
@@ -291,10 +299,34 @@ void* CurlSmtpComponent::handle() {
 }
 
 void CurlSmtpComponent::closeConnection() {
+    if (multi_ && curl_) curl_multi_remove_handle(multi_, curl_);
+    if (multi_) curl_multi_cleanup(multi_);
+    multi_ = nullptr;
     if (curl_) curl_easy_cleanup(curl_);
     curl_ = nullptr;
     socket_ = -1;
     dialogue_ = SmtpDialogue();
+}
+
+// libcurl waits on the server up to a second at a time inside curl_easy_perform(). The handle
+// stays with its multi handle after the transfer: the connection it keeps, and what
+// curl_easy_getinfo() finds of it, live there until the next transfer or closeConnection().
+int CurlSmtpComponent::perform(const std::function<void()>& waited) {
+    if (!multi_) multi_ = curl_multi_init();
+    if (!multi_ || !curl_) return CURLE_OUT_OF_MEMORY;
+    curl_multi_remove_handle(multi_, curl_); // the last transfer's
+    if (curl_multi_add_handle(multi_, curl_) != CURLM_OK) return CURLE_FAILED_INIT;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi_, &running) != CURLM_OK) return CURLE_FAILED_INIT;
+        int queued = 0;
+        while (const CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+            if (message->msg == CURLMSG_DONE) return message->data.result;
+        }
+        if (running == 0) return CURLE_OK;
+        curl_multi_poll(multi_, nullptr, 0, kEventEveryMs, nullptr);
+        if (waited) waited();
+    }
 }
 
 // The end of a run: QUIT through this handle, so the log has it and a server that does not
@@ -324,7 +356,7 @@ void CurlSmtpComponent::quitConnection() {
     curl_easy_setopt(curl_, CURLOPT_DEBUGDATA, &t);
     curl_easy_setopt(curl_, CURLOPT_SOCKOPTFUNCTION, &CurlTransfer::newSocket);
     curl_easy_setopt(curl_, CURLOPT_SOCKOPTDATA, &t);
-    curl_easy_perform(curl_);
+    perform({});
     detachTransfer(curl_);
     writeLog(QStringList{stamp() + QStringLiteral(" Close")} + t.lines + dialogue_.takeLogLines());
 }
@@ -402,7 +434,9 @@ int CurlSmtpComponent::transferOnce(const QByteArray& message, QStringList& log,
     if (routes) curl_easy_setopt(curl, CURLOPT_CONNECT_TO, routes.get());
 
     TransferOutcome outcome;
-    outcome.curl = curl_easy_perform(curl);
+    outcome.curl = CURLcode(perform([&t] {
+        if (!t.cancelled()) t.progressWhenDue();
+    }));
     detachTransfer(curl);
     curl_off_t resolveTime = 0, connectTime = 0;
     long connections = 0;

@@ -21,6 +21,7 @@
 
 #include <QStringList>
 #include <atomic>
+#include <functional>
 
 namespace platform {
 
@@ -59,6 +60,9 @@ private:
     void closeConnection();
     // Ends the kept connection at the end of the run, with its QUIT in the log.
     void quitConnection();
+    // Runs the transfer set up on the kept handle, as curl_easy_perform() would, but waiting on
+    // the server in short waits with `waited` after each (a CURLcode).
+    int perform(const std::function<void()>& waited);
     void writeLog(const QStringList& lines) const;
 
     QString trustedCertificates_;
@@ -67,7 +71,8 @@ private:
     int replyTimeout_ = 300;
     std::atomic<bool> sending_{false};
     std::atomic<bool> cancelRequested_{false};
-    void* curl_ = nullptr;  // the easy handle whose cache keeps the connection between Sends
+    void* curl_ = nullptr;  // the easy handle, kept between Sends
+    void* multi_ = nullptr; // its multi handle, whose cache keeps the connection between Sends
     SmtpDialogue dialogue_; // the kept connection's dialogue
     int socket_ = -1;       // the kept connection's socket, for a Cancel to shut down
 };

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -49,6 +50,28 @@ TEST(EventPump, RunsWhatIsWaitingAndReturns) {
     QTimer::singleShot(0, [&] { ++ran; });
     defaultService<EventPump>().pump();
     EXPECT_EQ(ran, 2);
+}
+
+// The page engine posts each step of its work from the last: a page needs the chain to run on.
+TEST(EventPump, RunsWhatTheWaitingEventsPostInTurnButNoEndlessChain) {
+    int chained = 0;
+    std::function<void()> step = [&] {
+        if (++chained < 5)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), step, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(QCoreApplication::instance(), step, Qt::QueuedConnection);
+    defaultService<EventPump>().pump();
+    EXPECT_EQ(chained, 5);
+
+    bool endless = true;
+    std::function<void()> again = [&] {
+        if (endless)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), again, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(QCoreApplication::instance(), again, Qt::QueuedConnection);
+    defaultService<EventPump>().pump(); // returns
+    endless = false;
+    QCoreApplication::processEvents();
 }
 
 TEST(ProgramEnd, EndsTheProcessAtOnceWithItsCode) {

@@ -14,6 +14,11 @@ CpuLoad::CpuLoad(int processes) {
         if (child == 0) {
             // Ends with the test even when the test itself is killed.
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            // A session of its own, as another program's process has: the scheduler shares
+            // the CPUs between sessions first, and processes left in the test's own session
+            // would take its share from the test and the page engine it starts, as no other
+            // program on the machine can.
+            ::setsid();
             volatile unsigned long long spin = 0;
             for (;;)
                 spin = spin + 1;

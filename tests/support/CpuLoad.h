@@ -1,6 +1,7 @@
 #pragma once
-// A busy machine for the tests that must hold on one: processes that only compute, started by
-// the test beside itself and ended with it (SIGKILL and a wait, also when the test fails).
+// A busy machine for the tests that must hold on one: processes that only compute, each in a
+// session of its own as other programs' processes are, started by the test beside itself and
+// ended with it (SIGKILL and a wait, also when the test fails).
 
 #include <sys/types.h>
 #include <vector>

@@ -30,6 +30,8 @@ QString SmtpTestServer::start(const Options& options) {
                      options.user, "--password", options.password};
     for (const QString& refused : options.refusedRecipients)
         args << "--refuse" << refused;
+    if (options.replyDelaySeconds > 0)
+        args << "--reply-delay" << QString::number(options.replyDelaySeconds);
     if (options.tls) {
         const QString error = makeTestCertificate(folder_.file("key.pem"), certificate(),
                                                   folder_.file("openssl.log"));

@@ -31,6 +31,7 @@ public:
         QString password = QStringLiteral("password");
         QStringList refusedRecipients; // answered with 550 at RCPT TO
         bool tls = false;
+        double replyDelaySeconds = 0; // each reply, the greeting too, comes this late
     };
 
     SmtpTestServer() = default;

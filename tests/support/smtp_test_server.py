@@ -30,6 +30,14 @@ from aiosmtpd.smtp import SMTP, AuthResult
 
 
 class QuickAckSMTP(SMTP):
+    reply_delay = 0.0
+
+    # A slow server: each reply, the greeting included, comes only after the delay.
+    async def push(self, status):
+        if self.reply_delay:
+            await asyncio.sleep(self.reply_delay)
+        await super().push(status)
+
     def connection_made(self, transport):
         n = next(Handler.counter)
         with open(os.path.join(self.event_handler.folder, "%d.conn" % n), "wb"):
@@ -102,7 +110,9 @@ async def main():
     p.add_argument("--refuse", action="append", default=[])
     p.add_argument("--cert")
     p.add_argument("--key")
+    p.add_argument("--reply-delay", type=float, default=0.0)
     args = p.parse_args()
+    QuickAckSMTP.reply_delay = args.reply_delay
     refused = {a.lower() for a in args.refuse}
     loop = asyncio.get_running_loop()
     check = authenticator(args.user, args.password)

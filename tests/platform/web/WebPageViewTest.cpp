@@ -3,6 +3,7 @@
 #include "platform/WebPageView.h"
 #include "tests/support/BrowserViewContract.h"
 #include "tests/support/FakePrintService.h"
+#include "tests/support/PreviewPages.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WebPageWait.h"
 #include "tests/support/WhenModalOpens.h"
@@ -40,14 +41,6 @@ struct ShownView {
 
 bool processAlive(qint64 pid) {
     return pid > 0 && ::kill(pid_t(pid), 0) == 0;
-}
-
-// One letter followed by many combining marks: the renderer lays it out for minutes.
-QByteArray markedLetter() {
-    QByteArray page = "<p>a";
-    for (int i = 0; i < 256000; ++i)
-        page += "\xCC\x81";
-    return page + "</p>";
 }
 
 } // namespace
@@ -160,7 +153,7 @@ TEST(WebPageView, PrintsALongPageToThePdfFileChosenInThePrintDialog) {
 // view; left alone, the page is replaced by the notice, after its notifications as for any page.
 TEST(WebPageView, ABusyRendererHoldsNothingAndItsPageEndsInTheNotice) {
     TempFolder folder;
-    const QString busy = folder.write("busy.htm", markedLetter());
+    const QString busy = folder.write("busy.htm", markedLetter(256000));
     const QString small = folder.write("small.htm", "<p>Small page</p>");
     ShownView one;
     ShownView other;
@@ -177,7 +170,8 @@ TEST(WebPageView, ABusyRendererHoldsNothingAndItsPageEndsInTheNotice) {
         << "the busy renderer was left running";
 
     completed.clear();
-    EXPECT_EQ(showPage(one.view, busy), Showing::Notice);
+    // The notice comes once the renderer has spent its budget, or at the clock's far bound.
+    EXPECT_EQ(showPage(one.view, busy, 660000), Showing::Notice);
     EXPECT_EQ(completed.count(), 1);
     EXPECT_TRUE(one.view.noticeText().contains("could not be shown"));
     EXPECT_EQ(showPage(one.view, small), Showing::Page);
