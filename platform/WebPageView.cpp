@@ -84,7 +84,8 @@ QString readPage(const QString& path) {
 } // namespace
 
 // Only the page handed over is loaded, and jumps within it: no link, form or refresh takes the
-// view anywhere else, and nothing opens in a frame.
+// view anywhere else, and nothing opens in a frame. Once handed over, the page is never loaded
+// anew either: a reload or a refresh of its own address would run again and again.
 class WebPageView::Page : public QWebEnginePage {
 public:
     Page(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
@@ -92,7 +93,10 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        return isMainFrame && type != NavigationTypeFormSubmitted &&
+        if (!isMainFrame) return false;
+        // The view's own load() is the only typed navigation.
+        if (type == NavigationTypeTyped) return url == handedOver;
+        return type == NavigationTypeLinkClicked && url.hasFragment() &&
                url.adjusted(QUrl::RemoveFragment) == handedOver.adjusted(QUrl::RemoveFragment);
     }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
@@ -131,7 +135,9 @@ WebPageView::WebPageView(QWidget* parent)
 }
 
 WebPageView::~WebPageView() {
-    // The pages go before their profile; a page still printing takes the profile with it.
+    // The pages go before their profile; a page still printing takes the profile with it, and
+    // asks for nothing more of this view, whose scheme handler goes with it.
+    if (profile_) profile_->removeAllUrlSchemeHandlers();
     dropEnginePage();
     QList<QWebEngineView*> printing;
     for (const QPointer<QWebEngineView>& dropped : std::as_const(dropped_)) {
@@ -167,6 +173,8 @@ QString WebPageView::cutNote() {
 void WebPageView::navigate(const QString& address) {
     const quint64 navigation = ++navigation_;
     cancelReports();
+    // A print waiting for the last page goes with it: this page is not the one asked for.
+    printer_.reset();
     location_ = address;
     const QString file = pageFileOf(address);
     pagePath_ = file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
@@ -275,22 +283,27 @@ void WebPageView::showInEngine() {
         return;
     }
     pushPending_ = false;
-    // A renderer that has not finished the last page may be busy with it for long.
-    if (!settled_ || !enginePage_) newEnginePage();
+    // A renderer that has not finished the last page may be busy with it for long; a page being
+    // printed stays the page it was asked on.
+    if (!settled_ || !enginePage_ || engineView_->property(kPrinting).toBool()) newEnginePage();
     settled_ = false;
     const quint64 push = ++push_;
     pushPrefix_ = QStringLiteral("/%1").arg(push);
     // A page may name one picture many times: each source is made an address once.
     const QString prefix = QStringLiteral("%1://%2%3/?src=").arg(kPageScheme, kHost, pushPrefix_);
     QHash<QString, QString> addresses;
+    servable_.clear();
     pushedBytes_ = page_.forEngine([&](const QString& source, bool setAsPath) {
-        // A name relative to the page's folder is served as the engine resolves it.
-        if (!setAsPath && !source.startsWith(u'/') && QUrl(source).scheme().isEmpty())
+        // A page comes from mail, so the files it names itself are none of its business: it may
+        // name another message's, or the mailbox's own. It shows the pictures the program
+        // pointed it at (its message's parts) and its "cid:" pictures as the resolver has them.
+        if (!setAsPath && QUrl(source).scheme().compare(u"cid", Qt::CaseInsensitive) != 0)
             return source;
         QString& address = addresses[setAsPath ? u'\n' + source : source];
         if (address.isEmpty()) {
             const QString name =
                 setAsPath ? resources_.nameOfSource(source).toString(QUrl::FullyEncoded) : source;
+            servable_.insert(name);
             address = prefix + QString::fromLatin1(QUrl::toPercentEncoding(name));
         }
         return address;
@@ -302,7 +315,7 @@ void WebPageView::showInEngine() {
     enginePage_->handedOver = url;
     setShowing(Showing::Loading);
     enginePage_->load(url);
-    QTimer::singleShot(kShowWithin, enginePage_.data(), [this, push] {
+    QTimer::singleShot(kShowWithin, this, [this, push] {
         if (push != push_ || showing_ != Showing::Loading) return;
         dropEnginePage();
         showNotice(QStringLiteral("This message could not be shown: its page took too long to "
@@ -395,10 +408,11 @@ QByteArray WebPageView::serve(const QUrl& url, QString* mimeType) {
         *mimeType = QStringLiteral("text/html");
         return pushedBytes_;
     }
-    QUrl name = QUrl::fromLocalFile(path);
-    if (path == u'/' && url.hasQuery())
-        name = QUrl(QUrlQuery(url).queryItemValue(QStringLiteral("src"), QUrl::FullyDecoded),
-                    QUrl::StrictMode);
+    // Only the names the hand-over made addresses for: the page may write such an address
+    // itself, naming any file.
+    const QString source = QUrlQuery(url).queryItemValue(QStringLiteral("src"), QUrl::FullyDecoded);
+    if (path != u'/' || !servable_.contains(source)) return {};
+    const QUrl name(source, QUrl::StrictMode);
     const QByteArray bytes = resources_.bytesFor(name);
     *mimeType = QMimeDatabase().mimeTypeForFileNameAndData(name.fileName(), bytes).name();
     return bytes;
@@ -407,8 +421,12 @@ QByteArray WebPageView::serve(const QUrl& url, QString* mimeType) {
 void WebPageView::print() {
     QString jobName = QFileInfo(pagePath_).fileName();
     QPointer<WebPageView> self(this);
-    const PrintService::Job job{jobName, bodyText(), [self](std::shared_ptr<QPrinter> printer) {
-                                    if (!self) return false;
+    const quint64 navigation = navigation_;
+    const PrintService::Job job{jobName, bodyText(),
+                                [self, navigation](std::shared_ptr<QPrinter> printer) {
+                                    // Another page since (a selection while the dialog was
+                                    // open) is not the one asked for.
+                                    if (!self || self->navigation_ != navigation) return false;
                                     self->printOn(std::move(printer));
                                     return true;
                                 }};

@@ -3,7 +3,10 @@
 // PageEngine.h. The contract stays synchronous for its callers: the page is read and changed as
 // a PreparedPage (its text, its pictures' sources, the block put at its body's start) and the
 // engine is handed the result once the notifications have run, through the program's own scheme,
-// which serves that page and the pictures the page may show (PageResources.h) and nothing else.
+// which serves that page and the pictures the page may show and nothing else: those the program
+// pointed it at with setImageSource() (the message's own parts; read as PageResources.h allows)
+// and its "cid:" pictures that the resolver turns into paths. Files the page names itself, by any
+// form, are not served: a page comes from mail, and every message of an account shares a folder.
 // Links are not followed; nothing dropped on the view is opened.
 //
 // The engine is started only once the view is on screen or asked to print. A page the engine has
@@ -17,6 +20,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <chrono>
 #include <memory>
 
@@ -115,6 +119,7 @@ private:
     quint64 push_ = 0;
     QString pushPrefix_;
     QByteArray pushedBytes_;
+    QSet<QString> servable_; // the pictures' names the hand-over made addresses for
     bool pushPending_ = false;
     bool pushQueued_ = false;
     bool settled_ = false;              // the engine showed the last page handed over and is free
