@@ -19,25 +19,30 @@ namespace {
 const QByteArray kRefresh = "<meta http-equiv=refresh content=0>";
 
 // The forms, `hidden` being the element the engine must not get; `at` the listener's address.
-QList<std::pair<QByteArray, QByteArray>> hostilePages(const QByteArray& at) {
+using Page = std::pair<QByteArray, QByteArray>; // what it is, its markup
+
+QList<Page> hostilePages(const QByteArray& at) {
     const QByteArray preconnect = "<link rel=preconnect href='" + at + "/preconnect'>";
     const QByteArray prefetch = "<link rel=prefetch href='" + at + "/prefetch'>";
-    QList<std::pair<QByteArray, QByteArray>> pages;
+    QList<Page> pages;
     for (const QByteArray& hidden : {kRefresh, preconnect, prefetch}) {
-        pages.append({"comment opened as closed", "<!-->" + hidden + "-->"});
-        pages.append({"comment in a text area", "<textarea><!--</textarea>" + hidden + "-->"});
-        pages.append({"comment in the title", "<title><!--</title>" + hidden + "--></title>"});
+        pages.append(Page{"comment opened as closed: " + hidden, "<!-->" + hidden + "-->"});
+        pages.append(Page{"comment in a text area: " + hidden,
+                          "<textarea><!--</textarea>" + hidden + "--></textarea>"});
+        pages.append(Page{"comment in the title: " + hidden,
+                          "<title><!--</title>" + hidden + "--></title>"});
     }
-    pages.append({"stylesheet preconnect",
-                  "<link rel='stylesheet preconnect' href='" + at + "/sheet.css'>"});
-    pages.append(
-        {"stylesheet prefetch", "<link rel='stylesheet\tprefetch' href='" + at + "/sheet.css'>"});
-    pages.append({"end tag in a picture's address in a text area",
-                  "<textarea><img src=\"</textarea><meta/http-equiv='refresh'/content='0'>\">"});
-    pages.append({"a style sheet's text inside svg",
-                  "<svg><style>" + kRefresh + "p { color: red }</style></svg>"});
-    pages.append(
-        {"a doctype's identifier", "<!DOCTYPE html PUBLIC \"x>" + kRefresh + "\"><html><body>"});
+    pages.append(Page{"stylesheet preconnect",
+                      "<link rel='stylesheet preconnect' href='" + at + "/sheet.css'>"});
+    pages.append(Page{"stylesheet prefetch",
+                      "<link rel='stylesheet\tprefetch' href='" + at + "/sheet.css'>"});
+    pages.append(Page{"end tag in a picture's address in a text area",
+                      "<textarea><img src=\"</textarea><meta/http-equiv='refresh'/content='0'>\">"
+                      "</textarea>"});
+    pages.append(Page{"a style sheet's text inside svg",
+                      "<svg><style>" + kRefresh + "p { color: red }</style></svg>"});
+    pages.append(Page{"a doctype's identifier",
+                      "<!DOCTYPE html SYSTEM \"x>" + kRefresh + "\"><html><body>"});
     return pages;
 }
 
