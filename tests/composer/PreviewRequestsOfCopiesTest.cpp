@@ -64,9 +64,9 @@ TEST_F(PreviewRequestsOfCopies, AReplyAndAForwardShowTheOriginalsPicture) {
         dialogs.messageAnswers = {platform::vbNo}; // the other attachments stay behind
         (w.*copy.open)();
         editor.html = kPage;
-        const QString id = composer.SaveMessage(9);
-        ASSERT_FALSE(id.isEmpty());
-        previewCopy(id);
+        const std::optional<QString> id = composer.SaveMessage(9);
+        ASSERT_TRUE(id && !id->isEmpty());
+        previewCopy(*id);
         EXPECT_EQ(loadedPictureWidth(*w.Viewer1, 0), 20);
     }
 }
