@@ -13,9 +13,11 @@
 // in place (before them, what the view reads may still be the last page's). A navigation started
 // before they all arrived cancels the rest of them, so only the page now shown reports.
 //
-// Images. The view serves an image whose source is a local path (full, or relative to the
-// page's folder), a "file:" address, or "cid:" followed by a content id, which the resolver
-// set with setCidResolver() turns into a local path. Any other source shows nothing.
+// Images. The view serves an image whose source was set with setImageSource() to a local path
+// (full, or relative to the page's folder) or a "file:" address, and one whose source is "cid:"
+// followed by a content id, which the resolver set with setCidResolver() turns into a local path.
+// Any other source shows nothing; whether a file the page names itself shows is the view's own
+// rule (the previews' view, WebPageView.h, serves none).
 
 #include <QObject>
 #include <QString>

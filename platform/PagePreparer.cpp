@@ -117,41 +117,45 @@ void PagePreparer::writeOut(std::vector<Change> changes, const QString& addressP
         std::lock_guard lock(mutex_);
         page = page_;
     }
-    enqueue({page, [this, page, changes = std::move(changes), addressPrefix, pageFolder,
-                    done = std::move(done)] {
-                 if (!prepared_) return;
-                 bool textChanged = false;
-                 for (const Change& change : changes) {
-                     if (change.kind == Change::Kind::InsertAtBodyStart) {
-                         prepared_->insertAtBodyStart(change.text);
-                         textChanged = true;
-                     } else {
-                         prepared_->setImageSource(change.index, change.text);
-                     }
+    enqueue(
+        {page, [this, page, changes = std::move(changes), addressPrefix, pageFolder,
+                done = std::move(done)] {
+             if (!prepared_) return;
+             bool textChanged = false;
+             for (const Change& change : changes) {
+                 if (change.kind == Change::Kind::InsertAtBodyStart) {
+                     prepared_->insertAtBodyStart(change.text);
+                     textChanged = true;
+                 } else {
+                     prepared_->setImageSource(change.index, change.text);
                  }
-                 PageResources names;
-                 names.startPage(pageFolder);
-                 // A page may name one picture many times: each source is made an address once.
-                 QHash<QString, QString> addresses;
-                 Written written;
-                 written.bytes = prepared_->forEngine([&](const QString& source, bool setAsPath) {
-                     // A name relative to the page's folder is served as the engine resolves it.
-                     if (!setAsPath && !source.startsWith(u'/') && QUrl(source).scheme().isEmpty())
-                         return source;
-                     QString& address = addresses[setAsPath ? u'\n' + source : source];
-                     if (address.isEmpty()) {
-                         const QString name =
-                             setAsPath ? names.nameOfSource(source).toString(QUrl::FullyEncoded)
-                                       : source;
-                         address =
-                             addressPrefix + QString::fromLatin1(QUrl::toPercentEncoding(name));
-                     }
-                     return address;
-                 });
-                 written.facts = factsOf(*prepared_, textChanged);
-                 written.textChanged = textChanged;
-                 if (!superseded(page)) done(std::move(written));
-             }});
+             }
+             PageResources names;
+             names.startPage(pageFolder);
+             // A page may name one picture many times: each source is made an address once.
+             QHash<QString, QString> addresses;
+             Written written;
+             written.bytes = prepared_->forEngine([&](const QString& source, bool setAsPath) {
+                 // A page comes from mail, so the files it names itself are none of its
+                 // business: it may name another message's, or the mailbox's own. It shows
+                 // the pictures the program pointed it at (its message's parts) and its
+                 // "cid:" pictures as the resolver has them.
+                 if (!setAsPath && QUrl(source).scheme().compare(u"cid", Qt::CaseInsensitive) != 0)
+                     return source;
+                 QString& address = addresses[setAsPath ? u'\n' + source : source];
+                 if (address.isEmpty()) {
+                     const QString name =
+                         setAsPath ? names.nameOfSource(source).toString(QUrl::FullyEncoded)
+                                   : source;
+                     written.servable.insert(name);
+                     address = addressPrefix + QString::fromLatin1(QUrl::toPercentEncoding(name));
+                 }
+                 return address;
+             });
+             written.facts = factsOf(*prepared_, textChanged);
+             written.textChanged = textChanged;
+             if (!superseded(page)) done(std::move(written));
+         }});
 }
 
 } // namespace platform

@@ -11,6 +11,7 @@
 // own.
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <condition_variable>
@@ -42,6 +43,8 @@ public:
         Facts facts; // its body text only where textChanged
         bool textChanged = false;
         QByteArray bytes;
+        // The names of the pictures the bytes were given addresses for: all the page may load.
+        QSet<QString> servable;
     };
 
     // Pages are read up to `maxBytes`; a longer one ends with `cutNote` in bold.
@@ -56,9 +59,10 @@ public:
     void prepare(const QString& path, std::function<void(Facts)> done);
 
     // Applies `changes`, in order, to the page last prepared and writes it out in UTF-8, each
-    // picture's source made an address of the engine's: `addressPrefix` followed by the
-    // percent-encoded name of the source (a source set as a local path becomes a "file:" name,
-    // one relative to the page's folder `pageFolder` stays as written). `done` gets the bytes
+    // picture the program pointed the page at and each "cid:" picture made an address of the
+    // engine's: `addressPrefix` followed by the percent-encoded name of the source (a source set
+    // as a local path becomes a "file:" name under the page's folder `pageFolder`). Every other
+    // source the page names itself stays as written, and is not served. `done` gets the bytes
     // and the facts as the changes left them, unless a newer page came meanwhile.
     void writeOut(std::vector<Change> changes, const QString& addressPrefix,
                   const QString& pageFolder, std::function<void(Written)> done);

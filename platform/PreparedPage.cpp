@@ -5,6 +5,7 @@
 #include <libxml/HTMLtree.h>
 #include <libxml/tree.h>
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace platform {
@@ -32,33 +33,114 @@ xmlNode* childNamed(xmlNode* parent, const char* name) {
     return nullptr;
 }
 
-// A <link> that loads something the page shows: a style sheet. Every other kind only tells the
-// engine what to fetch or connect to ahead of time.
-bool isHintLink(const xmlNode* element) {
-    const QStringList rels = attributeOf(element, "rel").toLower().split(u' ', Qt::SkipEmptyParts);
-    return !rels.contains(QStringLiteral("stylesheet"));
+// The kinds of a <link> that load something the page shows: a style sheet, perhaps an alternate
+// one. Every other kind only tells the engine what to fetch or connect to ahead of time, also
+// beside "stylesheet" in one rel ("stylesheet preconnect").
+QStringList sheetKinds(const xmlNode* link) {
+    static const QRegularExpression blanks(QStringLiteral("[ \t\n\f\r]+"));
+    QStringList kinds = attributeOf(link, "rel").toLower().split(blanks, Qt::SkipEmptyParts);
+    kinds.removeIf(
+        [](const QString& kind) { return kind != u"stylesheet" && kind != u"alternate"; });
+    return kinds.contains(QStringLiteral("stylesheet")) ? kinds : QStringList();
 }
 
+// A refresh loads another address; the page's own encoding or policy declarations would stand
+// beside ours. A script never runs, and its text is read as markup inside <svg> or <math>.
 bool reachesOut(const xmlNode* element) {
-    if (isElementNamed(element, "base")) return true;
-    if (isElementNamed(element, "link")) return isHintLink(element);
-    // A refresh loads another address; the page's own encoding or policy declarations would
-    // stand beside ours.
+    if (isElementNamed(element, "base") || isElementNamed(element, "script")) return true;
+    if (isElementNamed(element, "link")) return sheetKinds(element).isEmpty();
     if (isElementNamed(element, "meta"))
         return !attributeOf(element, "http-equiv").isEmpty() ||
                !attributeOf(element, "charset").isEmpty();
     return false;
 }
 
+// The elements whose content the engine reads as text up to their end tag, where libxml2 reads
+// markup: an element or attribute value inside holding that end tag would let what follows it
+// through as markup. They keep their text alone.
+bool holdsOnlyText(const xmlNode* element) {
+    for (const char* name : {"title", "textarea", "xmp", "iframe", "noembed", "noframes"})
+        if (isElementNamed(element, name)) return true;
+    return false;
+}
+
+void keepTextOnly(xmlNode* element) {
+    xmlChar* text = xmlNodeGetContent(element);
+    xmlNodeSetContent(element, nullptr);
+    if (text && *text) xmlAddChild(element, xmlNewDocText(element->doc, text));
+    xmlFree(text);
+}
+
+// libxml2 writes a style sheet's text as it is, and inside <svg> or <math> the engine reads it
+// as markup. "<" stands only in a string, a comment or the "<!--" the sheet's rules ignore, so as
+// the escape "\3C " it means the same to the sheet and is no tag to the engine.
+void keepSheetFromMarkup(xmlNode* style) {
+    xmlChar* raw = xmlNodeGetContent(style);
+    QString sheet = QString::fromUtf8(reinterpret_cast<const char*>(raw));
+    xmlFree(raw);
+    if (!sheet.contains(u'<')) return;
+    sheet.remove(QStringLiteral("<!--"));
+    sheet.replace(u'<', QStringLiteral("\\3C "));
+    xmlNodeSetContent(style, nullptr);
+    xmlAddChild(style, xmlNewDocText(style->doc, x(sheet.toUtf8().constData())));
+}
+
+// Whatever libxml2 made of the page, what it writes out is read the same by the engine, so
+// nothing it removed comes back: comments and processing instructions go (libxml2 ends a comment
+// elsewhere than the engine: "<!-->" is a whole one to the engine), and so do a doctype's
+// identifiers that hold a ">", which would end it early.
+void keepAsRead(xmlNode* node) {
+    if (isElementNamed(node, "style")) keepSheetFromMarkup(node);
+    if (node->type == XML_ELEMENT_NODE && holdsOnlyText(node)) keepTextOnly(node);
+    if (isElementNamed(node, "link")) {
+        const QString kinds = sheetKinds(node).join(u' ');
+        for (xmlAttr* attribute = node->properties; attribute;) {
+            xmlAttr* next = attribute->next;
+            if (xmlStrcasecmp(attribute->name, x("rel")) == 0) xmlRemoveProp(attribute);
+            attribute = next;
+        }
+        xmlSetProp(node, x("rel"), x(kinds.toUtf8().constData()));
+    }
+}
+
+bool leftOut(const xmlNode* node, const xmlNode* root) {
+    if (node->type == XML_COMMENT_NODE || node->type == XML_PI_NODE) return true;
+    return node->type == XML_ELEMENT_NODE && node != root && reachesOut(node);
+}
+
+void dropIfItEndsEarly(const xmlChar*& identifier) {
+    if (!identifier || !xmlStrchr(identifier, '>')) return;
+    xmlFree(const_cast<xmlChar*>(identifier));
+    identifier = nullptr;
+}
+
+// What stands beside the root element: the doctype, comments and instructions.
+void keepOutsideAsRead(xmlDoc* doc) {
+    if (xmlDtd* dtd = doc->intSubset) {
+        dropIfItEndsEarly(dtd->ExternalID);
+        dropIfItEndsEarly(dtd->SystemID);
+    }
+    for (xmlNode* node = doc->children; node;) {
+        xmlNode* next = node->next;
+        if (node->type == XML_COMMENT_NODE || node->type == XML_PI_NODE) {
+            xmlUnlinkNode(node);
+            xmlFreeNode(node);
+        }
+        node = next;
+    }
+}
+
 void removeWhatReachesOut(xmlNode* root) {
+    keepOutsideAsRead(root->doc);
     for (xmlNode* node = root; node;) {
-        if (node->type == XML_ELEMENT_NODE && node != root && reachesOut(node)) {
+        if (leftOut(node, root)) {
             xmlNode* next = nextNode(node, root, true);
             xmlUnlinkNode(node);
             xmlFreeNode(node);
             node = next;
             continue;
         }
+        keepAsRead(node);
         node = nextNode(node, root);
     }
 }

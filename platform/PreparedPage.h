@@ -7,9 +7,12 @@
 // What the engine is given never reaches out, whatever the page says: a content security policy
 // allows pictures, style sheets and fonts only from the program's own scheme (and data: inside
 // the page); no script, frame, plug-in or form runs; hints that would open connections before any
-// request (prefetch, preconnect, dns-prefetch, preload), a <base> that would send relative names
-// elsewhere and a refresh that would load another address are left out. Long lines without a
-// break point wrap at the edge of the pane: a plain-text mail keeps its blanks as no-break spaces.
+// request (prefetch, preconnect, dns-prefetch, preload, also beside "stylesheet" in one rel), a
+// <base> that would send relative names elsewhere and a refresh that would load another address
+// are left out. What is written out is read by the engine as libxml2 read it, so nothing left out
+// comes back where the two parsers differ: comments go, and text-only elements keep only text.
+// Long lines without a break point wrap at the edge of the pane: a plain-text mail keeps its
+// blanks as no-break spaces.
 
 #include "platform/HtmlDocument.h"
 

@@ -68,7 +68,8 @@ void keepUntilPrinted(QWebEngineView* view, Sender* sender, Signal finished) {
 } // namespace
 
 // Only the page handed over is loaded, and jumps within it: no link, form or refresh takes the
-// view anywhere else, and nothing opens in a frame.
+// view anywhere else, and nothing opens in a frame. Once handed over, the page is never loaded
+// anew either: a reload or a refresh of its own address would run again and again.
 class WebPageView::Page : public QWebEnginePage {
 public:
     Page(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
@@ -76,7 +77,10 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        return isMainFrame && type != NavigationTypeFormSubmitted &&
+        if (!isMainFrame) return false;
+        // The view's own load() is the only typed navigation.
+        if (type == NavigationTypeTyped) return url == handedOver;
+        return type == NavigationTypeLinkClicked && url.hasFragment() &&
                url.adjusted(QUrl::RemoveFragment) == handedOver.adjusted(QUrl::RemoveFragment);
     }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
@@ -119,7 +123,9 @@ WebPageView::WebPageView(QWidget* parent)
 
 WebPageView::~WebPageView() {
     preparer_.reset();
-    // The pages go before their profile; a page still printing takes the profile with it.
+    // The pages go before their profile; a page still printing takes the profile with it, and
+    // asks for nothing more of this view, whose scheme handler goes with it.
+    if (profile_) profile_->removeAllUrlSchemeHandlers();
     dropEnginePage();
     QList<QWebEngineView*> printing;
     for (const QPointer<QWebEngineView>& dropped : std::as_const(dropped_)) {
@@ -155,6 +161,8 @@ QString WebPageView::cutNote() {
 void WebPageView::navigate(const QString& address) {
     const quint64 navigation = ++navigation_;
     cancelReports();
+    // A print waiting for the last page goes with it: this page is not the one asked for.
+    printer_.reset();
     location_ = address;
     const QString file = pageFileOf(address);
     pagePath_ = file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
@@ -292,8 +300,10 @@ void WebPageView::handOver(quint64 push, PagePreparer::Written written) {
             facts_.imageSources[change.index] = change.text;
     }
     pushedBytes_ = std::move(written.bytes);
-    // A renderer that has not finished the last page may be busy with it for long.
-    if (!settled_ || !enginePage_) newEnginePage();
+    servable_ = std::move(written.servable);
+    // A renderer that has not finished the last page may be busy with it for long; a page being
+    // printed stays the page it was asked on.
+    if (!settled_ || !enginePage_ || engineView_->property(kPrinting).toBool()) newEnginePage();
     settled_ = false;
     QUrl url;
     url.setScheme(QLatin1String(kPageScheme));
@@ -424,10 +434,11 @@ QByteArray WebPageView::serve(const QUrl& url, QString* mimeType) {
         *mimeType = QStringLiteral("text/html; charset=utf-8");
         return pushedBytes_;
     }
-    QUrl name = QUrl::fromLocalFile(path);
-    if (path == u'/' && url.hasQuery())
-        name = QUrl(QUrlQuery(url).queryItemValue(QStringLiteral("src"), QUrl::FullyDecoded),
-                    QUrl::StrictMode);
+    // Only the names the hand-over made addresses for: the page may write such an address
+    // itself, naming any file.
+    const QString source = QUrlQuery(url).queryItemValue(QStringLiteral("src"), QUrl::FullyDecoded);
+    if (path != u'/' || !servable_.contains(source)) return {};
+    const QUrl name(source, QUrl::StrictMode);
     const QByteArray bytes = resources_.bytesFor(name);
     *mimeType = QMimeDatabase().mimeTypeForFileNameAndData(name.fileName(), bytes).name();
     return bytes;
@@ -436,8 +447,12 @@ QByteArray WebPageView::serve(const QUrl& url, QString* mimeType) {
 void WebPageView::print() {
     QString jobName = QFileInfo(pagePath_).fileName();
     QPointer<WebPageView> self(this);
-    const PrintService::Job job{jobName, bodyText(), [self](std::shared_ptr<QPrinter> printer) {
-                                    if (!self) return false;
+    const quint64 navigation = navigation_;
+    const PrintService::Job job{jobName, bodyText(),
+                                [self, navigation](std::shared_ptr<QPrinter> printer) {
+                                    // Another page since (a selection while the dialog was
+                                    // open) is not the one asked for.
+                                    if (!self || self->navigation_ != navigation) return false;
                                     self->printOn(std::move(printer));
                                     return true;
                                 }};

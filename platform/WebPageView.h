@@ -6,7 +6,11 @@
 // pictures' sources, the block put at the body's start) is recorded and applied in the worker,
 // and the engine is handed the finished bytes once the notifications have run, through the
 // program's own scheme, which serves that page (UTF-8) and the pictures the page may show
-// (PageResources.h) and nothing else. The text read after insertAtBodyStart() holds the block
+// and nothing else:
+// those the program pointed it at with setImageSource() (the message's own parts; read as
+// PageResources.h allows) and its "cid:" pictures that the resolver turns into paths. Files the
+// page names itself, by any form, are not served: a page comes from mail, and every message of an
+// account shares a folder. The text read after insertAtBodyStart() holds the block
 // once the worker has applied it, before the page shows. Links are not followed; nothing
 // dropped on the view is opened.
 //
@@ -24,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <chrono>
 #include <memory>
@@ -134,6 +139,7 @@ private:
     quint64 push_ = 0;
     QString pushPrefix_;
     QByteArray pushedBytes_;
+    QSet<QString> servable_; // the pictures' names the hand-over made addresses for
     bool pushPending_ = false;
     bool pushQueued_ = false;
     bool settled_ = false; // the engine showed the last page handed over and is free

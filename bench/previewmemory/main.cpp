@@ -1,8 +1,9 @@
 // bench_previewmemory [REFERENCE_APP_DIR]: runs vantro on an Xvfb display with a newsletter (a
 // page with an inline picture) in its Mail In preview and prints the time from start to the main
-// window and the memory (PSS) of the program with all its child processes (the page engine's),
-// before and after the newsletter is selected; the screen with the newsletter goes to
-// previewmemory-N.png in the current folder. With a reference folder (the vantro of another
+// window and the memory of the program with all its child processes (the page engine's), before
+// and after the newsletter is selected: their PSS, and the distinct page frames they hold
+// together (run as root); the screen with the newsletter goes to previewmemory-N.png in the
+// current folder. With a reference folder (the vantro of another
 // build, e.g. the landed main), the same run with it follows, on the same machine and display.
 #include "core/ProfileFiles.h"
 #include "core/ProfileLists.h"
@@ -22,6 +23,8 @@
 #include <QThread>
 #include <cstdio>
 #include <signal.h>
+#include <unordered_set>
+#include <vector>
 
 using namespace testing_support;
 
@@ -64,6 +67,40 @@ qint64 pssOf(int root) {
     return total;
 }
 
+// The memory the process and its descendants hold together, in kB: every page frame present in
+// any of them counted once, whoever maps it (read from /proc/PID/pagemap, which shows the frames
+// to root only). Unlike PSS, it does not fall when other programs share the same libraries.
+qint64 distinctResidentOf(int root) {
+    std::unordered_set<quint64> frames;
+    for (int pid : family(root)) {
+        QFile smaps(QString("/proc/%1/smaps").arg(pid));
+        QFile pagemap(QString("/proc/%1/pagemap").arg(pid));
+        if (!smaps.open(QIODevice::ReadOnly) || !pagemap.open(QIODevice::ReadOnly)) continue;
+        quint64 start = 0, end = 0;
+        for (const QByteArray& line : smaps.readAll().split('\n')) {
+            // A mapping's line, "start-end perms ...", then its figures; only those with resident
+            // pages are read, for the engine reserves terabytes it never touches.
+            const int dash = line.indexOf('-');
+            if (dash > 0 &&
+                ((line[0] >= '0' && line[0] <= '9') || (line[0] >= 'a' && line[0] <= 'f'))) {
+                start = line.left(dash).toULongLong(nullptr, 16);
+                end = line.mid(dash + 1, line.indexOf(' ') - dash - 1).toULongLong(nullptr, 16);
+                continue;
+            }
+            if (!line.startsWith("Rss:") || line.mid(4).trimmed().split(' ').value(0) == "0")
+                continue;
+            const quint64 pages = (end - start) / 4096;
+            std::vector<quint64> entries(pages);
+            if (!pagemap.seek(qint64(start / 4096 * 8))) continue;
+            const qint64 got = pagemap.read(reinterpret_cast<char*>(entries.data()),
+                                            qint64(pages * sizeof(quint64)));
+            for (qint64 i = 0; i < got / qint64(sizeof(quint64)); ++i)
+                if (entries[i] >> 63) frames.insert(entries[i] & ((quint64(1) << 55) - 1));
+        }
+    }
+    return qint64(frames.size()) * 4;
+}
+
 void measure(const QString& appDir, const TempFolder& logs) {
     TempFolder program;
     TempFolder config;
@@ -101,6 +138,7 @@ void measure(const QString& appDir, const TempFolder& logs) {
     const qint64 startup = took.elapsed();
     QThread::sleep(5); // the welcome pages settle
     const qint64 atStart = pssOf(child.pid());
+    const qint64 distinctAtStart = distinctResidentOf(child.pid());
     // The window is made anew when the page engine joins it: find it again.
     window = run("xdotool", {"search", "--onlyvisible", "--name", "^  Vantro$"}, logs);
     const QStringList size =
@@ -116,12 +154,15 @@ void measure(const QString& appDir, const TempFolder& logs) {
     run("xdotool", {"key", "Home"}, logs);
     QThread::sleep(5); // the newsletter settles
     const qint64 withPage = pssOf(child.pid());
+    const qint64 distinctWithPage = distinctResidentOf(child.pid());
     // What the screen shows, for a person to look at.
     static int runs = 0;
     run("import", {"-window", "root", QString("previewmemory-%1.png").arg(++runs)}, logs);
     std::printf("%-40s start to window %5lld ms   PSS at start %6lld kB   with the newsletter "
-                "%6lld kB   processes %lld\n",
-                qPrintable(appDir), startup, atStart, withPage, qint64(family(child.pid()).size()));
+                "%6lld kB   distinct resident at start %6lld kB   with the newsletter %6lld kB   "
+                "processes %lld\n",
+                qPrintable(appDir), startup, atStart, withPage, distinctAtStart, distinctWithPage,
+                qint64(family(child.pid()).size()));
     child.signal(SIGTERM);
     child.wait();
     core::setProgramFolder({});

@@ -85,6 +85,16 @@ QByteArray outsideEveryWay(int port) {
            "<p>The last line</p></body></html>";
 }
 
+// A red picture of 20 by 20 pixels saved as `name` in `folder`; its path.
+QString redSquare(const TempFolder& folder, const QString& name) {
+    QImage red(20, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString path = folder.file(name);
+    QDir().mkpath(QFileInfo(path).path());
+    EXPECT_TRUE(red.save(path));
+    return path;
+}
+
 // Clicks the middle of the element `id` of the page as a user's mouse would.
 void clickElement(WebPageView& view, QWebEngineView* engineView, const QString& id) {
     const QVariantList box =
@@ -102,11 +112,8 @@ void clickElement(WebPageView& view, QWebEngineView* engineView, const QString& 
 
 TEST(PreviewRequests, APageThatReachesOutEveryWayShowsItsOwnPictureAndNothingElse) {
     TempFolder folder;
-    QDir().mkpath(folder.file("mailbox"));
-    QImage red(20, 20, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(folder.file("outside.png")));
-    ASSERT_TRUE(red.save(folder.file("mailbox/m1own.png")));
+    redSquare(folder, "outside.png");
+    redSquare(folder, "mailbox/m1own.png");
     ConnectionListener server;
     const QString page = folder.write("mailbox/m1.htm", outsideEveryWay(server.port()));
     ReadLog reads;
@@ -145,5 +152,63 @@ TEST(PreviewRequests, APageThatReachesOutEveryWayShowsItsOwnPictureAndNothingEls
     for (const QString& path : reads.asked) {
         EXPECT_TRUE(QFileInfo(path).canonicalFilePath().startsWith(own))
             << "read " << path.toStdString();
+    }
+}
+
+namespace {
+
+// Every form in which a page can name the file `path` for the program's scheme: as a picture, a
+// style sheet, an import and a background, by a relative or a full name, as a "file:" address
+// and as the scheme's own address of a picture, for the first hand-overs of a view.
+QByteArray namingEveryWay(const QString& path) {
+    const QByteArray full = path.toUtf8();
+    const QByteArray name = QFileInfo(path).fileName().toUtf8();
+    const QByteArray encoded = QUrl::toPercentEncoding(QUrl::fromLocalFile(path).toString());
+    QByteArray forms = "<img src='" + name + "'><img src='" + full + "'><img src='file://" + full +
+                       "'><link rel=stylesheet href='" + name + "'><link rel=stylesheet href='" +
+                       full + "'><style>@import url(" + name + "); @import url('file://" + full +
+                       "');</style><div style=\"background: url('" + name + "')\">x</div>";
+    for (int push = 1; push <= 3; ++push)
+        forms += "<img src='/" + QByteArray::number(push) + "/?src=" + encoded + "'>";
+    return forms;
+}
+
+} // namespace
+
+// All messages of a mailbox share its folder. A message's page gets its own pictures (those its
+// content ids lead to) and nothing else there: not another message's picture (that of "m12",
+// whose id starts with this one's "m1"), page or header file, nor the mailbox's server settings.
+TEST(PreviewRequests, APageGetsNoFileOfAnotherMessageOrOfItsMailboxByAnyForm) {
+    TempFolder folder;
+    const QString own = redSquare(folder, "mailbox/m1own.png");
+    const QString shown = redSquare(folder, "mailbox/m1shown.png");
+    const QStringList others{folder.write("mailbox/m12bank.png", readBytes(own)),
+                             folder.write("mailbox/m12.htm", "<p>the bank's page</p>"),
+                             folder.write("mailbox/m12.hre", "--- MESSAGE HEADER ---"),
+                             folder.write("mailbox/comms.mhd", "pop.example,anna,secret")};
+    QByteArray html = "<p><img src='cid:own@example'><img src='cid:shown@example'>"
+                      "<img src='cid:bank@example'></p>";
+    for (const QString& other : others)
+        html += namingEveryWay(other);
+    const QString page = folder.write("mailbox/m1.htm", html + "<p>The last line</p>");
+    ReadLog reads;
+    ScopedService<FileSystem> readLog{reads};
+
+    WebPageView view;
+    // The content ids as the program knows them: this message's own, by its resolver and by the
+    // preview's pointing of its pictures; the bank's picture is another message's.
+    view.setCidResolver([&](const QString& id) { return id == "own@example" ? own : QString(); });
+    QObject::connect(&view, &BrowserView::documentComplete, [&] { view.setImageSource(1, shown); });
+    view.widget()->resize(700, 500);
+    view.widget()->show();
+    ASSERT_EQ(showPage(view, page), Showing::Page);
+    EXPECT_EQ(loadedPictureWidth(view, 0), 20) << "the message's own picture by its content id";
+    EXPECT_EQ(loadedPictureWidth(view, 1), 20) << "the picture the preview pointed at";
+    for (int i = 2; i < view.imageCount(); ++i)
+        EXPECT_EQ(loadedPictureWidth(view, i), 0) << view.imageSource(i).toStdString();
+    EXPECT_TRUE(engineText(view).trimmed().endsWith("The last line"));
+    for (const QString& path : reads.asked) {
+        const QString name = QFileInfo(path).fileName();
+        EXPECT_TRUE(name == "m1own.png" || name == "m1shown.png") << "read " << path.toStdString();
     }
 }

@@ -9,12 +9,16 @@
 #include "tests/support/WhenModalOpens.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <memory>
 #include <signal.h>
 
 using namespace platform;
@@ -43,6 +47,34 @@ bool processAlive(qint64 pid) {
     return pid > 0 && ::kill(pid_t(pid), 0) == 0;
 }
 
+// One letter followed by many combining marks: the renderer lays it out for minutes.
+QByteArray markedLetter() {
+    QByteArray page = "<p>a";
+    for (int i = 0; i < 256000; ++i)
+        page += "\xCC\x81";
+    return page + "</p>";
+}
+
+// Prints each job to a PDF file named after it, with no dialog, as a print to a file does.
+class PdfPrintService : public PrintService {
+public:
+    explicit PdfPrintService(const TempFolder& folder) : folder_(folder) {}
+    using PrintService::print;
+    bool print(const Job& job, bool) override {
+        auto printer = std::make_shared<QPrinter>();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdfOf(job.name));
+        return job.render && job.render(printer);
+    }
+    QString pdfOf(const QString& jobName) const { return folder_.file(jobName + ".pdf"); }
+    bool printed(const QString& jobName) const {
+        return readBytes(pdfOf(jobName)).trimmed().endsWith("%%EOF");
+    }
+
+private:
+    const TempFolder& folder_;
+};
+
 } // namespace
 
 TEST(WebPageView, ReportsTheAddressExactlyAsNavigatedAndTheEngineShowsThatPage) {
@@ -54,7 +86,7 @@ TEST(WebPageView, ReportsTheAddressExactlyAsNavigatedAndTheEngineShowsThatPage) 
 }
 
 // What the previews' completion handlers change (pictures by content id, the details block) is
-// what the engine shows; the page's own pictures come from its folder.
+// what the engine shows; a picture the page names itself does not show, even beside it.
 TEST(WebPageView, TheEngineShowsThePageAsItsHandlersLeftIt) {
     TempFolder folder;
     const QString red = writeRedImage(folder, "id7 a #b% 41.png");
@@ -77,7 +109,7 @@ TEST(WebPageView, TheEngineShowsThePageAsItsHandlersLeftIt) {
     EXPECT_TRUE(view.bodyText().startsWith("-- Original Message --\r\nFrom: a@b.example\r\n"));
     EXPECT_EQ(loadedPictureWidth(view, 0), 20);
     EXPECT_EQ(loadedPictureWidth(view, 1), 0);
-    EXPECT_EQ(loadedPictureWidth(view, 2), 20);
+    EXPECT_EQ(loadedPictureWidth(view, 2), 0);
     const QString text = engineText(view);
     EXPECT_TRUE(text.startsWith("-- Original Message --\nFrom: a@b.example")) << text.toStdString();
     EXPECT_TRUE(text.trimmed().endsWith("Body text"));
@@ -187,4 +219,46 @@ TEST(WebPageView, APageWhoseRendererEndsIsReplacedByTheNotice) {
     EXPECT_TRUE(shown.view.noticeText().contains("could not be shown"));
     EXPECT_EQ(showPage(shown.view, page), Showing::Page);
     EXPECT_EQ(engineText(shown.view).trimmed(), "Shown");
+}
+
+// A print asked while the page is still laid out waits for that page; when another page is
+// navigated to first, the print is dropped, never made of the other page under the first's name.
+TEST(WebPageView, APrintAskedWhileAPageLoadsPrintsThatPageOrNothing) {
+    TempFolder folder;
+    PdfPrintService printer(folder);
+    ScopedService<PrintService> installed(printer);
+    ShownView shown;
+    QSignalSpy done(&shown.view, &BrowserView::documentComplete);
+    shown.view.navigate(folder.write("busy.htm", markedLetter()));
+    ASSERT_TRUE(done.wait(5000));
+    shown.view.print();
+    ASSERT_EQ(showPage(shown.view, folder.write("small.htm", "<p>Small page</p>")), Showing::Page);
+    shown.view.print();
+    // The engine prints one page after the other: the first would be done by now.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return printer.printed("small.htm"); }, 30000));
+    EXPECT_FALSE(QFileInfo::exists(printer.pdfOf("busy.htm")));
+}
+
+// The engine crashes when a print comes back to a page deleted under it: the page is kept until
+// it has printed, also when another page is shown or the view itself goes meanwhile.
+TEST(WebPageView, APagePrintingOutlivesTheNextPageAndItsView) {
+    TempFolder folder;
+    PdfPrintService printer(folder);
+    ScopedService<PrintService> installed(printer);
+    const QString page = folder.write("id1.htm", QByteArray("<p>Print me</p>").repeated(300));
+    for (const bool viewGoes : {false, true}) {
+        SCOPED_TRACE(viewGoes ? "the view goes" : "another page is shown");
+        QFile::remove(printer.pdfOf("id1.htm"));
+        auto shown = std::make_unique<ShownView>();
+        ASSERT_EQ(showPage(shown->view, page), Showing::Page);
+        const QPointer<QObject> printing = shown->view.enginePage();
+        shown->view.print();
+        if (viewGoes)
+            shown.reset();
+        else
+            EXPECT_EQ(showPage(shown->view, folder.write("id2.htm", "<p>Next</p>")), Showing::Page);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return printer.printed("id1.htm"); }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return printing.isNull(); }, 10000))
+            << "the printed page was kept";
+    }
 }
