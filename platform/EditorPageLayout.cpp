@@ -106,17 +106,17 @@ std::unique_ptr<EditorDocument> laidOutPage(const EditorPageRequest& request, Ed
         return nullptr;
     // Laid out block by block, so that a page given up on stops between two steps.
     // The window's thread lays a paragraph out in one step, again when a scroll bar comes, and
-    // draws it: one that costs too much here would hold the window there. Setting the width
-    // lays out the first few.
+    // draws it: one that costs too much here would hold the window there. The layout's first
+    // step, made with it, lays out the first few.
     const bool last = form == EditorPageForm::Scant;
     const auto tooCostly = [last](qint64 since) {
         return !last && threadMs() - since > EditorPageLayout::kMaxParagraphMs;
     };
-    const qint64 widthSet = threadMs();
+    const qint64 firstStep = threadMs();
     document->setTextWidth(request.width);
-    costly = tooCostly(widthSet);
-    if (costly || giveUp()) return nullptr;
     QAbstractTextDocumentLayout* layout = document->documentLayout();
+    costly = tooCostly(firstStep);
+    if (costly || giveUp()) return nullptr;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         const qint64 before = threadMs();
         layout->blockBoundingRect(block);

@@ -216,9 +216,10 @@ void TextEditHtmlEditor::landPastes() {
     while (edit_ && !pastes_.empty() && pastes_.front()->document) {
         const std::unique_ptr<Paste> paste = std::move(pastes_.front());
         pastes_.pop_front();
+        // The place alone: what was typed there since moved the mark's anchor past it.
         const int at = paste->at.position();
-        QTextCursor cursor = paste->at;
-        cursor.setKeepPositionOnInsert(false);
+        QTextCursor cursor(paste->at.document());
+        cursor.setPosition(at);
         cursor.insertFragment(QTextDocumentFragment(paste->document.get()));
         // A later paste at the same place goes after this one.
         for (const std::unique_ptr<Paste>& later : pastes_)
