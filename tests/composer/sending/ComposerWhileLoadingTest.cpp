@@ -52,8 +52,8 @@ class ComposerWhileLoading : public RealComposerFixture {
 protected:
     // Replies to the message whose page is `html`: its page is on its way when this returns.
     void reply(const QByteArray& html) {
-        write(profile() + "home/m1.htm", html);
         addMessage(store::kMailIn, kReceived);
+        write(profile() + "home/m1.htm", html);
         dialogs.shown.clear();
         w.ReplyToMessage();
         window.txtFrom.setText("reader@test.local");
