@@ -6,6 +6,7 @@
 #include "platform/TextEditHtmlEditor.h"
 #include "tests/composer/ComposerOpenFixture.h"
 #include "tests/support/CpuLoad.h"
+#include "tests/support/CpuStopwatch.h"
 #include "tests/support/StallWatch.h"
 
 #include <QApplication>
@@ -15,20 +16,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
-#include <ctime>
 #include <functional>
 
 using namespace testing_support;
 
 namespace {
-
-// Processor time of this process, every thread of it: what a page costs, whatever else the
-// machine does.
-qint64 processCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
 
 QByteArray repeated(const QByteArray& piece, int times) {
     return piece.repeated(times);
@@ -122,7 +114,7 @@ protected:
         write(profile() + "home/m1.htm", html);
         dialogs.shown.clear();
         StallWatch stalls;
-        const qint64 start = processCpuMs();
+        CpuStopwatch work;
         QSignalSpy complete(&real, &platform::HtmlEditor::documentComplete);
         w.ReplyToMessage();
         // A far backstop on the clock: the work itself is bounded by processor time.
@@ -130,7 +122,7 @@ protected:
         QScrollBar* bar = real.textEdit()->verticalScrollBar();
         bar->setValue(bar->maximum());
         window.grab();
-        Shown shown{processCpuMs() - start, 0};
+        Shown shown{work.elapsedMs(), 0};
         shown.heldMs = stalls.longest();
         return shown;
     }
@@ -255,12 +247,12 @@ TEST_F(HostileMailEditor, APastedPageIsLaidOutAsALoadedOneIs) {
         QApplication::clipboard()->setMimeData(data);
         dialogs.shown.clear();
         StallWatch stalls;
-        const qint64 startCpu = processCpuMs();
+        CpuStopwatch work;
         real.execCommand(platform::DECMD_PASTE, 0);
         // Laid out and in the document (what is saved meanwhile holds the paste as pasted).
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return real.textEdit()->toPlainText().startsWith(start); }, 60000));
-        EXPECT_LT(processCpuMs() - startCpu, 5000);
+        EXPECT_LT(work.elapsedMs(), 5000);
         EXPECT_LT(stalls.longest(), 1000);
         EXPECT_EQ(real.bodyText().contains("The end of the paste."), !paste.shortened);
         EXPECT_EQ(told(), paste.shortened);
