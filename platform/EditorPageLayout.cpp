@@ -58,8 +58,24 @@ QVariant EditorDocument::loadResource(int type, const QUrl& name) {
     return resource;
 }
 
+namespace {
+
+// The plain form of the page a worker is at, made once: what it keeps is asked before the form
+// may be tried, and reading a large page costs. Each worker has a page of its own.
+const EditablePage& plainFormOf(const QString& html) {
+    thread_local QString of;
+    thread_local EditablePage plain;
+    if (of.isNull() || !of.isSharedWith(html)) {
+        plain = plainPageToEdit(html);
+        of = html;
+    }
+    return plain;
+}
+
+} // namespace
+
 qsizetype plainFormLetters(const QString& html) {
-    return lettersOf(htmlVisibleText(plainPageToEdit(html).html.toUtf8()));
+    return lettersOf(htmlVisibleText(plainFormOf(html).html.toUtf8()));
 }
 
 namespace {
@@ -71,7 +87,7 @@ EditablePage pageIn(const QString& html, EditorPageForm form) {
     case EditorPageForm::Reduced:
         return boundedPageToEdit(html, EditBounds::kMaxLayoutWork / kReducedShare);
     case EditorPageForm::Plain:
-        return plainPageToEdit(html);
+        return plainFormOf(html);
     case EditorPageForm::Scant:
         break;
     }
