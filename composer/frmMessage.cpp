@@ -24,7 +24,7 @@ platform::HtmlEditor& editorFor(platform::HtmlEditor* given, QWidget* window) {
 
 frmMessage::frmMessage(platform::HtmlEditor* editor, QWidget* parent)
     : QWidget(parent), DHTMLEdit1(editorFor(editor, this)) {
-    setWindowTitle(QStringLiteral(" Message Composer"));
+    ShowPageComing(false);
     menuBar_ = new QMenuBar(this);
     for (MenuItem* menu : {&mnuFile, &mnuEdit, &mnuView, &mnuInsert})
         menuBar_->addAction(menu->action());
@@ -175,6 +175,12 @@ void frmMessage::SetDesignState() {
                                    txtBcc.widget()};
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void frmMessage::ShowPageComing(bool coming) {
+    const QString caption = QStringLiteral(" Message Composer");
+    setWindowTitle(coming ? caption + QStringLiteral(" - the message is still being loaded")
+                          : caption);
 }
 
 void frmMessage::ConnectHandlers() {

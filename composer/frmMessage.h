@@ -61,7 +61,8 @@ public:
     // or the save fails, so the message must stay as it is.
     bool OfferToSave();
     // The program is ending: unsaved changes are saved as a draft, as OfferToSave does on Yes,
-    // but nothing is asked or shown. A save that cannot be made is written to the error log.
+    // but nothing is asked or shown, and the window is hidden. A save that cannot be made is
+    // written to the error log.
     void SaveChangesAtProgramEnd();
     // The close: after OfferToSave, the working copy goes. Setting Cancel keeps the window.
     void Form_Unload(bool& Cancel);
@@ -181,8 +182,11 @@ private:
     // Loads the page `path` into the editor; one too large to edit in full is told to the user,
     // since only the part the editor keeps is saved and sent.
     void LoadPage(const QString& path);
-    // Tells the user when the page last loaded could not be edited in full.
+    // Tells the user when the page last loaded could not be edited in full, while the window is
+    // on screen: a page that comes after the window was left is not what was saved or sent.
     void TellIfShortened();
+    // Says in the caption whether the page is still being laid out.
+    void ShowPageComing(bool coming);
     void FillToolbars();
     void SetDesignState();
     void ConnectHandlers();

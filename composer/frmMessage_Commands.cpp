@@ -44,6 +44,7 @@ void frmMessage::InitToolbarCommandMaps() {
 // A page too large to edit in full is told once it is in place, over a composer already
 // filled in.
 void frmMessage::DHTMLEdit1_DocumentComplete() {
+    ShowPageComing(false);
     if (txtTo.text().isEmpty()) txtTo.setFocus();
     TellIfShortened();
 }

@@ -110,6 +110,8 @@ bool frmMessage::OfferToSave() {
 }
 
 void frmMessage::SaveChangesAtProgramEnd() {
+    // The window goes with the program: a page laid out after this tells nothing.
+    hide();
     if (!bChanged) return;
     const SaveOutcome outcome = StoreMessage(5);
     QString reason;
@@ -160,11 +162,12 @@ void frmMessage::UseWorkingCopy(const QString& path) {
 }
 
 void frmMessage::LoadPage(const QString& path) {
+    ShowPageComing(true);
     DHTMLEdit1.loadDocument(path);
 }
 
 void frmMessage::TellIfShortened() {
-    if (DHTMLEdit1.pageShortened())
+    if (isVisible() && DHTMLEdit1.pageShortened())
         tellUser(QStringLiteral("This message is too large or nested too deeply to be edited in "
                                 "full: it was shortened to be edited here, and only the part "
                                 "shown will be saved and sent."));

@@ -71,14 +71,17 @@ QString withBreakPoints(const QString& text, int& run) {
     return out;
 }
 
-// How many characters of `text` keep the run it continues within `maxRun`; `run` becomes the
-// run it leaves open. The whole text when no run goes past.
-qsizetype withinRun(const QString& text, int& run, int maxRun) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        run = breaksLine(text[i]) ? 0 : run + 1;
-        if (run > maxRun) return i;
+// `text` without what its runs hold past `maxRun` characters, each run cut alone: what follows
+// the run's next break stays. `run` is the run the text continues, and becomes the one it leaves
+// open (counted as if nothing was cut, so a run across several texts is cut in each).
+QString withRunsCut(const QString& text, int& run, int maxRun) {
+    QString kept;
+    kept.reserve(qMin<qsizetype>(text.size(), maxRun));
+    for (const QChar c : text) {
+        run = breaksLine(c) ? 0 : (run == INT_MAX ? run : run + 1);
+        if (run <= maxRun) kept += c;
     }
-    return text.size();
+    return kept;
 }
 
 // The run `text` of `bytes` bytes of UTF-8 leaves open after a run of `run` characters, counted
@@ -122,9 +125,10 @@ private:
     // was cut at it.
     bool visit(xmlNode*& node) {
         if (node->type == XML_ELEMENT_NODE && tooDeep(node)) node = flatten(node);
+        if (node->type == XML_ELEMENT_NODE && linkOutsideHead(node)) node = dropLink(node);
         if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
-            const bool whole = spendOnText(node);
-            return boundRuns(node) && whole;
+            boundRuns(node);
+            return spendOnText(node);
         }
         if (node->type != XML_ELEMENT_NODE) return true;
         const qint64 cells = clampSpans(node);
@@ -177,6 +181,26 @@ private:
                (cost_.tables() >= PageBounds::kMaxTableDepth && isElementNamed(element, "table"));
     }
 
+    // The engine takes all that follows a <link> in its parent for the link's content, and shows
+    // none of it; in a head, that is the head's own.
+    static bool linkOutsideHead(const xmlNode* element) {
+        if (!isElementNamed(element, "link")) return false;
+        for (const xmlNode* up = element->parent; up && up->type == XML_ELEMENT_NODE;
+             up = up->parent)
+            if (isElementNamed(up, "head")) return false;
+        return true;
+    }
+
+    // Puts an empty text in the link's place, which it returns: the engine loads no sheet a
+    // received page links to, so nothing shown goes with it.
+    xmlNode* dropLink(xmlNode* link) {
+        xmlNode* nothing = xmlNewDocText(doc_, reinterpret_cast<const xmlChar*>(""));
+        xmlReplaceNode(link, nothing);
+        xmlFreeNode(link);
+        changed_ = true;
+        return nothing;
+    }
+
     // Puts the element's plain text in its place, as one text node, which it returns.
     xmlNode* flatten(xmlNode* element) {
         const QByteArray text = htmlVisibleText(element).toUtf8();
@@ -188,31 +212,29 @@ private:
     }
 
     // Bounds the runs a text makes, with what came before it on its line: breaks them, or
-    // cuts the page where one goes too far (false).
-    bool boundRuns(xmlNode* text) {
+    // cuts each where it goes too far, the rest of the page kept.
+    void boundRuns(xmlNode* text) {
         if (text->parent &&
             (isElementNamed(text->parent, "style") || isElementNamed(text->parent, "script")))
-            return true;
+            return;
         // Bytes, not characters: short of the bound in bytes, the text is short of it too.
         const qint64 bytes = charsOf(text->content);
         if (cost_.run() + bytes <= limits_.maxRun) {
             cost_.run() = runAfter(text->content, int(bytes), cost_.run());
-            return true;
+            return;
         }
         const QString content = QString::fromUtf8(reinterpret_cast<const char*>(text->content));
         if (!limits_.breakRuns) {
-            const qsizetype kept = withinRun(content, cost_.run(), limits_.maxRun);
-            if (kept == content.size()) return true;
-            xmlNodeSetContent(
-                text, reinterpret_cast<const xmlChar*>(content.left(kept).toUtf8().constData()));
-            cutAfter(text);
-            return false;
+            const QString kept = withRunsCut(content, cost_.run(), limits_.maxRun);
+            if (kept.size() == content.size()) return;
+            xmlNodeSetContent(text, reinterpret_cast<const xmlChar*>(kept.toUtf8().constData()));
+            changed_ = shortened_ = true;
+            return;
         }
         const QString broken = withBreakPoints(content, cost_.run());
-        if (broken.isEmpty()) return true;
+        if (broken.isEmpty()) return;
         xmlNodeSetContent(text, reinterpret_cast<const xmlChar*>(broken.toUtf8().constData()));
         changed_ = true;
-        return true;
     }
 
     // Counts the layout work of an element; past the page's allowance the page is cut before
@@ -435,10 +457,10 @@ EditablePage boundedPageToEdit(const QString& html, qint64 maxWork) {
     return bounded(html, limits, false);
 }
 
-EditablePage plainPageToEdit(const QString& html) {
+EditablePage plainPageToEdit(const QString& html, qsizetype maxChars) {
     initialiseParser();
     const QByteArray utf8 = html.left(PageBounds::kMaxChars).toUtf8();
-    QString text = htmlVisibleText(utf8).left(EditBounds::kMaxPlainChars);
+    QString text = htmlVisibleText(utf8).left(maxChars);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QString page = QStringLiteral("<html><body>");
     for (const QString& line : text.split(u'\n'))

@@ -12,6 +12,9 @@
 // - what lies beyond kMaxChars characters of markup, or beyond the layout work a page may cost
 //   (kMaxLayoutWork, counted as the engine spends it: PageLayoutCost.h), is cut.
 //
+// A <link> outside the page's head is left out: the engine takes what follows it for its content
+// and shows none of it, and it loads no sheet a page links to.
+//
 // Spans are clamped as browsers clamp them (colspan at most kMaxColSpan, rowspan at most the rows
 // left in its table), so a few bytes cannot ask for a grid of millions of cells.
 //
@@ -34,7 +37,8 @@ struct PageBounds {
 
 // The editor's bounds: a first, generous filter only, since the editor's page is laid out away
 // from the window and measured (EditorPageLayout.h). What is edited is sent, so nothing is
-// added to the page: a run with nowhere to break is cut where it goes past kMaxRun, not broken.
+// added to the page: a run with nowhere to break loses what goes past kMaxRun, not broken, and
+// what follows the run stays.
 struct EditBounds {
     static constexpr int kMaxRun = 20'000;
     static constexpr qint64 kMaxLayoutWork = 4 * PageBounds::kMaxLayoutWork;
@@ -57,8 +61,8 @@ struct EditablePage {
 // `maxWork` in place of EditBounds::kMaxLayoutWork.
 EditablePage boundedPageToEdit(const QString& html, qint64 maxWork = EditBounds::kMaxLayoutWork);
 
-// The last resort for the editor: the page's visible text, at most EditBounds::kMaxPlainChars
-// of it, as a page of plain paragraphs; always `shortened`.
-EditablePage plainPageToEdit(const QString& html);
+// The last resort for the editor: the page's visible text, at most `maxChars` of it, as a page
+// of plain paragraphs; always `shortened`.
+EditablePage plainPageToEdit(const QString& html, qsizetype maxChars = EditBounds::kMaxPlainChars);
 
 } // namespace platform

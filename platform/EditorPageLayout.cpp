@@ -1,7 +1,7 @@
 #include "platform/EditorPageLayout.h"
 #include "platform/BoundedPage.h"
 #include "platform/HtmlCharFormats.h"
-#include "platform/ProcessCpu.h"
+#include "platform/HtmlText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -16,6 +16,7 @@
 #include <QtMath>
 #include <atomic>
 #include <ctime>
+#include <pthread.h>
 
 namespace platform {
 
@@ -23,9 +24,31 @@ namespace {
 
 // What of the first filter's allowance the reduced form keeps.
 constexpr qint64 kReducedShare = 64;
+// What of the plain form's text the scant form keeps.
+constexpr qsizetype kScantShare = 16;
 
 // The height of the part of a page drawn to measure it, in pixels: a screen's.
 constexpr int kSightHeight = 1200;
+
+// How often the window's thread looks at what a worker at a page's first form has spent.
+constexpr int kWatchEveryMs = 100;
+
+// The processor time a thread has spent, in milliseconds: what a page costs, however busy the
+// machine is with other work. The calling thread's by default.
+qint64 threadMs(clockid_t clock = CLOCK_THREAD_CPUTIME_ID) {
+    timespec now{};
+    if (clock_gettime(clock, &now) != 0) return 0;
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// The letters and digits of a document's text: what a form of a page keeps, for comparing
+// forms (blanks and line ends differ between them).
+qsizetype lettersOf(const QString& text) {
+    qsizetype letters = 0;
+    for (const QChar c : text)
+        letters += c.isLetterOrNumber() ? 1 : 0;
+    return letters;
+}
 
 } // namespace
 
@@ -35,14 +58,51 @@ QVariant EditorDocument::loadResource(int type, const QUrl& name) {
     return resource;
 }
 
+namespace {
+
+// The plain form of the page a worker is at, made once: what it keeps is asked before the form
+// may be tried, and reading a large page costs. Each worker has a page of its own.
+const EditablePage& plainFormOf(const QString& html) {
+    thread_local QString of;
+    thread_local EditablePage plain;
+    if (of.isNull() || !of.isSharedWith(html)) {
+        plain = plainPageToEdit(html);
+        of = html;
+    }
+    return plain;
+}
+
+} // namespace
+
+qsizetype plainFormLetters(const QString& html) {
+    return lettersOf(htmlVisibleText(plainFormOf(html).html.toUtf8()));
+}
+
+namespace {
+
+EditablePage pageIn(const QString& html, EditorPageForm form) {
+    switch (form) {
+    case EditorPageForm::Bounded:
+        return boundedPageToEdit(html);
+    case EditorPageForm::Reduced:
+        return boundedPageToEdit(html, EditBounds::kMaxLayoutWork / kReducedShare);
+    case EditorPageForm::Plain:
+        return plainFormOf(html);
+    case EditorPageForm::Scant:
+        break;
+    }
+    return plainPageToEdit(html, EditBounds::kMaxPlainChars / kScantShare);
+}
+
+} // namespace
+
 std::unique_ptr<EditorDocument> laidOutPage(const EditorPageRequest& request, EditorPageForm form,
-                                            const std::function<bool()>& giveUp, bool& shortened) {
-    const EditablePage page =
-        form == EditorPageForm::Bounded ? boundedPageToEdit(request.html)
-        : form == EditorPageForm::Reduced
-            ? boundedPageToEdit(request.html, EditBounds::kMaxLayoutWork / kReducedShare)
-            : plainPageToEdit(request.html);
+                                            const std::function<bool()>& giveUp, bool& shortened,
+                                            bool& costly,
+                                            const std::function<qsizetype()>& leastLetters) {
+    const EditablePage page = pageIn(request.html, form);
     shortened = page.shortened;
+    costly = false;
     if (giveUp()) return nullptr;
     PageResources resources = request.resources;
     auto document =
@@ -56,12 +116,28 @@ std::unique_ptr<EditorDocument> laidOutPage(const EditorPageRequest& request, Ed
     editing::sizesToPoints(*document);
     document->setUndoRedoEnabled(true);
     if (giveUp()) return nullptr;
+    // A shortened form that keeps less than the plain form would is not worth its layout.
+    if (shortened && form < EditorPageForm::Plain && leastLetters &&
+        lettersOf(document->toPlainText()) < leastLetters())
+        return nullptr;
     // Laid out block by block, so that a page given up on stops between two steps.
+    // The window's thread lays a paragraph out in one step, again when a scroll bar comes, and
+    // draws it: one that costs too much here would hold the window there. The layout's first
+    // step, made with it, lays out the first few.
+    const bool last = form == EditorPageForm::Scant;
+    const auto tooCostly = [last](qint64 since) {
+        return !last && threadMs() - since > EditorPageLayout::kMaxParagraphMs;
+    };
+    const qint64 firstStep = threadMs();
     document->setTextWidth(request.width);
     QAbstractTextDocumentLayout* layout = document->documentLayout();
+    costly = tooCostly(firstStep);
+    if (costly || giveUp()) return nullptr;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const qint64 before = threadMs();
         layout->blockBoundingRect(block);
-        if (giveUp()) return nullptr;
+        costly = tooCostly(before);
+        if (costly || giveUp()) return nullptr;
     }
     layout->documentSize();
     // Drawn once as well: a line may cost far more to draw than to lay out.
@@ -92,13 +168,6 @@ Workers& workers() {
     return all;
 }
 
-// Whether a worker is at work other than `except`.
-bool otherWorkerBusy(QThread* except = nullptr) {
-    Workers& all = workers();
-    QMutexLocker lock(&all.mutex);
-    return all.busy.size() > (all.busy.contains(except) ? 1 : 0);
-}
-
 // The calling worker is done with its page, before what it hands over can arrive.
 void workDone() {
     Workers& all = workers();
@@ -109,12 +178,6 @@ void workDone() {
 void endOfApplication() {
     workers().closing = true;
     EditorPageLayout::waitForWorkers();
-}
-
-// The processor time the calling thread has spent, in milliseconds: what a page costs, however
-// busy the machine is with other work.
-qint64 threadMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(threadCpuTime()).count();
 }
 
 // A thread's first layout sets up its fonts: done before any page is measured.
@@ -132,22 +195,47 @@ struct EditorPageLayout::Job {
     std::atomic<bool> givenUp{false};
     std::atomic<int> form{int(EditorPageForm::Bounded)};
     QThread* thread = nullptr;
+    // The worker's processor-time clock, once it runs.
+    std::atomic<bool> clockKnown{false};
+    clockid_t clock{};
 };
 
 void EditorPageLayout::runJob(Job& job, const EditorPageRequest& request, const Hand& hand) {
+    if (pthread_getcpuclockid(pthread_self(), &job.clock) == 0) job.clockKnown = true;
     warmUp(request);
-    for (int form = job.form; form <= int(EditorPageForm::Plain); ++form) {
+    // What the deadline counts is the layout of a form, which the window's thread does again:
+    // the clock starts once the form's markup is made (it is first asked then), and what the
+    // plain form would keep is worked out outside it.
+    qint64 start = -1;
+    qint64 aside = 0;
+    qsizetype plainLetters = -1;
+    const auto leastLetters = [&] {
+        const qint64 before = threadMs();
+        if (plainLetters < 0) plainLetters = plainFormLetters(request.html);
+        aside += threadMs() - before;
+        return plainLetters;
+    };
+    for (int form = job.form; form <= int(EditorPageForm::Scant); ++form) {
         job.form = form;
-        const bool last = form == int(EditorPageForm::Plain);
-        const qint64 start = threadMs();
-        const auto late = [&] { return !last && threadMs() - start > kDeadlineMs; };
+        const bool last = form == int(EditorPageForm::Scant);
+        start = -1;
+        aside = 0;
+        const auto late = [&] {
+            const qint64 now = threadMs();
+            if (start < 0) start = now;
+            return !last && now - start - aside > kDeadlineMs;
+        };
         const auto givenUp = [&] { return job.givenUp.load() || workers().closing.load(); };
         const auto giveUp = [&] { return givenUp() || late(); };
         bool shortened = false;
+        bool costly = false;
         std::unique_ptr<EditorDocument> document =
-            laidOutPage(request, EditorPageForm(form), giveUp, shortened);
+            laidOutPage(request, EditorPageForm(form), giveUp, shortened, costly, leastLetters);
         if (givenUp()) return;
-        if (!document || late()) continue;
+        if (late() || costly) continue;
+        // Short of time it was not: it kept too little, and the plain form keeps more.
+        if (!document) form = int(EditorPageForm::Plain) - 1;
+        if (!document) continue;
         hand(std::move(document), shortened || form > int(EditorPageForm::Bounded));
         return;
     }
@@ -167,7 +255,7 @@ void EditorPageLayout::start(EditorPageRequest request, Done done) {
     cancel();
     request_ = std::move(request);
     done_ = std::move(done);
-    startJob(otherWorkerBusy() ? EditorPageForm::Plain : EditorPageForm::Bounded);
+    startJob(EditorPageForm::Bounded);
 }
 
 void EditorPageLayout::startJob(EditorPageForm first) {
@@ -213,23 +301,36 @@ void EditorPageLayout::startJob(EditorPageForm first) {
         worker->deleteLater();
     });
     worker->start();
-    // Long past the deadline and still at its first form, the worker is in a step it cannot
-    // leave: it is left to finish alone and the page is tried in its plain form by another, as
-    // long as no other worker is left alone.
-    if (first == EditorPageForm::Bounded)
-        QTimer::singleShot(kGiveUpMs, this, [this, job] { giveUpOnSlowPage(job); });
+    if (first == EditorPageForm::Bounded) watchSlowPage(job);
 }
 
-void EditorPageLayout::giveUpOnSlowPage(const std::shared_ptr<Job>& job) {
-    if (job != current_ || job->form != int(EditorPageForm::Bounded)) return;
-    {
-        // A worker that has ended has its page on the way.
-        Workers& all = workers();
-        QMutexLocker lock(&all.mutex);
-        if (!all.busy.contains(job->thread) || all.busy.size() > 1) return;
-    }
-    job->givenUp = true;
-    startJob(EditorPageForm::Plain);
+// Long past the deadline in its own processor time (or, as a backstop, on the clock) and still
+// at its first form, the worker is in a step it cannot leave: it is left to finish alone and the
+// page is tried in its plain form by another, as long as no other worker is left alone.
+void EditorPageLayout::watchSlowPage(const std::shared_ptr<Job>& job) {
+    auto* watch = new QTimer(this);
+    QElapsedTimer clock;
+    clock.start();
+    connect(watch, &QTimer::timeout, this, [this, job, watch, clock] {
+        const auto stop = [watch] {
+            watch->stop();
+            watch->deleteLater();
+        };
+        if (job != current_ || job->form != int(EditorPageForm::Bounded)) return stop();
+        {
+            // A worker that has ended has its page on the way.
+            Workers& all = workers();
+            QMutexLocker lock(&all.mutex);
+            if (!all.busy.contains(job->thread)) return stop();
+            if (all.busy.size() > 1) return;
+            const qint64 spent = job->clockKnown ? threadMs(job->clock) : 0;
+            if (spent <= kGiveUpMs && clock.elapsed() <= kGiveUpBackstopMs) return;
+        }
+        stop();
+        job->givenUp = true;
+        startJob(EditorPageForm::Plain);
+    });
+    watch->start(kWatchEveryMs);
 }
 
 void EditorPageLayout::deliver(const std::shared_ptr<Job>& job, EditorDocument* document,

@@ -102,7 +102,8 @@ public:
     // the encoding of its byte-order mark) and empties the undo history. A path that names no
     // readable file gives an empty document. documentComplete follows once the page is in
     // place; the editor may take it in later than the call returns, and holds nothing of the
-    // page before meanwhile.
+    // page before meanwhile. What the user writes meanwhile is kept and goes above the page;
+    // documentHtml() and bodyText() meanwhile give it above the page as read.
     virtual void loadDocument(const QString& path) = 0;
     // True, from documentComplete on, when the page last loaded could not be edited in full
     // (too large, nested too deeply, or too slow to lay out): the document holds the part kept,

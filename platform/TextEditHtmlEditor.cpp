@@ -7,6 +7,7 @@
 #include "platform/HtmlEditCommands.h"
 #include "platform/HtmlText.h"
 #include "platform/LocalPage.h"
+#include "platform/PageJoin.h"
 #include "platform/PageResources.h"
 #include "platform/PrintService.h"
 
@@ -22,6 +23,8 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextOption>
+#include <QUuid>
+#include <algorithm>
 
 namespace platform {
 
@@ -29,6 +32,10 @@ namespace {
 
 constexpr QTextOption::Flags kDetailMarks =
     QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators;
+
+// The line shown in place of the page while it is laid out.
+const QString kPageComing =
+    QStringLiteral("The message is still being loaded. What you write meanwhile goes above it.");
 
 // A page names few pictures; one that names more gets blanks for the rest.
 constexpr int kMaxPictureNames = 10'000;
@@ -121,21 +128,27 @@ void TextEditHtmlEditor::loadDocument(const QString& path) {
     path_ = path;
     shortened_ = false;
     if (!edit_) return;
-    paste_.cancel(); // a paste into the page before is dropped
+    dropPastes(); // a paste into the page before is dropped, as that page is
+    arrived_.reset();
     const std::optional<QByteArray> bytes = fileSystem().readFile(path);
     edit_->resources.startPage(bytes ? QFileInfo(path).absolutePath() : QString());
     EditorPageRequest request = requestFor(bytes ? decodePage(*bytes) : QString());
-    // Nothing of the page before is edited while this one is laid out, and nothing is reported
-    // until it is in place.
+    // Nothing of the page before stays; what is written while this one is laid out goes above
+    // it.
     loading_ = true;
     loadingPage_ = request.html;
-    picturesLater_.clear();
-    edit_->setReadOnly(true);
     edit_->clear();
+    edit_->setPlaceholderText(kPageComing);
     layout_.start(std::move(request),
                   [this](std::unique_ptr<EditorDocument> document, bool shortened) {
-                      show(std::move(document), shortened);
+                      arrived(std::move(document), shortened);
                   });
+}
+
+void TextEditHtmlEditor::arrived(std::unique_ptr<EditorDocument> document, bool shortened) {
+    if (pastes_.empty()) return show(std::move(document), shortened);
+    arrived_ = std::move(document);
+    arrivedShortened_ = shortened;
 }
 
 void TextEditHtmlEditor::show(std::unique_ptr<EditorDocument> document, bool shortened) {
@@ -146,32 +159,84 @@ void TextEditHtmlEditor::show(std::unique_ptr<EditorDocument> document, bool sho
         return edit ? edit->resources.resourceFor(type, name) : QVariant();
     });
     document->setParent(edit_);
+    const bool written = !edit_->document()->isEmpty();
+    const int caret = edit_->textCursor().position();
+    if (written) putWrittenAbove(*document);
     // The text edit deletes the document it made itself; one of ours goes here.
     QTextDocument* before = edit_->document();
     const bool ours = before->parent() == edit_;
     edit_->setDocument(document.release());
     if (ours) delete before;
-    edit_->setReadOnly(false);
+    edit_->setPlaceholderText({});
     loading_ = false;
     loadingPage_.clear();
-    for (const QString& source : std::exchange(picturesLater_, {}))
-        insertImage(source);
+    if (written) {
+        // The caret stays where the user left it, in what they wrote.
+        QTextCursor cursor(edit_->document());
+        cursor.setPosition(caret);
+        edit_->setTextCursor(cursor);
+    }
     displayChangedLater();
     emit documentComplete();
 }
 
+void TextEditHtmlEditor::putWrittenAbove(QTextDocument& page) {
+    const QTextDocumentFragment written(edit_->document());
+    // As loaded: what was written is no step to undo.
+    page.setUndoRedoEnabled(false);
+    QTextCursor top(&page);
+    // A plain paragraph of its own, the page's first keeping its formats below it.
+    top.insertBlock(top.blockFormat(), top.charFormat());
+    top.movePosition(QTextCursor::Start);
+    top.setBlockFormat(QTextBlockFormat());
+    top.insertFragment(written);
+    page.setUndoRedoEnabled(true);
+}
+
 void TextEditHtmlEditor::pasteLater(const QString& html) {
-    paste_.start(requestFor(html), [this](std::unique_ptr<EditorDocument> document,
-                                          bool shortened) {
-        if (!edit_) return;
-        edit_->textCursor().insertFragment(QTextDocumentFragment(document.get()));
+    QTextCursor at = edit_->textCursor();
+    at.removeSelectedText();
+    edit_->setTextCursor(at);
+    // What is typed at this place after the paste stays after it.
+    at.setKeepPositionOnInsert(true);
+    auto paste = std::make_unique<Paste>();
+    paste->at = at;
+    paste->html = html;
+    Paste* const pasted = paste.get();
+    pastes_.push_back(std::move(paste));
+    pasted->layout.start(requestFor(html),
+                         [this, pasted](std::unique_ptr<EditorDocument> document, bool shortened) {
+                             pasted->document = std::move(document);
+                             pasted->shortened = shortened;
+                             landPastes();
+                         });
+}
+
+void TextEditHtmlEditor::landPastes() {
+    while (edit_ && !pastes_.empty() && pastes_.front()->document) {
+        const std::unique_ptr<Paste> paste = std::move(pastes_.front());
+        pastes_.pop_front();
+        // The place alone: what was typed there since moved the mark's anchor past it.
+        const int at = paste->at.position();
+        QTextCursor cursor(paste->at.document());
+        cursor.setPosition(at);
+        cursor.insertFragment(QTextDocumentFragment(paste->document.get()));
+        // A later paste at the same place goes after this one.
+        for (const std::unique_ptr<Paste>& later : pastes_)
+            if (later->at.position() == at) later->at.setPosition(cursor.position());
         edit_->ensureCursorVisible();
-        if (shortened)
+        // Told only over the window it was pasted into.
+        if (paste->shortened && edit_->isVisible())
             dialogs().messageBox(QStringLiteral("What was pasted is too large or nested too deeply "
                                                 "to be edited in full: only a part of it was "
                                                 "pasted."),
                                  vbExclamation);
-    });
+    }
+    if (pastes_.empty() && arrived_) show(std::move(arrived_), arrivedShortened_);
+}
+
+void TextEditHtmlEditor::dropPastes() {
+    pastes_.clear();
 }
 
 void TextEditHtmlEditor::setCidResolver(CidResolver resolver) {
@@ -181,11 +246,6 @@ void TextEditHtmlEditor::setCidResolver(CidResolver resolver) {
 
 void TextEditHtmlEditor::insertImage(const QString& source) {
     if (!edit_) return;
-    // Into the page once it is in place: the one on screen meanwhile is thrown away.
-    if (loading_) {
-        picturesLater_.append(source);
-        return;
-    }
     QTextImageFormat image;
     image.setName(source);
     edit_->textCursor().insertImage(image);
@@ -195,19 +255,66 @@ void TextEditHtmlEditor::print(const QString& jobName) {
     if (edit_) printService().print(*edit_->document(), jobName, true);
 }
 
-// While a page is laid out, what it holds is the page as read: a save meanwhile keeps it.
+// While a page is laid out, what it holds is what was written above the page as read: a save
+// meanwhile keeps both.
 QString TextEditHtmlEditor::documentHtml() const {
-    if (loading_) return loadingPage_;
-    return edit_ ? edit_->document()->toHtml() : QString();
+    if (!edit_) return {};
+    if (!loading_) return writtenHtml();
+    const bool written = !edit_->document()->isEmpty() || !pastes_.empty();
+    return written ? withContentFirst(loadingPage_, bodyContentOf(writtenHtml())) : loadingPage_;
 }
 
 QString TextEditHtmlEditor::bodyText() const {
-    if (loading_) {
-        QString text = htmlVisibleText(loadingPage_.toUtf8());
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        return text.replace(u'\n', QStringLiteral("\r\n"));
+    if (!edit_) return {};
+    if (!loading_) return writtenText();
+    QString text = htmlVisibleText(loadingPage_.toUtf8());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    const bool written = !edit_->document()->isEmpty() || !pastes_.empty();
+    return written ? writtenText() + QStringLiteral("\r\n") + text : text;
+}
+
+QString TextEditHtmlEditor::writtenHtml() const {
+    return withPastes([](const QTextDocument& document) { return document.toHtml(); },
+                      [](const QString& html) { return bodyContentOf(html); });
+}
+
+QString TextEditHtmlEditor::writtenText() const {
+    return withPastes([](const QTextDocument& document) { return documentText(document); },
+                      [](const QString& html) {
+                          QString text = htmlVisibleText(html.toUtf8());
+                          text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                          return text.replace(u'\n', QStringLiteral("\r\n"));
+                      });
+}
+
+// A paste still being laid out is kept as pasted: a mark is put at its place in a copy of the
+// document, and what `written` makes of the copy has the mark replaced by what `pasted` makes of
+// the paste.
+template <typename Written, typename Pasted>
+QString TextEditHtmlEditor::withPastes(Written written, Pasted pasted) const {
+    const QTextDocument& document = *edit_->document();
+    if (pastes_.empty()) return written(document);
+    const std::unique_ptr<QTextDocument> copy(document.clone());
+    const QString mark = QStringLiteral("pasted") + QUuid::createUuid().toString(QUuid::Id128);
+    std::vector<size_t> order(pastes_.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    // The last place first, so the places before it stay where they are; at one place the
+    // later paste first, so the earlier one goes before it.
+    std::sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+        const int pa = pastes_[a]->at.position(), pb = pastes_[b]->at.position();
+        return pa != pb ? pa > pb : a > b;
+    });
+    for (const size_t i : order) {
+        QTextCursor cursor(copy.get());
+        cursor.setPosition(pastes_[i]->at.position());
+        cursor.insertText(mark + QString::number(i) + u'.');
     }
-    return edit_ ? documentText(*edit_->document()) : QString();
+    QString out = written(*copy);
+    for (size_t i = 0; i < pastes_.size(); ++i)
+        out.replace(mark + QString::number(i) + u'.', pasted(pastes_[i]->html));
+    return out;
 }
 
 bool TextEditHtmlEditor::showDetails() const {
@@ -222,7 +329,7 @@ void TextEditHtmlEditor::setShowDetails(bool on) {
 }
 
 void TextEditHtmlEditor::displayChangedLater() {
-    if (displayChangePending_ || loading_) return;
+    if (displayChangePending_) return;
     displayChangePending_ = true;
     QMetaObject::invokeMethod(
         this,

@@ -5,16 +5,19 @@
 // showContextMenu. The document's default font is the one a page without fonts shows in:
 // "Times New Roman" at HTML size 3.
 //
-// A page is loaded as EditorPageLayout.h lays it out, away from the window's thread: until
-// documentComplete the editor is empty and read-only, and its HTML and text are those of the
-// page as read. A pasted page goes the same way and lands
-// at the caret once laid out; what is left of it after the bounds is told to the user.
+// A page is loaded as EditorPageLayout.h lays it out, away from the window's thread. Meanwhile
+// the editor takes what the user writes into an empty document, with a line in its place saying
+// the page is coming, and puts it above the page once that is in; its HTML and text meanwhile
+// are what was written above the page as read. A pasted page goes the same way and lands where
+// the caret was when it was pasted, once laid out, pastes in the order made (so what is typed
+// after a paste stays after it); what is left of one after the bounds is told to the user.
 
 #include "platform/EditorPageLayout.h"
 #include "platform/HtmlEditor.h"
 
 #include <QPointer>
-#include <QStringList>
+#include <QTextCursor>
+#include <deque>
 
 class QTextEdit;
 
@@ -47,24 +50,46 @@ public:
 
 private:
     class Edit;
+    // A page pasted and being laid out: where it goes, what it was.
+    struct Paste {
+        EditorPageLayout layout;
+        QTextCursor at;
+        QString html;
+        std::unique_ptr<EditorDocument> document; // once laid out
+        bool shortened = false;
+    };
+
     EditorPageRequest requestFor(const QString& html) const;
+    // The loaded page is laid out; it goes in once no paste is on the way.
+    void arrived(std::unique_ptr<EditorDocument> document, bool shortened);
     void show(std::unique_ptr<EditorDocument> document, bool shortened);
+    // Puts what was written while the page was laid out above it.
+    void putWrittenAbove(QTextDocument& page);
     // Puts the page `html` at the caret once laid out; one too large is told to the user.
     void pasteLater(const QString& html);
+    // Puts in the pastes laid out, in the order they were made.
+    void landPastes();
+    void dropPastes();
+    // The editor's document as HTML or as text, with the pastes on the way at their places.
+    QString writtenHtml() const;
+    QString writtenText() const;
+    template <typename Written, typename Pasted>
+    QString withPastes(Written written, Pasted pasted) const;
     void displayChangedLater();
     void findText();
     void promptFont();
 
     QPointer<Edit> edit_;
     EditorPageLayout layout_;
-    EditorPageLayout paste_;
+    std::deque<std::unique_ptr<Paste>> pastes_;
     CidResolver cidResolver_;
     QString path_;
     QString lastFind_;
     bool shortened_ = false;
     bool loading_ = false;
-    QString loadingPage_;       // the page being laid out, as read
-    QStringList picturesLater_; // inserted while it was laid out
+    QString loadingPage_;                     // the page being laid out, as read
+    std::unique_ptr<EditorDocument> arrived_; // laid out, waiting for the pastes before it
+    bool arrivedShortened_ = false;
     bool displayChangePending_ = false;
 };
 

@@ -34,8 +34,11 @@ protected:
 // The window's own editor, once the page at `path` is loaded and its display change is in.
 inline platform::TextEditHtmlEditor* loadRealEditor(composer::frmMessage& w, const QString& path) {
     auto& editor = static_cast<platform::TextEditHtmlEditor&>(w.DHTMLEdit1);
-    QSignalSpy changed(&editor, &platform::HtmlEditor::displayChanged);
+    QSignalSpy complete(&editor, &platform::HtmlEditor::documentComplete);
     editor.loadDocument(path);
+    // The editor reports changes while the page is laid out too: the page's own comes after it.
+    if (!complete.wait(60000)) return nullptr;
+    QSignalSpy changed(&editor, &platform::HtmlEditor::displayChanged);
     return changed.wait(5000) ? &editor : nullptr;
 }
 

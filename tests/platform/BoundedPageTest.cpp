@@ -126,7 +126,8 @@ TEST(BoundedPage, SpansAreClampedToWhatTheTableHolds) {
 }
 
 // What is edited is sent: the editor's page gets no break marks. A long word comes whole; a
-// run past the editor's bound is cut there, and a run of non-breaking blanks counts as one.
+// run past the editor's bound loses what goes past it and nothing else, and a run of
+// non-breaking blanks counts as one.
 TEST(BoundedPage, TheEditorsPageIsCutNeverMarked) {
     using platform::EditBounds;
     const QString word(1500, 'w');
@@ -138,11 +139,26 @@ TEST(BoundedPage, TheEditorsPageIsCutNeverMarked) {
     for (const QString& run : {QString(EditBounds::kMaxRun + 10, 'x'),
                                repeated(QString("x") + QChar(0xA0), EditBounds::kMaxRun)}) {
         const platform::EditablePage page =
-            platform::boundedPageToEdit("<p>first</p><p>" + run + "</p><p>last</p>");
+            platform::boundedPageToEdit("<p>first</p><p>" + run + " after</p><p>last</p>");
         EXPECT_TRUE(page.shortened);
         EXPECT_TRUE(page.html.contains("first"));
-        EXPECT_FALSE(page.html.contains("last"));
+        EXPECT_TRUE(page.html.contains(run.left(EditBounds::kMaxRun) + " after</p>"));
+        EXPECT_FALSE(page.html.contains(run.left(EditBounds::kMaxRun + 1)));
+        EXPECT_TRUE(page.html.contains("last"));
         EXPECT_FALSE(page.html.contains(QChar(0x200B)));
+    }
+}
+
+// The engine shows nothing of what follows a <link> in its parent: one outside the head is left
+// out, and the rest of the page stays.
+TEST(BoundedPage, ALinkInTheBodyIsLeftOutAndWhatFollowsStays) {
+    const QString page = "<html><head><link rel=stylesheet href=head.css></head><body>"
+                         "<p>first</p><style>p { color: red }</style>"
+                         "<link rel=stylesheet href=body.css><p>last</p></body></html>";
+    for (const QString& bounded : {boundedPage(page), platform::boundedPageToEdit(page).html}) {
+        EXPECT_TRUE(bounded.contains("head.css"));
+        EXPECT_FALSE(bounded.contains("body.css"));
+        EXPECT_TRUE(bounded.contains("<p>last</p>")) << bounded.toStdString();
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/BrowserView.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitFor.h"
 
 #include <QSignalSpy>
 #include <functional>
@@ -47,7 +48,7 @@ checkReportsAddressesAsNavigated(platform::BrowserView& view,
         view.navigate(c.address);
         EXPECT_EQ(completed.count(), 0) << "reported from inside navigate()";
         EXPECT_EQ(view.locationUrl(), c.address);
-        EXPECT_TRUE(completed.wait(5000));
+        EXPECT_TRUE(completed.wait(kBackstopMs));
         EXPECT_EQ(order, QStringList({"navigate", c.address, "download", "document", c.address}));
         EXPECT_EQ(view.bodyText(), c.text);
         shown(c.text);

@@ -1,5 +1,6 @@
 #include "tests/support/CpuLoad.h"
 
+#include <cerrno>
 #include <csignal>
 #include <sched.h>
 #include <sys/prctl.h>
@@ -9,11 +10,14 @@
 namespace testing_support {
 
 CpuLoad::CpuLoad(int processes) {
+    const pid_t parent = ::getpid();
     for (int i = 0; i < processes; ++i) {
         const pid_t child = ::fork();
         if (child == 0) {
-            // Ends with the test even when the test itself is killed.
+            // Ends with the test even when the test itself is killed, also when that came
+            // before the request took effect. Only async-signal-safe calls: the test has threads.
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) ::_exit(0);
             // A session of its own, as another program's process has: the scheduler shares
             // the CPUs between sessions first, and processes left in the test's own session
             // would take its share from the test and the page engine it starts, as no other
@@ -37,8 +41,10 @@ CpuLoad CpuLoad::perCore(int perCore) {
 void CpuLoad::stop() {
     for (pid_t child : children_)
         ::kill(child, SIGKILL);
-    for (pid_t child : children_)
-        ::waitpid(child, nullptr, 0);
+    for (pid_t child : children_) {
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
     children_.clear();
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "tests/support/WaitFor.h"
+
 #include <QProcess>
 #include <QString>
 
@@ -15,7 +17,7 @@ public:
                                             "print('locked', flush=True)\n"
                                             "time.sleep(300)\n",
                                             lockPath});
-        while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
+        while (!process_.canReadLine() && process_.waitForReadyRead(kBackstopMs)) {
         }
         locked_ = process_.readLine().trimmed() == "locked";
     }
@@ -32,7 +34,7 @@ public:
                                          "except OSError:\n"
                                          "    print('held')\n",
                                          lockPath});
-        probe.waitForFinished(10000);
+        probe.waitForFinished(kBackstopMs);
         return probe.readAll().trimmed() == "held";
     }
     bool locked() const { return locked_; }

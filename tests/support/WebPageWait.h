@@ -4,6 +4,8 @@
 
 #include "platform/BrowserView.h"
 #include "platform/WebPageView.h"
+#include "tests/support/CpuStopwatch.h"
+#include "tests/support/WaitFor.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -17,8 +19,9 @@ namespace testing_support {
 using Showing = platform::WebPageView::Showing;
 
 // Navigates, waits for documentComplete and then for the page or the notice on screen, at most
-// `ms`; returns what the view shows then.
-inline Showing showPage(platform::WebPageView& view, const QString& address, int ms = 15000) {
+// `ms` on the wall clock; returns what the view shows then. How long showing takes is measured
+// with engineWork().
+inline Showing showPage(platform::WebPageView& view, const QString& address, int ms = kBackstopMs) {
     QSignalSpy done(&view, &platform::BrowserView::documentComplete);
     QList<Showing> changes;
     const auto watch = QObject::connect(&view, &platform::WebPageView::showingChanged,
@@ -35,6 +38,15 @@ inline Showing showPage(platform::WebPageView& view, const QString& address, int
     return view.showing();
 }
 
+// A stopwatch of the work of the view's page engine: the CPU time of this process, where the
+// engine's own threads run, and of the renderer of the view's page.
+inline CpuStopwatch engineWork(platform::WebPageView& view) {
+    return CpuStopwatch([&view]() -> QList<qint64> {
+        const QWebEnginePage* page = view.enginePage();
+        return {page ? page->renderProcessPid() : 0};
+    });
+}
+
 // The text the engine gives for the page it shows.
 inline QString engineText(platform::WebPageView& view) {
     QWebEnginePage* page = view.enginePage();
@@ -45,7 +57,7 @@ inline QString engineText(platform::WebPageView& view) {
         text = t;
         got = true;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return got; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return got; }, kBackstopMs));
     return text;
 }
 
@@ -59,7 +71,7 @@ inline QVariant engineAnswer(platform::WebPageView& view, const QString& script)
         answer = v;
         got = true;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return got; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return got; }, kBackstopMs));
     return answer;
 }
 

@@ -1,14 +1,16 @@
 // Replying to a received page, as the main window's Reply does, with the composer's own editor:
-// an ordinary page comes whole and untold, a hostile one is shown shortened soon, and the window
-// answers all the while.
+// an ordinary page comes whole and untold, also on a busy machine, a hostile one is shown
+// shortened soon, and the window answers all the while.
+#include "platform/BoundedPage.h"
 #include "platform/EditorPageLayout.h"
 #include "platform/TextEditHtmlEditor.h"
 #include "tests/composer/ComposerOpenFixture.h"
+#include "tests/support/CpuLoad.h"
+#include "tests/support/CpuStopwatch.h"
 #include "tests/support/StallWatch.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -82,6 +84,12 @@ const Page kHostile[] = {
      [] { return "<p>a" + repeated("\xCC\x81", 256000) + "</p>"; }},
     {"16,000 anchors", [] { return numbered("<a name=a%1>x</a> ", 16000); }},
     {"tabs in pre (512 KB)", [] { return "<pre>" + QByteArray(512 * 1024, '\t') + "</pre>"; }},
+    {"alternating directions (576 KB)",
+     [] { return "<p>" + repeated("abc \xD7\x90\xD7\x91\xD7\x92 ", 576 * 1024 / 11) + "</p>"; }},
+    {"combining marks on every letter (64 KB)",
+     [] { return "<p>" + repeated("a\xCC\x81\xCC\x82\xCC\x83 ", 64 * 1024 / 8) + "</p>"; }},
+    {"one letter with 2,000,000 combining marks (4 MB)",
+     [] { return "<p>a" + repeated("\xCC\x81", 2000000) + "</p>"; }},
 };
 
 class HostileMailEditor : public ComposerOpenFixture {
@@ -95,25 +103,26 @@ protected:
         platform::EditorPageLayout::waitForWorkers();
     }
 
-    // Replies to the message whose page is `html`; how long until its page was in the editor,
-    // laid out and drawn to its end, and the longest the window went without taking events.
+    // Replies to the message whose page is `html`; the processor time it took until its page
+    // was in the editor, laid out and drawn to its end, and the longest the window went without
+    // taking events.
     struct Shown {
-        qint64 inMs = 0;
+        qint64 workMs = 0;
         qint64 heldMs = 0;
     };
     Shown reply(const QByteArray& html) {
         write(profile() + "home/m1.htm", html);
         dialogs.shown.clear();
         StallWatch stalls;
-        QElapsedTimer took;
-        took.start();
+        CpuStopwatch work;
         QSignalSpy complete(&real, &platform::HtmlEditor::documentComplete);
         w.ReplyToMessage();
-        EXPECT_TRUE(complete.wait(20000)) << "the page never came";
+        // A far backstop on the clock: the work itself is bounded by processor time.
+        EXPECT_TRUE(complete.wait(60000)) << "the page never came";
         QScrollBar* bar = real.textEdit()->verticalScrollBar();
         bar->setValue(bar->maximum());
         window.grab();
-        Shown shown{took.elapsed(), 0};
+        Shown shown{work.elapsedMs(), 0};
         shown.heldMs = stalls.longest();
         return shown;
     }
@@ -127,7 +136,7 @@ TEST_F(HostileMailEditor, OrdinaryPagesComeWholeAndUntold) {
     for (const Page& page : kOrdinary) {
         SCOPED_TRACE(page.what);
         const Shown shown = reply(page.html() + "<p>The last line of the page.</p>");
-        EXPECT_LT(shown.inMs, 5000);
+        EXPECT_LT(shown.workMs, 5000);
         EXPECT_LT(shown.heldMs, 1000) << "the window did not answer for that many ms";
         EXPECT_FALSE(told()) << dialogs.messages().join(" | ").toStdString();
         EXPECT_TRUE(real.bodyText().contains("The last line of the page."));
@@ -140,11 +149,66 @@ TEST_F(HostileMailEditor, HostilePagesShowSoonShortenedAndTheWindowAnswers) {
     for (const Page& page : kHostile) {
         SCOPED_TRACE(page.what);
         const Shown shown = reply("<p>The first line of the page.</p>" + page.html());
-        EXPECT_LT(shown.inMs, 5000);
+        EXPECT_LT(shown.workMs, 5000);
         EXPECT_LT(shown.heldMs, 1000) << "the window did not answer for that many ms";
         EXPECT_TRUE(real.bodyText().startsWith("The first line of the page."))
             << real.bodyText().left(80).toStdString();
         // Abandoned work of one page does not pile up under the next.
+        platform::EditorPageLayout::waitForWorkers();
+    }
+}
+
+// A busy machine does not shorten an ordinary letter: the layout's bounds count its own work.
+TEST_F(HostileMailEditor, OrdinaryLettersComeWholeOnABusyMachine) {
+    const CpuLoad load = CpuLoad::perCore(4);
+    for (const Page& page : {kOrdinary[2], kOrdinary[3]}) {
+        SCOPED_TRACE(page.what);
+        const Shown shown = reply(page.html() + "<p>The last line of the page.</p>");
+        EXPECT_LT(shown.heldMs, 1000) << "the window did not answer for that many ms";
+        EXPECT_FALSE(told()) << dialogs.messages().join(" | ").toStdString();
+        EXPECT_TRUE(real.bodyText().contains("The last line of the page."));
+    }
+}
+
+// A run too long to lay out loses what goes past the bound, alone: the page goes on after it.
+TEST_F(HostileMailEditor, ALongRunIsCutAloneAndThePageGoesOnAfterIt) {
+    const QByteArray link = "http://example.com/" + QByteArray(24000 - 19, 'a');
+    const struct {
+        const char* what;
+        QByteArray html;
+        QStringList kept;
+    } pages[] = {
+        {"a 24,000-character link, then 50 paragraphs",
+         "<p><a href='" + link + "'>" + link + "</a></p>" +
+             numbered("<p>Paragraph %1 after the link.</p>", 50),
+         {"Paragraph 0 after the link.", "Paragraph 49 after the link."}},
+        {"a 1 MB word",
+         "<p>Before the word " + QByteArray(1024 * 1024, 'w') + " after.</p>",
+         {"Before the word", " after."}},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.what);
+        const Shown shown = reply(page.html + "<p>The last line of the page.</p>");
+        EXPECT_LT(shown.heldMs, 1000) << "the window did not answer for that many ms";
+        const QString text = real.bodyText();
+        for (const QString& kept : page.kept)
+            EXPECT_TRUE(text.contains(kept)) << kept.toStdString();
+        for (int i = 0; i < 50 && page.html.startsWith("<p><a"); ++i)
+            EXPECT_TRUE(text.contains(QStringLiteral("Paragraph %1 after").arg(i))) << i;
+        EXPECT_TRUE(text.contains("The last line of the page."));
+    }
+}
+
+// A shortened page keeps at least what its plain form keeps: the first 16,000 characters of its
+// text.
+TEST_F(HostileMailEditor, AShortenedPageKeepsAtLeastThePlainFormsText) {
+    const QByteArray pictures = numbered("<img src='cid:dot' width=8 height=8> w%1 ", 200000);
+    for (const QByteArray& html : {kHostile[4].html(), pictures}) {
+        SCOPED_TRACE(html.left(40).toStdString());
+        const Shown shown = reply(html);
+        EXPECT_LT(shown.heldMs, 1000) << "the window did not answer for that many ms";
+        EXPECT_TRUE(told());
+        EXPECT_GE(real.bodyText().size(), platform::EditBounds::kMaxPlainChars);
         platform::EditorPageLayout::waitForWorkers();
     }
 }
@@ -155,7 +219,7 @@ TEST_F(HostileMailEditor, TwoRepliesInARowToTheHeaviestPageEachComeSoon) {
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         const Shown shown = reply(heaviest);
-        EXPECT_LT(shown.inMs, 5000);
+        EXPECT_LT(shown.workMs, 5000);
         EXPECT_LT(shown.heldMs, 1000);
         EXPECT_TRUE(window.isVisible());
         EXPECT_TRUE(real.bodyText().startsWith("The first line of the page."));
@@ -183,11 +247,12 @@ TEST_F(HostileMailEditor, APastedPageIsLaidOutAsALoadedOneIs) {
         QApplication::clipboard()->setMimeData(data);
         dialogs.shown.clear();
         StallWatch stalls;
-        QElapsedTimer took;
-        took.start();
+        CpuStopwatch work;
         real.execCommand(platform::DECMD_PASTE, 0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return real.bodyText().startsWith(start); }, 20000));
-        EXPECT_LT(took.elapsed(), 5000);
+        // Laid out and in the document (what is saved meanwhile holds the paste as pasted).
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return real.textEdit()->toPlainText().startsWith(start); }, 60000));
+        EXPECT_LT(work.elapsedMs(), 5000);
         EXPECT_LT(stalls.longest(), 1000);
         EXPECT_EQ(real.bodyText().contains("The end of the paste."), !paste.shortened);
         EXPECT_EQ(told(), paste.shortened);

@@ -2,6 +2,7 @@
 // into the build folder to be looked at, not judged.
 #include "composer/frmMessage.h"
 #include "platform/TextEditHtmlEditor.h"
+#include "tests/composer/ComposerFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XvfbServer.h"
 
@@ -41,11 +42,11 @@ TEST(ComposerScreenshot, TheComposerHoldingAFormattedReply) {
     w.SizeForm();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
 
-    auto& editor = static_cast<TextEditHtmlEditor&>(w.DHTMLEdit1);
+    TextEditHtmlEditor* loaded =
+        testing_support::loadRealEditor(w, folder.write("temp1.htm", kReply));
+    ASSERT_TRUE(loaded);
+    TextEditHtmlEditor& editor = *loaded;
     QSignalSpy changed(&editor, &HtmlEditor::displayChanged);
-    editor.loadDocument(folder.write("temp1.htm", kReply));
-    ASSERT_TRUE(changed.wait(5000));
-    changed.clear();
     editor.textEdit()->setTextCursor(editor.textEdit()->document()->find("agenda"));
     ASSERT_TRUE(changed.wait(5000));
     EXPECT_EQ(w.tlb2.button("tlb2Bold")->value(), 1);

@@ -1,11 +1,8 @@
 // A reply written on a received page, sent to aiosmtpd: a page too large to edit in full is told
 // when the composer opens and what goes out is the part kept, without the page view's note; and
 // what goes out holds no character that neither the page nor the user put there.
-#include "engine/SendErrors.h"
 #include "platform/BoundedPage.h"
-#include "platform/TextEditHtmlEditor.h"
-#include "tests/composer/ComposerOpenFixture.h"
-#include "tests/platform/smtp/ParsedMail.h"
+#include "tests/composer/sending/RealComposerFixture.h"
 #include "tests/support/SmtpServerEnvironment.h"
 
 #include <QSignalSpy>
@@ -15,8 +12,6 @@
 using namespace testing_support;
 
 namespace {
-
-SmtpTestServer* server = nullptr;
 
 [[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(
     new SmtpServerEnvironment(server, SmtpTestServer::Options{}));
@@ -29,44 +24,28 @@ QByteArray pageBeyondTheBounds() {
     return page + "<p>End of the long letter</p></body></html>";
 }
 
-class ComposerBoundedPage : public ComposerOpenFixture {
+class ComposerBoundedPage : public RealComposerFixture {
 protected:
-    ComposerBoundedPage() {
-        server->clear();
-        platform::writeLines(profile() + "home/comms.mhd",
-                             {QStringLiteral("pop.example,user,pw,127.0.0.1,0,110,%1,0,1,0,True,,")
-                                  .arg(server->port("open"))});
-        w.PRDelete[2].setValue(true); // sent mail is kept
-        composer::UseComposerWindow(&window);
-    }
-    ~ComposerBoundedPage() override { composer::UseComposerWindow(&composer); }
-
-    // Replies to a received message whose page is `page`, types an answer and sends it; the
-    // HTML part that reached the server.
-    QByteArray replyAndSend(const QByteArray& page) {
+    // Replies to (or forwards) a received message whose page is `page`, types an answer and
+    // sends it; the HTML part that reached the server.
+    QByteArray replyAndSend(const QByteArray& page, bool forward = false) {
         addMessage(store::kMailIn, kReceived);
         write(profile() + "home/m1.htm", page);
         QSignalSpy complete(&real, &platform::HtmlEditor::documentComplete);
-        w.ReplyToMessage();
-        EXPECT_TRUE(complete.wait(20000)) << "the page never came";
+        if (forward)
+            w.ForwardMessage();
+        else
+            w.ReplyToMessage();
+        // A far backstop: what the page costs is bounded by the worker's own processor time.
+        EXPECT_TRUE(complete.wait(60000)) << "the page never came";
         told = dialogs.messages();
         QTextCursor(real.textEdit()->document()).insertText("My answer");
+        window.txtTo.setText("friend@test.local");
         window.txtFrom.setText("reader@test.local");
         window.mnuFileSendMessage_Click();
-        const QList<ReceivedMail> received = server->received("open");
-        if (received.size() != 1) {
-            ADD_FAILURE() << read(engine::MailErrorsFile()).toStdString();
-            return {};
-        }
-        const ParsedMail mail = parseMail(received[0].content);
-        for (const ParsedPart& part : mail.parts)
-            if (part.type == "text/html") return part.bytes;
-        ADD_FAILURE() << mail.structure.toStdString();
-        return {};
+        return sentHtml();
     }
 
-    platform::TextEditHtmlEditor real;
-    composer::frmMessage window{&real};
     QStringList told;
 };
 
@@ -118,6 +97,18 @@ TEST_F(ComposerBoundedPage, WhatGoesOutHoldsOnlyWhatThePageAndTheUserWrote) {
         EXPECT_TRUE(sent.contains(c.kept));
         EXPECT_EQ(holdsZeroWidthSpace(sent), c.zeroWidth);
     }
+}
+
+// A sheet linked or written inside the body leaves what follows it in what is forwarded.
+TEST_F(ComposerBoundedPage, AForwardOfAPageWithSheetsInItsBodyKeepsItsLastLine) {
+    const QByteArray sent = replyAndSend(
+        "<html><head><title>News</title></head><body><p>The first line.</p>"
+        "<style>p { margin: 0 }</style><link rel=stylesheet href='http://x.test/s.css'>"
+        "<p>The last line of the page.</p></body></html>",
+        true);
+    EXPECT_TRUE(told.isEmpty()) << told.join(" | ").toStdString();
+    EXPECT_TRUE(sent.contains("The first line."));
+    EXPECT_TRUE(sent.contains("The last line of the page.")) << sent.toStdString();
 }
 
 } // namespace

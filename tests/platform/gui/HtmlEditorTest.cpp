@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -418,14 +419,44 @@ TEST_F(HtmlEditorTest, CutsCopiesAndPastesTheSelection) {
     EXPECT_EQ(editor.queryStatus(DECMD_PASTE), DECMDF_ENABLED);
     caretAt(0);
     editor.execCommand(DECMD_PASTE, 0);
-    // What was cut is a page: it lands once laid out.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return editor.bodyText() == "betaalpha "; }, 5000))
+    // What was cut is a page: it lands in the document once laid out, and is kept as pasted
+    // meanwhile.
+    EXPECT_EQ(editor.bodyText(), "betaalpha ");
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return editor.textEdit()->toPlainText() == "betaalpha "; }, 5000))
         << editor.bodyText().toStdString();
     editor.execCommand(DECMD_SELECTALL, 0);
     editor.execCommand(DECMD_COPY, 0);
     EXPECT_EQ(QApplication::clipboard()->text(), "betaalpha ");
     QApplication::clipboard()->clear();
     EXPECT_EQ(editor.queryStatus(DECMD_PASTE), DECMDF_DISABLED);
+}
+
+// What is written while a page is laid out goes above it once it is in: keys at once, pastes
+// where they were made, in the order made, and what was typed after a paste after it. Until
+// then what is saved holds it all above the page as read.
+TEST_F(HtmlEditorTest, WhatIsWrittenWhileThePageIsLaidOutGoesAboveIt) {
+    QSignalSpy complete(&editor, &HtmlEditor::documentComplete);
+    editor.loadDocument(folder.write("page.htm", "<p>The page.</p>"));
+    const auto paste = [this](const QString& html) {
+        auto* data = new QMimeData;
+        data->setHtml(html);
+        QApplication::clipboard()->setMimeData(data);
+        editor.execCommand(DECMD_PASTE, 0);
+    };
+    QTest::keyClicks(editor.textEdit(), "one ");
+    paste("<p>two</p>");
+    paste("<b>, three</b>");
+    QTest::keyClicks(editor.textEdit(), " four");
+    const QString written = "one two, three four";
+    EXPECT_TRUE(editor.bodyText().startsWith(written)) << editor.bodyText().toStdString();
+    EXPECT_TRUE(editor.bodyText().endsWith("The page.")) << editor.bodyText().toStdString();
+    EXPECT_TRUE(editor.documentHtml().contains("<b>, three</b>"));
+    ASSERT_TRUE(complete.wait(5000));
+    EXPECT_EQ(editor.textEdit()->toPlainText(), written + "\nThe page.");
+    EXPECT_EQ(editor.bodyText(), written + "\r\nThe page.");
+    // The caret stays in what was written, where the user left it.
+    EXPECT_EQ(editor.textEdit()->textCursor().position(), written.size());
 }
 
 TEST_F(HtmlEditorTest, FindsThroughTheInputBox) {

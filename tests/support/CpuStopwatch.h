@@ -1,0 +1,71 @@
+#pragma once
+// How long the code under test worked: the CPU time of the test's own process (all its threads)
+// and of the other processes that work for it, such as the page engine's renderer. On a busy
+// machine the wall clock also counts every other process's turn on the CPUs; this does not.
+
+#include <QFile>
+#include <QList>
+#include <algorithm>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <set>
+#include <unistd.h>
+
+namespace testing_support {
+
+// CPU time in ms of this process, every thread of it.
+inline qint64 processCpuMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// CPU time in ms (user and system, every thread) of process `pid`; 0 for one that is gone.
+inline qint64 cpuMsOf(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly)) return 0;
+    // The name in parentheses may hold blanks: the fields are counted after its end. utime and
+    // stime are the 14th and 15th fields, the 12th and 13th after the name.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return 0;
+    const qint64 ticks = fields[11].toLongLong() + fields[12].toLongLong();
+    return ticks * 1000 / ::sysconf(_SC_CLK_TCK);
+}
+
+class CpuStopwatch {
+public:
+    // `others` names, at each reading, the other processes whose CPU time counts as well; one
+    // first named after the start counts from its own start, and one that has ended no more.
+    explicit CpuStopwatch(std::function<QList<qint64>()> others = {}) : others_(std::move(others)) {
+        restart();
+    }
+
+    void restart() {
+        ownAtStart_ = processCpuMs();
+        othersAtStart_.clear();
+        if (others_)
+            for (qint64 pid : others_())
+                othersAtStart_[pid] = cpuMsOf(pid);
+    }
+
+    qint64 elapsedMs() {
+        qint64 worked = processCpuMs() - ownAtStart_;
+        if (others_) {
+            const QList<qint64> pids = others_();
+            for (qint64 pid : std::set<qint64>(pids.begin(), pids.end())) {
+                const auto start = othersAtStart_.try_emplace(pid, 0).first;
+                worked += std::max<qint64>(0, cpuMsOf(pid) - start->second);
+            }
+        }
+        return worked;
+    }
+
+private:
+    std::function<QList<qint64>()> others_;
+    qint64 ownAtStart_ = 0;
+    std::map<qint64, qint64> othersAtStart_;
+};
+
+} // namespace testing_support
