@@ -1,5 +1,7 @@
 #include "installer/BackgroundWindow.h"
 
+#include "installer/PrintableName.h"
+
 #include <QPainter>
 
 namespace installer {
@@ -10,7 +12,7 @@ constexpr int kBands = 256;
 
 BackgroundWindow::BackgroundWindow(const QString& title) {
     setObjectName(QStringLiteral("SetupSFX"));
-    setWindowTitle(title);
+    setWindowTitle(CaptionText(title));
     titleFont_ = QFont(QStringLiteral("Times New Roman"));
     titleFont_.setStyleHint(QFont::Serif);
     titleFont_.setPixelSize(48);

@@ -83,7 +83,7 @@ void ExtractDialog::ExtractDlgProc_Init() {
     Cancel->setEnabled(true);
     product->setText(t[19]);
     name->setText(current);
-    setWindowTitle(run_.options.title);
+    setWindowTitle(CaptionText(run_.options.title));
     progress->setRange(0, 50000);
     Cancel->setDefault(true);
     Cancel->setFocus();

@@ -2,6 +2,7 @@
 
 #include "installer/InstallerRun.h"
 #include "installer/PathUtils.h"
+#include "installer/PrintableName.h"
 #include "installer/WindowUtils.h"
 
 #include <QFileSystemModel>
@@ -35,7 +36,7 @@ FolderBrowser::FolderBrowser(InstallerRun& run, QWidget* owner, const QString& b
       status(new QLabel(this)), OK(new QPushButton(run.texts[9], this)),
       New(new QPushButton(run.texts[12], this)), Cancel(new QPushButton(run.texts[6], this)),
       model_(new QFileSystemModel(this)) {
-    setWindowTitle(run.options.title);
+    setWindowTitle(CaptionText(run.options.title));
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     model_->setRootPath(QStringLiteral("/"));
     tree->setModel(model_);

@@ -2,6 +2,7 @@
 
 #include "installer/InstallerRun.h"
 #include "installer/OutputFiles.h"
+#include "installer/PrintableName.h"
 
 namespace installer {
 
@@ -21,7 +22,8 @@ QByteArray InstallLogBytes(const InstallerRun& run) {
     const std::vector<QString> folders = run.lists.entries(x.createdFoldersList);
     const QDateTime now = run.now();
     QByteArray log = "Unfurl Archive Install Log\r\n:\r\n";
-    log += line(run.options.title);
+    // The title is the package's: as written it could add lines of its own to the record.
+    log += line(PrintableName(run.options.title));
     log += line(run.locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
                 now.time().toString(QStringLiteral("HH:mm:ss")));
     log += line(QString::number(files.size() + folders.size()));

@@ -11,6 +11,7 @@
 #include "installer/MessageBoxes.h"
 #include "installer/OutputFiles.h"
 #include "installer/PathUtils.h"
+#include "installer/PrintableName.h"
 #include "installer/ResultMessages.h"
 #include "installer/Rollback.h"
 #include "installer/RunCommand.h"
@@ -145,7 +146,7 @@ bool MainDialog::willRunCommand() const {
 
 void MainDialog::SetMainCaptions() {
     const TextStrings& t = run_.texts;
-    setWindowTitle(run_.options.title);
+    setWindowTitle(CaptionText(run_.options.title));
     extract1->setText(t[5]);
     cancel2->setText(t[6]);
     help9->setText(t[7]);
@@ -174,11 +175,13 @@ void MainDialog::InitMainDialog() {
     if (willRunCommand()) {
         run1007->setEnabled(o.RunCheckboxVisible);
         const QString verb = StrIStr(o.command, QStringLiteral(".INF")) >= 0 ? t[49] : t[48];
-        QString text = t[47] + u' ' + verb + u' ' + o.command;
-        text = text.section(u'|', 0, 0);
+        QString file = o.command.section(u'|', 0, 0);
         for (const char* token : {"></", "><", "{P}/", "{P}"})
-            text.remove(QString::fromLatin1(token), Qt::CaseInsensitive);
-        run1007->setText(text);
+            file.remove(QString::fromLatin1(token), Qt::CaseInsensitive);
+        // The box must name the file that runs, as the package wrote it: escaped as a member's
+        // name, and with "&" doubled, as a single one would be taken for a shortcut and vanish.
+        file = PrintableName(file).replace(u'&', QStringLiteral("&&"));
+        run1007->setText(t[47] + u' ' + verb + u' ' + file);
         run1007->setChecked(true);
     }
     field101->setText(o.extractionFolder);

@@ -1,5 +1,7 @@
 #include "installer/MessageBoxes.h"
 
+#include "installer/PrintableName.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
@@ -76,7 +78,8 @@ int mb::firstAnswer(uint32_t style) {
 
 int QtMessageBoxes::show(QWidget* owner, const QString& caption, const QString& text,
                          uint32_t style) {
-    QMessageBox box(iconOf(style), caption, wrappable(text), QMessageBox::NoButton, owner);
+    QMessageBox box(iconOf(style), CaptionText(caption), wrappable(text), QMessageBox::NoButton,
+                    owner);
     box.setTextFormat(Qt::PlainText);
     const std::vector<Button> buttons = buttonsOf(style);
     QMessageBox::StandardButtons standard;
@@ -105,7 +108,8 @@ ErrorStreamBoxes::ErrorStreamBoxes(std::function<void(const QString&)> write)
 int ErrorStreamBoxes::show(QWidget*, const QString& caption, const QString& text, uint32_t style) {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    write_(caption + QStringLiteral(": ") + lines + u'\n');
+    // The caption (often the package's title) leads the line: it must not break it.
+    write_(PrintableName(caption) + QStringLiteral(": ") + lines + u'\n');
     return mb::firstAnswer(style);
 }
 

@@ -11,6 +11,13 @@ bool isBidiControl(char16_t u) {
            (u >= 0x2066 && u <= 0x2069);
 }
 
+// C0, DEL, C1 (U+0085 among them), U+2028 and U+2029: each starts a new line somewhere.
+bool breaksTheLine(QChar c) {
+    const QChar::Category category = c.category();
+    return category == QChar::Other_Control || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
+}
+
 } // namespace
 
 QString PrintableName(const QString& name, int limit) {
@@ -18,12 +25,18 @@ QString PrintableName(const QString& name, int limit) {
     QString out;
     out.reserve(name.size());
     for (const QChar c : cut ? QStringView(name).left(limit) : QStringView(name)) {
-        if (c.category() == QChar::Other_Control || isBidiControl(c.unicode())) // C0, DEL, C1
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+        if (breaksTheLine(c) || isBidiControl(c.unicode()))
+            out += QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QChar(u'0')).toUpper();
         else
             out += c;
     }
     if (cut) out += QStringLiteral("...");
+    return out;
+}
+
+QString CaptionText(const QString& text) {
+    QString out = text;
+    out.removeIf(breaksTheLine);
     return out;
 }
 

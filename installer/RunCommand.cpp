@@ -3,6 +3,7 @@
 #include "installer/InstallerRun.h"
 #include "installer/MessageBoxes.h"
 #include "installer/PathUtils.h"
+#include "installer/PrintableName.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -143,7 +144,7 @@ bool RunCommand(InstallerRun& run, const QString& command, ProgramStarter& start
         setVisible(dialog, !run.silent);
         setVisible(run.owner, !run.silent);
         // The system's text alone does not say which file it is about.
-        const QString file = QDir(launch.folder).filePath(launch.file);
+        const QString file = PrintableName(QDir(launch.folder).filePath(launch.file));
         run.boxes->show(dialog, run.texts[35], file + QStringLiteral(": ") + error,
                         mb::Ok | mb::IconWarning);
         return false;

@@ -379,8 +379,8 @@ TEST(InstallerHardening, RefusalsNameTheirMemberAndCauseAfterTheGeneralText) {
                     stored(QByteArray("second\0.txt", 11), "2")})
              .bytes(base),
          {},
-         "nul\\x00first.txt: its name holds a NUL byte, which no file name may hold\n"
-         "second\\x00.txt: its name holds a NUL byte, which no file name may hold\n" +
+         "nul<U+0000>first.txt: its name holds a NUL byte, which no file name may hold\n"
+         "second<U+0000>.txt: its name holds a NUL byte, which no file name may hold\n" +
              unknown,
          {"ok.txt"}},
         // A line break or an escape would forge lines of the report, a right-to-left override
@@ -393,12 +393,31 @@ TEST(InstallerHardening, RefusalsNameTheirMemberAndCauseAfterTheGeneralText) {
                                    "3"))})
              .bytes(base),
          {},
-         "forged\\x0aSuccessfully completed the operation.: its name holds a control "
+         "forged<U+000A>Successfully completed the operation.: its name holds a control "
          "character, which no file name may hold\n"
-         "esc\\x1b[31mred.txt: its name holds a control character, which no file name may hold\n"
-         "report\\x202efdp.exe: its data is damaged (its size or checksum is wrong)\n" +
+         "esc<U+001B>[31mred.txt: its name holds a control character, which no file name may hold\n"
+         "report<U+202E>fdp.exe: its data is damaged (its size or checksum is wrong)\n" +
              unknown,
          {"ok.txt"}},
+        // Line and paragraph separators break a line as a line feed does, though a file may
+        // be named with them; an escape that ends where the name goes on ("<U+061C>c", not
+        // "\x61c").
+        {"line and paragraph separators and an Arabic letter mark in names",
+         archiveOf({damaged(stored("ls\xe2\x80\xa8Successfully completed the operation..txt", "1")),
+                    damaged(stored("ps\xe2\x80\xa9Successfully completed the operation..txt", "2")),
+                    stored("written\xe2\x80\xa8.txt", "w"),
+                    damaged(stored("x\xd8\x9c"
+                                   "c.txt",
+                                   "3"))})
+             .bytes(base),
+         {},
+         "ls<U+2028>Successfully completed the operation..txt: its data is damaged (its size or "
+         "checksum is wrong)\n"
+         "ps<U+2029>Successfully completed the operation..txt: its data is damaged (its size or "
+         "checksum is wrong)\n"
+         "x<U+061C>c.txt: its data is damaged (its size or checksum is wrong)\n" +
+             unknown,
+         {QString::fromUtf8("written\u2028.txt")}},
         {"false Zip64 end record",
          withZip64End(archiveOf({stored("a.txt", "a")}), base, 1ull << 62),
          {},
@@ -436,4 +455,45 @@ TEST(InstallerHardening, RefusalsNameTheirMemberAndCauseAfterTheGeneralText) {
         EXPECT_EQ(filesIn(temp.file("out")), c.written) << c.what.toStdString();
         QDir(temp.file("out")).removeRecursively();
     }
+}
+
+// The package's title leads every line of standard error and its command is named when it
+// cannot start: line breaks in either must not put lines of the package's own among the
+// installer's, nor a right-to-left override turn the installer's words around; the install log
+// keeps the title on its line too.
+TEST(InstallerHardening, TitleAndCommandCannotForgeLinesOnStandardError) {
+    const QStringList t = defaultTextStrings();
+    const QString forged = "Successfully completed the operation.";
+    TempFolder temp;
+    OptionBlockSpec spec;
+    spec.title = ("Setup\n" + forged + "\r\u2028\u202e").toUtf8();
+    spec.command = ("{P}bin/run\u202ehs.txt\n" + forged + "|/q").toUtf8();
+    spec.flagsB = flags_b::InstallLog;
+    const QString package = builtPackage(temp, writeTree(temp, "src", {{"a.txt", "a"}}), spec);
+    const QString title = "Setup<U+000A>" + forged + "<U+000D><U+2028><U+202E>";
+    const QString plainFile = temp.write("plainfile", "x");
+    struct Case {
+        QString folder;
+        QStringList lines; // of standard error
+    } cases[] = {
+        {temp.file("out"),
+         {t[35] + ": " + temp.file("out") + "/bin/run<U+202E>hs.txt<U+000A>" + forged +
+          ": No such file or directory"}},
+        {plainFile + "/below",
+         {title + ": " + t[39], plainFile + "/below: it cannot be made: Not a directory"}},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        const QString logName = QStringLiteral("run%1.log").arg(++run);
+        EXPECT_EQ(ChildProcess::run(package, {"/ss", "/d", c.folder}, temp.file(logName)), 1);
+        const QString log = QString::fromUtf8(temp.read(logName));
+        QStringList lines = log.split(u'\n', Qt::SkipEmptyParts);
+        lines.removeIf([](const QString& line) { return line.startsWith("QStandardPaths: "); });
+        EXPECT_EQ(lines, c.lines) << log.toStdString();
+    }
+    const QStringList logLines = QString::fromUtf8(temp.read("out/install.log")).split("\r\n");
+    ASSERT_GT(logLines.size(), 6);
+    EXPECT_EQ(logLines[2], title);
+    EXPECT_EQ(logLines[5], ":");
+    EXPECT_EQ(logLines[6], "F+" + temp.file("out/a.txt"));
 }

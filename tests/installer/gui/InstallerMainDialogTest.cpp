@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -84,6 +85,12 @@ TEST(InstallerMainDialog, RunAfterTextCases) {
         {"{P}/setup.exe|/q", "After extraction,  run  setup.exe"},
         {"setup.exe|/i drivers.INF", "After extraction,  install  setup.exe"},
         {"></go.sh", "After extraction,  run  go.sh"},
+        // The file that runs, whatever the package wrote: not "runtxt.sh" drawn backwards, no
+        // second line of the package's, no "&" taken for a shortcut.
+        {"{P}bin/run\u202ehs.txt|/q", "After extraction,  run  bin/run<U+202E>hs.txt"},
+        {"go.sh\nSuccessfully completed the operation.",
+         "After extraction,  run  go.sh<U+000A>Successfully completed the operation."},
+        {"a\u2028b&c.sh", "After extraction,  run  a<U+2028>b&&c.sh"},
     };
     for (const Case& c : cases) {
         Dialog d;
@@ -249,16 +256,22 @@ TEST(InstallerMainDialog, MemberNamesAreOneRowEachAndCannotForgeTheText) {
     Dialog d;
     d.run.options.SelectableFileList = true;
     ZipMaker zip;
-    for (const QByteArray& name : {QByteArray("forged\nSuccessfully completed the operation."),
-                                   QByteArray("esc\x1b[31mred.txt"), QByteArray("ok.txt"),
-                                   QByteArray("report\xe2\x80\xae"
-                                              "fdp.exe")}) {
+    for (const QByteArray& name :
+         {QByteArray("forged\nSuccessfully completed the operation."),
+          QByteArray("esc\x1b[31mred.txt"), QByteArray("ok.txt"),
+          QByteArray("report\xe2\x80\xae"
+                     "fdp.exe"),
+          QByteArray("ls\xe2\x80\xa8Successfully completed the operation..txt"),
+          QByteArray("ps\xe2\x80\xa9Successfully completed the operation..txt"),
+          QByteArray("x\xd8\x9c"
+                     "c.txt")}) {
         ZipMember m;
         m.name = name;
         m.data = "x";
         zip.members.push_back(m);
     }
-    zip.members[3].declaredSize = 2; // damaged, so it is reported by name
+    for (size_t damaged = 3; damaged < zip.members.size(); ++damaged)
+        zip.members[damaged].declaredSize = 2; // so it is reported by name
     d.fromZip(zip);
     MainDialog m(d.run, d.services);
     const auto rows = [](const FileListModel& list) {
@@ -267,8 +280,13 @@ TEST(InstallerMainDialog, MemberNamesAreOneRowEachAndCannotForgeTheText) {
             shown.append(list.data(list.index(row), Qt::DisplayRole).toString());
         return shown;
     };
-    const QString forged = "forged\\x0aSuccessfully completed the operation.";
-    const QString esc = "esc\\x1b[31mred.txt", report = "report\\x202efdp.exe";
+    const QString forged = "forged<U+000A>Successfully completed the operation.";
+    const QString esc = "esc<U+001B>[31mred.txt", report = "report<U+202E>fdp.exe";
+    // Line and paragraph separators break a line as a line feed does; the escape ends where the
+    // name goes on.
+    const QString ls = "ls<U+2028>Successfully completed the operation..txt";
+    const QString ps = "ps<U+2029>Successfully completed the operation..txt";
+    const QString mark = "x<U+061C>c.txt";
     QStringList listed, failureView;
     QTimer::singleShot(0, [&] {
         listed = rows(*m.plain);
@@ -278,14 +296,32 @@ TEST(InstallerMainDialog, MemberNamesAreOneRowEachAndCannotForgeTheText) {
         m.cancel2->click();
     });
     EXPECT_EQ(m.run(), 0);
-    EXPECT_EQ(listed, (QStringList{esc, forged, "ok.txt", report}));
+    EXPECT_EQ(listed, (QStringList{esc, forged, ls, "ok.txt", ps, report, mark}));
     // The failure view lists the members not written, each on its row, escaped.
-    EXPECT_EQ(failureView, (QStringList{esc, forged, report}));
+    EXPECT_EQ(failureView, (QStringList{esc, forged, ls, ps, report, mark}));
     const QString control = ": its name holds a control character, which no file name may hold";
+    const QString damaged = ": its data is damaged (its size or checksum is wrong)\r\n";
     ASSERT_FALSE(d.boxes.shown.isEmpty());
-    EXPECT_EQ(d.boxes.shown.back().text,
-              forged + control + "\r\n" + esc + control + "\r\n" + report +
-                  ": its data is damaged (its size or checksum is wrong)\r\n" + d.run.texts[41]);
+    EXPECT_EQ(d.boxes.shown.back().text, forged + control + "\r\n" + esc + control + "\r\n" +
+                                             report + damaged + ls + damaged + ps + damaged + mark +
+                                             damaged + d.run.texts[41]);
     EXPECT_EQ(QDir(d.destination).entryList(QDir::Files | QDir::NoDotAndDotDot),
               QStringList{"ok.txt"});
+}
+
+// The package's title is the caption of its windows and boxes: as written, right-to-left
+// override included, but on one line.
+TEST(InstallerMainDialog, TitleIsTheCaptionOnOneLine) {
+    Dialog d;
+    d.run.options.title = "Setup\nSuccessfully completed the operation.\r\u2029\u202eexe.txt";
+    const QString caption = "SetupSuccessfully completed the operation.\u202eexe.txt";
+    MainDialog& m = d.make();
+    EXPECT_EQ(m.windowTitle(), caption);
+    QString boxCaption;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        boxCaption = box->windowTitle();
+        box->buttons().front()->click();
+    });
+    QtMessageBoxes().show(&m, d.run.options.title, "text", mb::Ok);
+    EXPECT_EQ(boxCaption, caption);
 }
