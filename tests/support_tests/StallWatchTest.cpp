@@ -49,12 +49,13 @@ void blockOnAPipe(qint64 ms) {
 // spin on it and take their turns with it. (Under SCHED_IDLE the thread would get less still,
 // but only a privileged one may leave that policy again, and a starved thread cannot stop its
 // load.) The kernel's statistics of the thread show that it ran and was blocked for far less
-// than it waited.
-void onlyWaitForACpu(qint64 ms) {
+// than it waited. The processes go on until the caller is done with the watch, so that the
+// wait for their end is no part of the gap.
+CpuLoad onlyWaitForACpu(qint64 ms) {
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(::sched_getcpu(), &one);
-    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
     CpuLoad beside(30); // forked from this thread: pinned to its CPU
 
     const SchedStat before = schedStatOf(currentThreadId());
@@ -63,13 +64,13 @@ void onlyWaitForACpu(qint64 ms) {
     volatile unsigned long long spin = 0;
     while (wall.elapsed() < ms)
         spin = spin + 1;
-    beside.stop();
     const qint64 wallNs = wall.nsecsElapsed();
     const SchedStat after = schedStatOf(currentThreadId());
     const qint64 ranMs = (after.ranNs - before.ranNs) / 1000000;
     const qint64 waitedMs = (after.waitedNs - before.waitedNs) / 1000000;
     EXPECT_LT(wallNs / 1000000 - waitedMs, 200)
         << "ran " << ranMs << " ms and waited " << waitedMs << " ms for a CPU";
+    return beside;
 }
 
 struct Gaps {
@@ -78,12 +79,13 @@ struct Gaps {
 };
 
 // The watch's longest gap on a thread with an event loop of its own, as a window's, that `hold`
-// holds once; the thread ends with it, and so does the CPU it was pinned to.
-Gaps watchAThreadThat(const std::function<void()>& hold) {
+// holds once; the thread ends with it, and so do the CPU it was pinned to and the load `hold`
+// left.
+Gaps watchAThreadThat(const std::function<CpuLoad()>& hold) {
     Gaps gaps;
     std::unique_ptr<QThread> thread(QThread::create([&] {
         StallWatch stalls;
-        hold();
+        const CpuLoad left = hold();
         gaps.held = stalls.longest();
         gaps.onTheClock = stalls.longestOnTheClock();
     }));
@@ -97,12 +99,22 @@ Gaps watchAThreadThat(const std::function<void()>& hold) {
 TEST(StallWatch, CatchesAThreadThatComputesOrIsBlockedAndNotOneThatOnlyWaitsForACpu) {
     const struct {
         const char* what;
-        std::function<void()> hold;
+        std::function<CpuLoad()> hold;
         bool held;
     } rows[] = {
-        {"computes", [] { compute(kHoldMs); }, true},
-        {"is blocked on a pipe", [] { blockOnAPipe(kHoldMs); }, true},
-        {"only waits for a CPU", [] { onlyWaitForACpu(kHoldMs); }, false},
+        {"computes",
+         [] {
+             compute(kHoldMs);
+             return CpuLoad(0);
+         },
+         true},
+        {"is blocked on a pipe",
+         [] {
+             blockOnAPipe(kHoldMs);
+             return CpuLoad(0);
+         },
+         true},
+        {"only waits for a CPU", [] { return onlyWaitForACpu(kHoldMs); }, false},
     };
     const CpuLoad load = CpuLoad::perCore(4);
     ASSERT_GT(load.processes(), 0);
