@@ -10,6 +10,8 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/FakeSessionPickup.h"
 #include "tests/support/StallWatch.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/WebPageWait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -63,7 +65,7 @@ protected:
             return std::any_of(done.begin(), done.end(),
                                [&](const QList<QVariant>& args) { return args.value(0) == page; });
         };
-        EXPECT_TRUE(QTest::qWaitFor(shown, 60000)) << id.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(shown, kBackstopMs)) << id.toStdString();
     }
 
     // Waits until the Mail In preview's engine shows the page, or the notice in its place.
@@ -74,7 +76,7 @@ protected:
                 return w.Viewer2->showing() == Showing::Page ||
                        w.Viewer2->showing() == Showing::Notice;
             },
-            15000);
+            kBackstopMs);
     }
 };
 
@@ -88,7 +90,7 @@ TEST_F(HostileMailPreviewOnWindow, APickupPreviewsTenThousandNestedTablesByItsel
     w.show();
     QSignalSpy done(w.Viewer2, &platform::BrowserView::documentComplete);
     w.ShowList("Mail In");
-    ASSERT_TRUE(done.count() > 0 || done.wait(30000));
+    ASSERT_TRUE(done.count() > 0 || done.wait(kBackstopMs));
     EXPECT_EQ(w.Viewer2->locationUrl(), store::MessageBodyFile(w.profileFolder(), kMailbox, id));
     EXPECT_TRUE(waitShownOrNotice());
     const QString text = w.Viewer2->bodyText();
@@ -128,12 +130,11 @@ TEST_F(HostileMailPreviewOnWindow, APickupPreviewsSlowToLayOutPagesByItselfWithT
             selected->setSelected(false);
         QSignalSpy done(w.Viewer2, &platform::BrowserView::documentComplete);
         StallWatch stalls;
-        QElapsedTimer took;
-        took.start();
+        CpuStopwatch took = engineWork(*w.Viewer2);
         w.ShowList("Mail In");
         waitForPreviewOf(id, done);
         EXPECT_TRUE(waitShownOrNotice());
-        EXPECT_LT(took.elapsed(), 15000);
+        EXPECT_LT(took.elapsedMs(), 15000) << "ms of the engine's work";
         EXPECT_LT(stalls.longest(), 1000) << "the window did not answer for that many ms";
         const QString text = w.Viewer2->bodyText();
         EXPECT_TRUE(text.contains(c.textShown)) << text.left(100).toStdString();

@@ -8,13 +8,15 @@
 #include "platform/PageResources.h"
 #include "platform/TextBrowserView.h"
 #include "platform/TextEditHtmlEditor.h"
+#include "tests/support/CpuStopwatch.h"
+#include "tests/support/HeldStopwatch.h"
 #include "tests/support/ShowsRed.h"
 #include "tests/support/StallWatch.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitFor.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QScrollBar>
@@ -28,6 +30,9 @@
 #include <sys/stat.h>
 
 using namespace platform;
+using testing_support::CpuStopwatch;
+using testing_support::HeldStopwatch;
+using testing_support::kBackstopMs;
 using testing_support::showsRed;
 using testing_support::StallWatch;
 using testing_support::TempFolder;
@@ -74,7 +79,7 @@ struct InConverter : Shown {
     void load(const QString& page) override {
         QSignalSpy done(&view, &BrowserView::documentComplete);
         view.navigate(page);
-        ASSERT_TRUE(done.wait(60000));
+        ASSERT_TRUE(done.wait(kBackstopMs));
     }
     QWidget* widget() override { return view.widget(); }
     QString text() override { return view.bodyText(); }
@@ -86,7 +91,7 @@ struct InEditor : Shown {
     void load(const QString& page) override {
         QSignalSpy done(&editor, &HtmlEditor::documentComplete);
         editor.loadDocument(page);
-        ASSERT_TRUE(done.wait(60000));
+        ASSERT_TRUE(done.wait(kBackstopMs));
     }
     QWidget* widget() override { return editor.widget(); }
     QString text() override { return editor.bodyText(); }
@@ -122,15 +127,15 @@ protected:
 
     QString page(const QByteArray& html) const { return root.write("mailbox/m1.htm", html); }
 
-    // Shows `html`, laid out and drawn, and returns how long that held the window's thread.
+    // Shows `html`, laid out and drawn, and returns the CPU time in ms that took: the test's
+    // process does all of it, on the window's thread and on those that read the page.
     qint64 show(const QByteArray& html) { return showFile(page(html)); }
     qint64 showFile(const QString& path) {
-        QElapsedTimer held;
-        held.start();
+        CpuStopwatch worked;
         shown->load(path);
         shown->widget()->resize(600, 400);
         shown->widget()->grab();
-        return held.elapsed();
+        return worked.elapsedMs();
     }
 
     TempFolder root;
@@ -160,10 +165,12 @@ TEST_P(HostileMailPreview, LoadsOnlyTheMessagesOwnFilesOfABoundedSize) {
     for (const QString& source : sources)
         html += "<p><img src='" + source.toUtf8() + "' width=40 height=40></p>";
     html += "</body></html>";
-    QElapsedTimer took;
+    // A FIFO or a device holds a reader without using a CPU: the window's thread's held time
+    // counts that wait.
+    HeldStopwatch took;
     took.start();
     show(html);
-    EXPECT_LT(took.elapsed(), 20000) << "a FIFO or a device held the window";
+    EXPECT_LT(took.elapsedMs(), 20000) << "a FIFO or a device held the window";
 
     EXPECT_FALSE(showsRed(shown->widget())) << "a picture from outside the message showed";
     const QString folder = QFileInfo(root.file("mailbox")).canonicalFilePath() + "/";
@@ -226,9 +233,12 @@ TEST_P(HostileMailPreview, PagesBeyondTheEnginesBoundsShowShortenedAndKeepTheWin
         // tick runs as soon as the thread is free again.
         bool ticked = false;
         QTimer::singleShot(0, [&] { ticked = true; });
-        const qint64 held = show(c.html());
-        EXPECT_LT(held, 15000) << "the page held the window for " << held << " ms";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ticked; }, 5000));
+        const qint64 worked = show(c.html());
+        EXPECT_LT(worked, 15000) << "the page took " << worked << " ms of CPU time";
+        HeldStopwatch untilTicked;
+        untilTicked.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ticked; }, kBackstopMs));
+        EXPECT_LT(untilTicked.elapsedMs(), 5000);
         const QString text = shown->text();
         // The editor takes a smaller form of the page when the first misses its deadline on a
         // busy machine: the start of the page is what every form keeps.
@@ -263,7 +273,7 @@ TEST_P(HostileMailPreview, PagesOfManyPicturesOrListItemsShowSoonAndKeepTheWindo
         ASSERT_TRUE(area);
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         shown->widget()->grab();
-        EXPECT_LT(shownIn, 5000);
+        EXPECT_LT(shownIn, 5000) << "ms of CPU time";
         EXPECT_LT(stalls.longest(), 1000) << "the window did not answer for that many ms";
         const QString text = shown->text();
         EXPECT_TRUE(text.startsWith(QString::fromLatin1(c.heading))) << text.left(80).toStdString();
