@@ -1,5 +1,7 @@
 #include "platform/EventPump.h"
 
+#include "platform/PaintPace.h"
+
 #include <QCoreApplication>
 
 namespace platform {
@@ -7,7 +9,10 @@ namespace platform {
 namespace {
 class QtEventPump : public EventPump {
 public:
-    void pump() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+    void pump() override {
+        PaintPace::Pumping pumping;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
 };
 } // namespace
 
