@@ -197,6 +197,9 @@ TEST_F(MessagePreviewOnX, AsAUserTheEngineRunsInItsSandboxAndWritesNothingHome) 
         log.file("run.log"));
     qputenv("HOME", rootHome);
     ASSERT_TRUE(started);
+    // Up once its single-instance check has claimed the profile, as start() waits for it.
+    ASSERT_TRUE(waitFor([&] { return setting("Running/Runpath") == program.path() + "Default"; }))
+        << readAll(log.file("run.log")).toStdString();
     const QString window = mainWindow();
     QImage shot;
     EXPECT_TRUE(selectTheMessage(window, &shot)) << "the square never showed";
