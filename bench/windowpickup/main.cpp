@@ -74,6 +74,19 @@ Geometry geometryOf(const QString& window, const TempFolder& logs) {
     return g;
 }
 
+// The middle of the window's title bar, from its place on the screen and in its frame.
+int titleBarY(const QString& window, const TempFolder& logs) {
+    const QString out = logs.file("xwininfo.log");
+    QFile::remove(out);
+    ChildProcess::run("xwininfo", {"-id", window}, out);
+    int absolute = 0, inFrame = 0;
+    for (const QString& line : QString::fromLocal8Bit(readBytes(out)).split('\n')) {
+        if (line.contains("Absolute upper-left Y:")) absolute = line.section(':', 1).toInt();
+        if (line.contains("Relative upper-left Y:")) inFrame = line.section(':', 1).toInt();
+    }
+    return absolute - inFrame / 2;
+}
+
 // The program with its pages in `program`, its Default profile holding the one mailbox (mail
 // left on the server, so every run finds the same 200 messages) and a filter (so the first-run
 // guide stays away), Mail In on screen.
@@ -117,8 +130,9 @@ double windowPickup(const QString& appDir, bool maximised, int port, const TempF
     window = run({"search", "--onlyvisible", "--name", "^  Vantro$"}, logs);
     Geometry g = geometryOf(window, logs);
     if (maximised) { // openbox maximises on a double click on the title bar
-        run({"mousemove", QString::number(g.x + g.width / 2), QString::number(g.y - 8), "click",
-             "--repeat", "2", "--delay", "80", "1"},
+        run({"mousemove", QString::number(g.x + g.width / 2),
+             QString::number(titleBarY(window, logs)), "click", "--repeat", "2", "--delay", "80",
+             "1"},
             logs);
     } else {
         run({"windowsize", window, "800", "500"}, logs);
