@@ -29,18 +29,16 @@ void addEngineFlag(const QByteArray& flag) {
     qputenv(kEngineFlags, flags.isEmpty() ? flag : flags + ' ' + flag);
 }
 
-// Where the engine looks for a file: only the folder its variable names when that is set, else
-// Qt's folder for it and then the program's own folder.
-QStringList candidates(const char* variable, const QString& qtFolder, const QString& name) {
-    const QString set = qEnvironmentVariable(variable);
-    if (!set.isEmpty()) return {set};
-    return {qtFolder + u'/' + name, QCoreApplication::applicationDirPath() + u'/' + name};
-}
-
+// Where the engine looks for its helper and its resources: only where the variable points when
+// that is set, else Qt's own folders and then the program's.
 QString missingHelper() {
+    const QString set = qEnvironmentVariable(kHelperPath);
+    const QString name = u'/' + QLatin1String(kHelperName);
     const QStringList paths =
-        candidates(kHelperPath, QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath),
-                   QLatin1String(kHelperName));
+        !set.isEmpty()
+            ? QStringList{set}
+            : QStringList{QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + name,
+                          QCoreApplication::applicationDirPath() + name};
     for (const QString& path : paths) {
         const QFileInfo helper(path);
         if (helper.isFile() && helper.isExecutable()) return {};
@@ -50,8 +48,11 @@ QString missingHelper() {
 
 QString missingResources() {
     const QString data = QLibraryInfo::path(QLibraryInfo::DataPath);
-    QStringList folders = candidates(kResourcesPath, data, QStringLiteral("resources"));
-    if (folders.size() > 1) folders.insert(1, data);
+    const QString set = qEnvironmentVariable(kResourcesPath);
+    const QStringList folders = !set.isEmpty()
+                                    ? QStringList{set}
+                                    : QStringList{data + QStringLiteral("/resources"), data,
+                                                  QCoreApplication::applicationDirPath()};
     for (const QString& folder : folders)
         if (QFileInfo(folder + u'/' + QLatin1String(kResourcesName)).isReadable()) return {};
     return QStringLiteral("its resources (%1) are not in %2")
