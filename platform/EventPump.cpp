@@ -1,6 +1,8 @@
 #include "platform/EventPump.h"
 #include "platform/ProcessCpu.h"
 
+#include "platform/PaintPace.h"
+
 #include <QAbstractEventDispatcher>
 #include <QThread>
 
@@ -15,6 +17,7 @@ public:
     void pump() override {
         QAbstractEventDispatcher* events = QThread::currentThread()->eventDispatcher();
         if (!events) return;
+        PaintPace::Pumping pumping;
         const auto start = threadCpuTime();
         while (events->processEvents(QEventLoop::AllEvents) && threadCpuTime() - start < kSlice) {
         }

@@ -1,6 +1,9 @@
 #include "platform/PageEngine.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QQuickWindow>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
@@ -13,6 +16,55 @@ namespace platform {
 namespace {
 
 constexpr char kNoSandbox[] = "QTWEBENGINE_DISABLE_SANDBOX";
+constexpr char kEngineFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+constexpr char kXcbOpenGl[] = "QT_XCB_GL_INTEGRATION";
+constexpr char kHelperPath[] = "QTWEBENGINEPROCESS_PATH";
+constexpr char kResourcesPath[] = "QTWEBENGINE_RESOURCES_PATH";
+constexpr char kHelperName[] = "QtWebEngineProcess";
+constexpr char kResourcesName[] = "qtwebengine_resources.pak";
+
+void addEngineFlag(const QByteArray& flag) {
+    const QByteArray flags = qgetenv(kEngineFlags);
+    if (flags.split(' ').contains(flag)) return;
+    qputenv(kEngineFlags, flags.isEmpty() ? flag : flags + ' ' + flag);
+}
+
+// Where the engine looks for its helper and its resources: only where the variable points when
+// that is set, else Qt's own folders and then the program's.
+QString missingHelper() {
+    const QString set = qEnvironmentVariable(kHelperPath);
+    const QString name = u'/' + QLatin1String(kHelperName);
+    const QStringList paths =
+        !set.isEmpty()
+            ? QStringList{set}
+            : QStringList{QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + name,
+                          QCoreApplication::applicationDirPath() + name};
+    for (const QString& path : paths) {
+        const QFileInfo helper(path);
+        if (helper.isFile() && helper.isExecutable()) return {};
+    }
+    return QStringLiteral("its helper program is not in %1").arg(paths.join(QStringLiteral(", ")));
+}
+
+QString missingResources() {
+    const QString data = QLibraryInfo::path(QLibraryInfo::DataPath);
+    const QString set = qEnvironmentVariable(kResourcesPath);
+    const QStringList folders = !set.isEmpty()
+                                    ? QStringList{set}
+                                    : QStringList{data + QStringLiteral("/resources"), data,
+                                                  QCoreApplication::applicationDirPath()};
+    for (const QString& folder : folders)
+        if (QFileInfo(folder + u'/' + QLatin1String(kResourcesName)).isReadable()) return {};
+    return QStringLiteral("its resources (%1) are not in %2")
+        .arg(QLatin1String(kResourcesName), folders.join(QStringLiteral(", ")));
+}
+
+QString cannotStartText() {
+    QStringList faults;
+    for (const QString& fault : {missingHelper(), missingResources()})
+        if (!fault.isEmpty()) faults << fault;
+    return faults.join(QStringLiteral("; "));
+}
 
 // Every request but those of the program's own scheme is refused before anything connects.
 class RefuseOutside : public QWebEngineUrlRequestInterceptor {
@@ -46,10 +98,24 @@ void preparePageEngine() {
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
     QWebEngineUrlScheme::registerScheme(scheme);
-    // The engine draws through Qt Quick, which would keep its compiled shaders in the user's
-    // home; they are made again at each start.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    addEngineFlag("--disable-gpu");
+    // Nothing of the program draws through OpenGL, yet the engine makes an OpenGL context at the
+    // start of the application all the same; on X without an OpenGL integration no driver is
+    // loaded for it, which would take time at each start and keep caches in the user's home.
+    if (!qEnvironmentVariableIsSet(kXcbOpenGl)) qputenv(kXcbOpenGl, "none");
+    // Should anything still draw through Qt Quick's shaders, they are not kept in the home.
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     if (::geteuid() == 0) qputenv(kNoSandbox, "1");
+}
+
+QString pageEngineCannotStart() {
+    static const QString why = cannotStartText();
+    static const bool logged =
+        why.isEmpty() ||
+        (qWarning("Vantro: the page engine cannot start: %s", qPrintable(why)), true);
+    (void)logged;
+    return why;
 }
 
 QString pageEngineSandboxText() {
@@ -62,8 +128,16 @@ QString pageEngineSandboxText() {
         .arg(QLatin1String(kNoSandbox));
 }
 
+QString pageEngineDrawingText() {
+    const bool software = QQuickWindow::sceneGraphBackend() == QLatin1String("software") &&
+                          qgetenv(kEngineFlags).split(' ').contains("--disable-gpu");
+    return software ? QStringLiteral("Vantro: the page engine draws without OpenGL")
+                    : QStringLiteral("Vantro: the page engine draws through OpenGL");
+}
+
 QWebEngineProfile* newPageProfile(QObject* parent) {
-    static const bool logged = (qInfo("%s", qPrintable(pageEngineSandboxText())), true);
+    static const bool logged = (qInfo("%s", qPrintable(pageEngineSandboxText())),
+                                qInfo("%s", qPrintable(pageEngineDrawingText())), true);
     (void)logged;
     auto* profile = new QWebEngineProfile(parent); // no storage name: off the record
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);

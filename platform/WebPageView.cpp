@@ -267,6 +267,13 @@ void WebPageView::showInEngine() {
             QTimer::singleShot(50, this, [this] { queueShow(); });
             return;
         }
+        if (const QString why = pageEngineCannotStart(); !why.isEmpty()) {
+            pushPending_ = false;
+            showNotice(QStringLiteral("This message could not be shown: the page engine cannot "
+                                      "start: %1.")
+                           .arg(why));
+            return;
+        }
         startEngine();
         queueShow();
         return;

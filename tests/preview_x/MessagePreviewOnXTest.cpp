@@ -71,11 +71,29 @@ protected:
         store(QStringLiteral("Settings/TabStrip1"), QStringLiteral("6"));
     }
 
-    QString xdotool(const QStringList& arguments) const {
-        const QString out = log.file(QStringLiteral("xdotool.log"));
-        QFile::remove(out);
-        ChildProcess::run(QStringLiteral("xdotool"), arguments, out);
-        return QString::fromLocal8Bit(readAll(out)).trimmed();
+    QString mainWindow() const {
+        QString window;
+        waitFor([&] {
+            window = xdotool({"search", "--onlyvisible", "--name", "^  Vantro$"});
+            return !window.isEmpty();
+        });
+        return window;
+    }
+
+    // The user clicks into the list, below its rows (the upper part of the page holds the list),
+    // and moves to a row with the keyboard; true once the message's square is on the screen,
+    // which `shot` then holds.
+    bool selectTheMessage(const QString& window, QImage* shot) const {
+        const QStringList size = xdotool({"getwindowgeometry", "--shell", window}).split('\n');
+        const int width = size.filter(QStringLiteral("WIDTH=")).value(0).section('=', 1).toInt();
+        const int height = size.filter(QStringLiteral("HEIGHT=")).value(0).section('=', 1).toInt();
+        xdotool({"mousemove", "--window", window, QString::number(width * 45 / 100),
+                 QString::number(height * 30 / 100), "click", "1"});
+        xdotool({"key", "--window", window, "Down"});
+        return waitFor([&] {
+            *shot = grabScreen();
+            return patchOf(*shot, kSquare).pixels >= 64 * 64;
+        });
     }
 };
 
@@ -85,27 +103,12 @@ TEST_F(MessagePreviewOnX, TheInlineImageFillsItsPlaceOnTheScreen) {
     prepareMailIn();
     ChildProcess child;
     start(child);
-    QString window;
-    ASSERT_TRUE(waitFor([&] {
-        window = xdotool({"search", "--onlyvisible", "--name", "^  Vantro$"});
-        return !window.isEmpty();
-    }));
+    const QString window = mainWindow();
+    ASSERT_FALSE(window.isEmpty());
     EXPECT_EQ(patchOf(grabScreen(), kSquare).pixels, 0) << "shown before it was chosen";
 
-    // The user clicks into the list, below its rows (the upper part of the page holds the list),
-    // and moves to a row with the keyboard.
-    const QStringList size = xdotool({"getwindowgeometry", "--shell", window}).split('\n');
-    const int width = size.filter(QStringLiteral("WIDTH=")).value(0).section('=', 1).toInt();
-    const int height = size.filter(QStringLiteral("HEIGHT=")).value(0).section('=', 1).toInt();
-    xdotool({"mousemove", "--window", window, QString::number(width * 45 / 100),
-             QString::number(height * 30 / 100), "click", "1"});
-    xdotool({"key", "--window", window, "Down"});
-
     QImage shot;
-    const bool shown = waitFor([&] {
-        shot = grabScreen();
-        return patchOf(shot, kSquare).pixels >= 64 * 64;
-    });
+    const bool shown = selectTheMessage(window, &shot);
     // Kept whatever it shows: when the square is missing, the picture says what was there.
     const QString picture = QStringLiteral(VANTRO_BUILD_DIR "/message-preview-square.png");
     EXPECT_TRUE(shot.save(picture)) << picture.toStdString();
@@ -138,6 +141,22 @@ QList<EngineProcess> engineProcessesOf(uid_t uid) {
     return found;
 }
 
+// The system's password file with `user`'s home set to `home`.
+QByteArray passwdWithHome(const QByteArray& user, const QString& home) {
+    QFile file("/etc/passwd");
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QByteArray out;
+    for (QByteArray line : file.readAll().split('\n')) {
+        QList<QByteArray> fields = line.split(':');
+        if (fields.size() == 7 && fields[0] == user) {
+            fields[5] = home.toLocal8Bit();
+            line = fields.join(':');
+        }
+        if (!line.isEmpty()) out += line + '\n';
+    }
+    return out;
+}
+
 // Every file and folder under `folder`.
 QStringList everythingUnder(const QString& folder) {
     QStringList found;
@@ -150,24 +169,40 @@ QStringList everythingUnder(const QString& folder) {
 
 } // namespace
 
-// As any user but root the engine keeps its sandbox, and an empty home stays empty.
+// As any user but root the engine keeps its sandbox and draws without OpenGL, and once a message
+// with a picture is shown neither the home HOME names nor the user's home in the password file
+// holds anything new (an OpenGL driver keeps its caches in the latter).
 TEST_F(MessagePreviewOnX, AsAUserTheEngineRunsInItsSandboxAndWritesNothingHome) {
     prepareMailIn();
     TempFolder home;
+    TempFolder passwdHome;
     const passwd* nobody = ::getpwnam("nobody");
     ASSERT_TRUE(nobody);
-    for (const QString& folder : {program.path(), config.path(), home.path()}) {
+    for (const QString& folder : {program.path(), config.path(), home.path(), passwdHome.path()}) {
         ASSERT_EQ(ChildProcess::run("chown", {"-R", "nobody", folder}, log.file("chown.log")), 0);
         ASSERT_EQ(ChildProcess::run("chmod", {"755", folder}, log.file("chmod.log")), 0);
     }
+    // The password file as the program sees it, in a mount namespace of its own, names
+    // `passwdHome` as the user's home.
+    const QString users = log.write("passwd", passwdWithHome("nobody", passwdHome.path()));
     const QByteArray rootHome = qgetenv("HOME");
     qputenv("HOME", home.path().toLocal8Bit());
     ChildProcess child;
     const bool started = child.start(
-        "setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups", program.file("vantro")},
+        "unshare",
+        {"--mount", "sh", "-c",
+         "mount --bind \"$0\" /etc/passwd && exec setpriv --reuid=nobody --regid=nogroup "
+         "--clear-groups \"$1\"",
+         users, program.file("vantro")},
         log.file("run.log"));
     qputenv("HOME", rootHome);
     ASSERT_TRUE(started);
+    // Up once its single-instance check has claimed the profile, as start() waits for it.
+    ASSERT_TRUE(waitFor([&] { return setting("Running/Runpath") == program.path() + "Default"; }))
+        << readAll(log.file("run.log")).toStdString();
+    const QString window = mainWindow();
+    QImage shot;
+    EXPECT_TRUE(selectTheMessage(window, &shot)) << "the square never showed";
     QList<EngineProcess> engine;
     const bool up = waitFor([&] {
         engine = engineProcessesOf(nobody->pw_uid);
@@ -176,12 +211,15 @@ TEST_F(MessagePreviewOnX, AsAUserTheEngineRunsInItsSandboxAndWritesNothingHome) 
     const QByteArray said = readAll(log.file("run.log"));
     EXPECT_TRUE(up) << "no renderer in the sandbox\n" << said.toStdString();
     EXPECT_TRUE(said.contains("the page engine runs with its sandbox on")) << said.toStdString();
+    EXPECT_EQ(said.count("the page engine draws without OpenGL"), 1) << said.toStdString();
     for (const EngineProcess& process : engine)
         EXPECT_FALSE(process.commandLine.contains("--no-sandbox"))
             << process.commandLine.toStdString();
     EXPECT_TRUE(stop(child));
-    const QStringList written = everythingUnder(home.path());
-    EXPECT_TRUE(written.isEmpty()) << written.join('\n').toStdString();
+    for (const QString& folder : {home.path(), passwdHome.path()}) {
+        const QStringList written = everythingUnder(folder);
+        EXPECT_TRUE(written.isEmpty()) << written.join('\n').toStdString();
+    }
 }
 
 int main(int argc, char** argv) {

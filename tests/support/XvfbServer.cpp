@@ -6,7 +6,7 @@
 
 namespace testing_support {
 
-bool XvfbServer::start(const QString& logFile) {
+bool XvfbServer::start(const QString& logFile, const QString& size) {
     log_ = logFile;
     // -displayfd: the server picks a free display and writes its number on stdout.
     // -noreset: by default the server resets whenever its last client leaves, and refuses the
@@ -14,7 +14,7 @@ bool XvfbServer::start(const QString& logFile) {
     // has connected would make the window manager's start fail now and then.
     if (!process_.start(
             "Xvfb",
-            {"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x800x24"},
+            {"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", size + "x24"},
             logFile))
         return false;
     waitFor([this] { return !display().isEmpty() || !process_.running(); });

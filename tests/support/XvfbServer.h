@@ -10,9 +10,9 @@ namespace testing_support {
 
 class XvfbServer {
 public:
-    // Starts Xvfb (1280 x 800, 24 bits) and waits until it names its display; its output goes
-    // to `logFile`. False when it did not come up.
-    bool start(const QString& logFile);
+    // Starts Xvfb (`size`, 24 bits) and waits until it names its display; its output goes to
+    // `logFile`. False when it did not come up.
+    bool start(const QString& logFile, const QString& size = QStringLiteral("1280x800"));
     // ":N" once started; empty before.
     QString display() const;
 
