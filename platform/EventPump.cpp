@@ -1,6 +1,5 @@
 #include "platform/EventPump.h"
 #include "platform/ProcessCpu.h"
-
 #include "platform/PaintPace.h"
 
 #include <QAbstractEventDispatcher>

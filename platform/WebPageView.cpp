@@ -1,6 +1,7 @@
 #include "platform/WebPageView.h"
 #include "platform/LocalPage.h"
 #include "platform/PageEngine.h"
+#include "platform/PreparedPage.h"
 #include "platform/PrintService.h"
 #include "platform/ProcessCpu.h"
 
@@ -193,6 +194,9 @@ QString WebPageView::bodyText() const {
 
 void WebPageView::insertAtBodyStart(const QString& html) {
     changes_.push_back({PagePreparer::Change::Kind::InsertAtBodyStart, 0, html});
+    // Callers read the text at once: the block's own text (a small fragment the program made)
+    // goes before the page's now, and the worker's exact text takes its place at the hand-over.
+    facts_.bodyText.prepend(PreparedPage(html).bodyText());
     setShowing(Showing::Loading);
     pageChanged();
 }
@@ -300,8 +304,11 @@ void WebPageView::handOver(quint64 push, PagePreparer::Written written) {
     const QString textMeanwhile = facts_.bodyText;
     facts_ = std::move(written.facts);
     if (!written.textChanged) facts_.bodyText = textMeanwhile;
-    // Sources set after this hand-over was asked for are the worker's next change.
+    // Sources set and blocks put in after this hand-over was asked for are the worker's next
+    // change.
     for (const PagePreparer::Change& change : changes_) {
+        if (written.textChanged && change.kind == PagePreparer::Change::Kind::InsertAtBodyStart)
+            facts_.bodyText.prepend(PreparedPage(change.text).bodyText());
         if (change.kind == PagePreparer::Change::Kind::SetImageSource &&
             change.index < facts_.imageSources.size())
             facts_.imageSources[change.index] = change.text;

@@ -11,7 +11,7 @@
 // PageResources.h allows) and its "cid:" pictures that the resolver turns into paths. Files the
 // page names itself, by any form, are not served: a page comes from mail, and every message of an
 // account shares a folder. The text read after insertAtBodyStart() holds the block
-// once the worker has applied it, before the page shows. Links are not followed; nothing
+// at once. Links are not followed; nothing
 // dropped on the view is opened.
 //
 // The engine is started only once the view is on screen or asked to print. A page is shown once

@@ -3,14 +3,14 @@
 // and of the other processes that work for it, such as the page engine's renderer. On a busy
 // machine the wall clock also counts every other process's turn on the CPUs; this does not.
 
-#include <QFile>
+#include "platform/ProcessCpu.h"
+
 #include <QList>
 #include <algorithm>
 #include <ctime>
 #include <functional>
 #include <map>
 #include <set>
-#include <unistd.h>
 
 namespace testing_support {
 
@@ -23,15 +23,8 @@ inline qint64 processCpuMs() {
 
 // CPU time in ms (user and system, every thread) of process `pid`; 0 for one that is gone.
 inline qint64 cpuMsOf(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly)) return 0;
-    // The name in parentheses may hold blanks: the fields are counted after its end. utime and
-    // stime are the 14th and 15th fields, the 12th and 13th after the name.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13) return 0;
-    const qint64 ticks = fields[11].toLongLong() + fields[12].toLongLong();
-    return ticks * 1000 / ::sysconf(_SC_CLK_TCK);
+    return pid > 0 ? platform::processCpuTime(pid).value_or(std::chrono::milliseconds(0)).count()
+                   : 0;
 }
 
 class CpuStopwatch {

@@ -3,6 +3,7 @@
 // with no notice, also while the SMTP server takes a second over each reply.
 #include "store/DayNumber.h"
 #include "tests/mainwindow/DovecotWindowFixture.h"
+#include "tests/support/HeldStopwatch.h"
 #include "tests/support/SmtpTestServer.h"
 #include "tests/support/StallWatch.h"
 #include "tests/support/WebPageWait.h"
@@ -79,8 +80,7 @@ protected:
             if (w.Viewer2->showing() != Showing::Page || w.Viewer2->locationUrl() != expected)
                 return;
             // The time the window's thread waited for a CPU is the busy machine's, not the run's.
-            const qint64 waitedMs = (runQueueWaitNs() - waitedAtClickNs) / 1000000;
-            took.append(sinceClick.elapsed() - waitedMs);
+            took.append(sinceClick.elapsedMs());
             if (sending) ++shownWhileSending;
             expected.clear();
         }
@@ -101,15 +101,13 @@ protected:
         sending = smtp.connections("open") > 0;
         expected = store::MessageBodyFile(profile, kMailbox, row->tag());
         sinceClick.start();
-        waitedAtClickNs = runQueueWaitNs();
         w.ListView2.setSelectedItem(row);
         w.ListView2_ItemClick(row);
     }
 
     SmtpTestServer smtp;
     QString expected; // the page of the message selected last, until it shows
-    QElapsedTimer sinceClick;
-    long long waitedAtClickNs = 0;
+    HeldStopwatch sinceClick;
     bool sending = false;
     int shownWhileSending = 0;
     QList<qint64> took;

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, PreviewOnABusyMachine, ::testing::ValuesIn(kOrdi
 TEST(PreviewOnABusyMachineBudget, APageWhoseRendererWorksPastTheBudgetEndsInTheNotice) {
     TempFolder folder;
     const QString page = folder.write("m1.htm", markedLetter(256000));
-    const CpuLoad load = CpuLoad::perCore(4);
+    const CpuLoad load = CpuLoad::perCore(1);
     WebPageView view;
     view.widget()->resize(600, 400);
     view.widget()->show();
