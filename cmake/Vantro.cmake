@@ -31,11 +31,13 @@ function(vantro_test name)
   target_compile_definitions(${name} PRIVATE
     VANTRO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VANTRO_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  # The limits catch a hung test, not a slow one: they lie far above what a busy machine takes,
+  # and a whole binary runs many cases in one.
   if(ARG_WHOLE)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 1500)
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
   endif()
 endfunction()
