@@ -7,6 +7,7 @@
 #include "tests/support/FakeHtmlEditor.h"
 #include "tests/support/FakeMenuPopup.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitFor.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -37,9 +38,9 @@ inline platform::TextEditHtmlEditor* loadRealEditor(composer::frmMessage& w, con
     QSignalSpy complete(&editor, &platform::HtmlEditor::documentComplete);
     editor.loadDocument(path);
     // The editor reports changes while the page is laid out too: the page's own comes after it.
-    if (!complete.wait(60000)) return nullptr;
+    if (!complete.wait(testing_support::kBackstopMs)) return nullptr;
     QSignalSpy changed(&editor, &platform::HtmlEditor::displayChanged);
-    return changed.wait(5000) ? &editor : nullptr;
+    return changed.wait(testing_support::kBackstopMs) ? &editor : nullptr;
 }
 
 } // namespace testing_support

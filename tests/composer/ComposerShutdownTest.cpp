@@ -9,6 +9,7 @@
 #include "tests/support/FakePop3Session.h"
 #include "tests/support/FakeSmtp.h"
 #include "tests/support/FaultyFileSystem.h"
+#include "tests/support/WaitFor.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -42,7 +43,7 @@ protected:
 
     // Lets the event loop run until `done`, for 10 seconds at most.
     static bool runLoopUntil(const std::function<bool()>& done) {
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(kBackstopMs);
         while (!done() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return done();

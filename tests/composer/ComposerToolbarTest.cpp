@@ -1,5 +1,6 @@
 #include "platform/TextEditHtmlEditor.h"
 #include "tests/composer/ComposerFixture.h"
+#include "tests/support/WaitFor.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -266,7 +267,7 @@ TEST(ComposerToolbarReal, ABoldSelectionPressesTheBoldButton) {
     const auto selectAndWait = [&](const QString& word) {
         QSignalSpy changed(&editor, &HtmlEditor::displayChanged);
         editor.textEdit()->setTextCursor(editor.textEdit()->document()->find(word));
-        return changed.wait(5000);
+        return changed.wait(testing_support::kBackstopMs);
     };
     ASSERT_TRUE(selectAndWait("bold"));
     EXPECT_EQ(w.tlb2.button("tlb2Bold")->value(), 1);
@@ -282,7 +283,7 @@ TEST(ComposerToolbarReal, ABoldSelectionPressesTheBoldButton) {
     // the message changed.
     w.tlb2.click(*w.tlb2.button("tlb2Bold"));
     QSignalSpy changed(&editor, &HtmlEditor::displayChanged);
-    ASSERT_TRUE(changed.wait(5000));
+    ASSERT_TRUE(changed.wait(testing_support::kBackstopMs));
     EXPECT_EQ(w.tlb2.button("tlb2Bold")->value(), 1);
     EXPECT_TRUE(w.bChanged);
 }

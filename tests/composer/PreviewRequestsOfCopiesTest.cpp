@@ -5,6 +5,7 @@
 #include "tests/composer/ComposerOpenFixture.h"
 #include "tests/engine/ScreeningProfile.h"
 #include "tests/support/FakePop3Session.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/WebPageWait.h"
 
 #include <QImage>
@@ -42,9 +43,10 @@ protected:
         w.ListView1.setSelectedItem(row);
         QSignalSpy done(w.Viewer1, &platform::BrowserView::documentComplete);
         w.ListView1_ItemClick(row);
-        ASSERT_TRUE(done.wait(10000));
+        ASSERT_TRUE(done.wait(kPageOutcomeMs));
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return w.Viewer1->showing() == platform::WebPageView::Showing::Page; }, 15000));
+            [&] { return w.Viewer1->showing() == platform::WebPageView::Showing::Page; },
+            kPageOutcomeMs));
     }
 
     static constexpr char kPage[] = "<p><img src=\"cid:logo@x\"></p><p>Body</p>";

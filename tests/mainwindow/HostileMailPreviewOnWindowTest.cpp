@@ -65,7 +65,7 @@ protected:
             return std::any_of(done.begin(), done.end(),
                                [&](const QList<QVariant>& args) { return args.value(0) == page; });
         };
-        EXPECT_TRUE(QTest::qWaitFor(shown, kBackstopMs)) << id.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(shown, kPageOutcomeMs)) << id.toStdString();
     }
 
     // Waits until the Mail In preview's engine shows the page, or the notice in its place.
@@ -76,7 +76,7 @@ protected:
                 return w.Viewer2->showing() == Showing::Page ||
                        w.Viewer2->showing() == Showing::Notice;
             },
-            kBackstopMs);
+            kPageOutcomeMs);
     }
 };
 
@@ -90,7 +90,7 @@ TEST_F(HostileMailPreviewOnWindow, APickupPreviewsTenThousandNestedTablesByItsel
     w.show();
     QSignalSpy done(w.Viewer2, &platform::BrowserView::documentComplete);
     w.ShowList("Mail In");
-    ASSERT_TRUE(done.count() > 0 || done.wait(kBackstopMs));
+    ASSERT_TRUE(done.count() > 0 || done.wait(kPageOutcomeMs));
     EXPECT_EQ(w.Viewer2->locationUrl(), store::MessageBodyFile(w.profileFolder(), kMailbox, id));
     EXPECT_TRUE(waitShownOrNotice());
     const QString text = w.Viewer2->bodyText();

@@ -11,6 +11,7 @@
 #include "tests/support/FakeBrowserView.h"
 #include "tests/support/FakeSessionPickup.h"
 #include "tests/support/RecordingEngineHost.h"
+#include "tests/support/WaitFor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -236,7 +237,7 @@ TEST_F(MessagePreviewWindow, APreviewedPageShowsItsImageFileAndEscapedDetails) {
     w.PViewDetails[0].setValue(CheckBox::Checked);
     QSignalSpy done(w.Viewer2, &platform::BrowserView::documentComplete);
     w.ListView2_ItemClick(rowOf(stored));
-    ASSERT_TRUE(done.count() > 0 || done.wait(10000));
+    ASSERT_TRUE(done.count() > 0 || done.wait(kBackstopMs));
     EXPECT_EQ(w.Viewer2->locationUrl(), stored.page);
     EXPECT_TRUE(w.Viewer2->bodyText().startsWith("-- Original Message --"));
     EXPECT_TRUE(w.Viewer2->bodyText().contains("From: \"'><script>&amp; "));
@@ -254,7 +255,7 @@ TEST_F(MessagePreviewWindow, TheNavigatedMessageIsDecoratedWhateverIsSelectedByT
     w.ListView2.setSelectedItem(rowA);
     w.ListView2_ItemClick(rowA);
     w.ListView2.setSelectedItem(rowB);
-    ASSERT_TRUE(done.count() > 0 || done.wait(10000));
+    ASSERT_TRUE(done.count() > 0 || done.wait(kBackstopMs));
     EXPECT_TRUE(w.Viewer2->bodyText().contains("Subject: Logo A"));
     EXPECT_EQ(w.Viewer2->imageSource(0), a.imagePath);
 }
@@ -288,7 +289,7 @@ TEST_F(MessagePreviewWindow, AMissingPageShowsTheDeletedPageAndTheWelcomePageIsN
               core::programFolder() + "/deleted.htm?" + core::UrlEncode(body, false));
     writeFile(program.path() + "/welcome.htm", "<html><body>Welcome</body></html>");
     w.Viewer2->navigate(program.path() + "/welcome.htm");
-    ASSERT_TRUE(done.count() > 0 || done.wait(10000));
+    ASSERT_TRUE(done.count() > 0 || done.wait(kBackstopMs));
     EXPECT_EQ(w.Viewer2->bodyText().trimmed(), "Welcome");
     EXPECT_TRUE(w.Viewer2->silent());
 }

@@ -5,6 +5,7 @@
 #include "platform/TextFile.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/FakePrintService.h"
+#include "tests/support/WaitFor.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -153,12 +154,12 @@ TEST_F(ViewMenuCommands, APrintPicturePrintsTheMessageShownButNotTheWelcomePage)
         printer.jobs.clear();
         QSignalSpy done(viewer, &platform::BrowserView::documentComplete);
         viewer->navigate(program.file("welcome.htm"));
-        ASSERT_TRUE(done.count() > 0 || done.wait(10000));
+        ASSERT_TRUE(done.count() > 0 || done.wait(kBackstopMs));
         print->click();
         EXPECT_TRUE(printer.jobs.isEmpty());
         done.clear();
         viewer->navigate(program.file("page.htm"));
-        ASSERT_TRUE(done.count() > 0 || done.wait(10000));
+        ASSERT_TRUE(done.count() > 0 || done.wait(kBackstopMs));
         print->click();
         ASSERT_EQ(printer.jobs.size(), 1);
         EXPECT_EQ(printer.jobs[0].text.trimmed(), "The message text");

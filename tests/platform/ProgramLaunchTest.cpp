@@ -3,6 +3,7 @@
 #include "platform/ShellOpen.h"
 #include "platform/TextViewer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitFor.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,8 @@ public:
 
     // Working folder, argument count and arguments of the run; empty when it never ran.
     QStringList waitForRun() const {
-        if (!QTest::qWaitFor([&] { return QFile::exists(record_); }, 10000)) return {};
+        if (!QTest::qWaitFor([&] { return QFile::exists(record_); }, testing_support::kBackstopMs))
+            return {};
         QStringList fields = QString::fromUtf8(testing_support::readBytes(record_)).split(QChar(0));
         fields.removeLast(); // after the last terminator
         return fields;
@@ -104,5 +106,5 @@ TEST(WindowsAsMetDesktopOpener, AnOpenerThatFindsNoProgramIsHeardOfLater) {
     QFile(opener).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
     bool told = false;
     EXPECT_GT(DesktopShellOpen(opener).open(folder.path(), "here.pdf", [&] { told = true; }), 32);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return told; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told; }, testing_support::kBackstopMs));
 }

@@ -1,4 +1,5 @@
 #include "platform/StopSignals.h"
+#include "tests/support/WaitFor.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -25,7 +26,7 @@ TEST(ShutdownSignals, TermAndIntArriveOnTheEventLoopNotInTheHandler) {
         ASSERT_EQ(std::raise(signalNumber), 0);
         // Nothing ran inside the handler: the stop waits for the loop.
         EXPECT_TRUE(spy.isEmpty());
-        ASSERT_TRUE(spy.wait(5000));
+        ASSERT_TRUE(spy.wait(testing_support::kBackstopMs));
         ASSERT_EQ(spy.count(), 1);
         EXPECT_EQ(spy.takeFirst()[0].toInt(), signalNumber);
     }
@@ -52,7 +53,8 @@ TEST(ShutdownSignals, AStopTheBusyLoopDoesNotTakeEndsTheProcessAfterItsGraceAndS
                 StopSignals stops;
                 QSignalSpy spy(&stops, &StopSignals::stopRequested);
                 for (size_t k = 0; k < c.sent.size(); ++k) {
-                    if (k == 1 && c.firstTaken && !spy.wait(5000)) std::exit(1);
+                    if (k == 1 && c.firstTaken && !spy.wait(testing_support::kBackstopMs))
+                        std::exit(1);
                     std::raise(c.sent[k]);
                 }
                 QElapsedTimer busy;
@@ -76,7 +78,7 @@ TEST(ShutdownSignals, TwoStopsInARowReachTheLoopOnceAndLeaveItsShutdownToFinish)
             QSignalSpy spy(&stops, &StopSignals::stopRequested);
             std::raise(SIGTERM);
             std::raise(SIGTERM);
-            if (!spy.wait(5000)) std::exit(1);
+            if (!spy.wait(testing_support::kBackstopMs)) std::exit(1);
             // The shutdown takes a while, within its grace, and ends the process itself.
             QElapsedTimer shutdown;
             shutdown.start();

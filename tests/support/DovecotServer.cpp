@@ -1,6 +1,7 @@
 #include "tests/support/DovecotServer.h"
 
 #include "tests/support/TestCertificate.h"
+#include "tests/support/WaitFor.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,7 +21,8 @@ namespace testing_support {
 
 namespace {
 
-constexpr auto kStartTimeout = std::chrono::seconds(15);
+// A server starts in a second on a quiet machine; a busy one may take many times that.
+constexpr auto kStartTimeout = std::chrono::milliseconds(kBackstopMs);
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);

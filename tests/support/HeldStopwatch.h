@@ -4,16 +4,21 @@
 // had. The kernel keeps that wait in the thread's scheduler statistics
 // (/proc/self/task/TID/schedstat: the time run, then the time waited on a run queue, in ns).
 //
+// A thread blocked on its own helpers is held by their work, not by their turns on a busy
+// machine: the page engine's first start waits on the engine's processes as they start, which
+// wait for a CPU in turn. So the blocked time is counted less the longest wait for a CPU of one
+// helper in the same span: another thread of this process, or a process it started in its own
+// session (the page engine's; a busy machine's other programs run in sessions of their own). One
+// helper's only, since a blocked thread waits on one thing at a time; the time the thread ran
+// always counts whole.
+//
 // The thread's CPU time alone would miss a thread blocked in a wait, which holds a window just
 // as well; the wall clock alone counts every other process's turn on the CPUs, so a busy
 // machine would make a free thread look held.
 
 #include <QElapsedTimer>
-#include <QString>
-#include <algorithm>
-#include <cstdio>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <map>
+#include <sys/types.h>
 
 namespace testing_support {
 
@@ -24,51 +29,33 @@ struct SchedStat {
 
 // The statistics of thread `tid` of this process since it started; zeros when the kernel keeps
 // none, so that every span then counts whole, as on the wall clock.
-inline SchedStat schedStatOf(pid_t tid) {
-    const QByteArray path = "/proc/self/task/" + QByteArray::number(tid) + "/schedstat";
-    SchedStat stat;
-    std::FILE* file = std::fopen(path.constData(), "r");
-    if (!file) return stat;
-    if (std::fscanf(file, "%lld %lld", &stat.ranNs, &stat.waitedNs) != 2) stat = {};
-    std::fclose(file);
-    return stat;
-}
+SchedStat schedStatOf(pid_t tid);
 
-inline pid_t currentThreadId() {
-    return static_cast<pid_t>(::syscall(SYS_gettid));
-}
+pid_t currentThreadId();
+
+// The wait for a CPU so far of each helper of thread `watched` (see above), by thread id.
+std::map<pid_t, long long> helperWaitsNs(pid_t watched);
 
 // The held time of the thread that starts it, read from any thread.
 class HeldStopwatch {
 public:
-    void start() {
-        tid_ = currentThreadId();
-        wall_.start();
-        waitedNs_ = schedStatOf(tid_).waitedNs;
-    }
-
-    qint64 elapsedMs() const {
-        return heldNs(wall_.nsecsElapsed(), schedStatOf(tid_).waitedNs) / 1000000;
-    }
-
+    void start();
+    qint64 elapsedMs() const;
     // The held time up to now, and starts again from now.
-    qint64 restart() {
-        const qint64 wallNs = wall_.nsecsElapsed();
-        wall_.start();
-        const long long waitedNs = schedStatOf(tid_).waitedNs;
-        const long long held = heldNs(wallNs, waitedNs);
-        waitedNs_ = waitedNs;
-        return held / 1000000;
-    }
+    qint64 restart();
 
 private:
-    long long heldNs(qint64 wallNs, long long waitedNs) const {
-        return std::max<long long>(0, wallNs - (waitedNs - waitedNs_));
-    }
+    struct Reading {
+        qint64 wallNs = 0;
+        SchedStat own;
+        std::map<pid_t, long long> helpers;
+    };
+    Reading read() const;
+    static long long heldNs(const Reading& from, const Reading& to);
 
     pid_t tid_ = 0;
     QElapsedTimer wall_;
-    long long waitedNs_ = 0;
+    Reading started_;
 };
 
 } // namespace testing_support

@@ -1,6 +1,7 @@
 #include "tests/support/SmtpTestServer.h"
 
 #include "tests/support/TestCertificate.h"
+#include "tests/support/WaitFor.h"
 
 #include <QDir>
 #include <algorithm>
@@ -11,7 +12,8 @@ namespace testing_support {
 
 namespace {
 
-constexpr auto kStartTimeout = std::chrono::seconds(30);
+// A server starts in a second on a quiet machine; a busy one may take many times that.
+constexpr auto kStartTimeout = std::chrono::milliseconds(kBackstopMs);
 
 QString scriptPath() {
     return QStringLiteral(VANTRO_SOURCE_DIR "/tests/support/smtp_test_server.py");

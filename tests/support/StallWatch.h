@@ -4,8 +4,9 @@
 // waited at worst.
 //
 // A gap counts the time the thread was held (HeldStopwatch): the time it ran or was blocked,
-// not the time it waited for a CPU that other processes had. So a busy machine does not make a
-// free window look held, while a window's thread that computes or waits on something for long
+// not the time it waited for a CPU that other processes had, nor the time a helper it was blocked
+// on (the page engine's processes as they start) waited for one. So a busy machine does not make
+// a free window look held, while a window's thread that computes or waits on something for long
 // is caught whatever the load.
 
 #include "tests/support/HeldStopwatch.h"

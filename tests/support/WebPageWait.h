@@ -18,10 +18,16 @@ namespace testing_support {
 
 using Showing = platform::WebPageView::Showing;
 
+// How long a test waits on the wall clock for a page or the notice in its place: the view's own
+// bound on the clock, and a minute more. A renderer that gets a small share of a busy machine
+// takes minutes for what takes it a second alone, and the view then still ends in one of the two.
+constexpr int kPageOutcomeMs = int(platform::WebPageView::kGiveUpAfter.count()) + 60000;
+
 // Navigates, waits for documentComplete and then for the page or the notice on screen, at most
 // `ms` on the wall clock; returns what the view shows then. How long showing takes is measured
 // with engineWork().
-inline Showing showPage(platform::WebPageView& view, const QString& address, int ms = kBackstopMs) {
+inline Showing showPage(platform::WebPageView& view, const QString& address,
+                        int ms = kPageOutcomeMs) {
     QSignalSpy done(&view, &platform::BrowserView::documentComplete);
     QList<Showing> changes;
     const auto watch = QObject::connect(&view, &platform::WebPageView::showingChanged,
@@ -57,7 +63,7 @@ inline QString engineText(platform::WebPageView& view) {
         text = t;
         got = true;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return got; }, kBackstopMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return got; }, kPageOutcomeMs));
     return text;
 }
 
@@ -71,7 +77,7 @@ inline QVariant engineAnswer(platform::WebPageView& view, const QString& script)
         answer = v;
         got = true;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return got; }, kBackstopMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return got; }, kPageOutcomeMs));
     return answer;
 }
 

@@ -1,6 +1,6 @@
 // The stall watch the window tests share, on a busy machine: a window's thread that computes or
 // is blocked for long is caught however many processes share the CPUs, and one that they only
-// keep waiting for a CPU is not.
+// keep waiting for a CPU, itself or through a helper it waits on, is not.
 #include "tests/support/StallWatch.h"
 #include "tests/support/CpuLoad.h"
 #include "tests/support/HeldStopwatch.h"
@@ -9,10 +9,12 @@
 #include <QThread>
 #include <ctime>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <poll.h>
 #include <sched.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace testing_support;
@@ -26,6 +28,9 @@ qint64 threadCpuMs() {
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
+
+// What a hold leaves until the watch has been read: processes or threads that take part.
+using Left = std::shared_ptr<void>;
 
 // Computes until the thread has run for `ms`, however long the other processes make that.
 void compute(qint64 ms) {
@@ -73,19 +78,44 @@ CpuLoad onlyWaitForACpu(qint64 ms) {
     return beside;
 }
 
+// Blocked until a thread of its own has computed for `ms`, which the machine gives little of a
+// CPU: pinned to one beside processes that spin on it. The thread stays until the caller is done
+// with the watch, as the page engine's do: the kernel keeps no statistics of a thread that ended.
+Left blockOnAHelperThatOnlyWaitsForACpu(qint64 ms) {
+    std::promise<void> computed;
+    std::promise<void> release;
+    auto helper =
+        std::make_shared<std::thread>([ms, &computed, left = release.get_future().share()] {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(::sched_getcpu(), &one);
+            EXPECT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+            CpuLoad beside(15); // forked from this thread: pinned to its CPU
+            compute(ms);
+            beside.stop();
+            computed.set_value();
+            left.wait();
+        });
+    computed.get_future().wait();
+    return Left(nullptr, [helper, release = std::make_shared<std::promise<void>>(
+                                      std::move(release))](void*) {
+        release->set_value();
+        helper->join();
+    });
+}
+
 struct Gaps {
     qint64 held = -1;
     qint64 onTheClock = -1;
 };
 
 // The watch's longest gap on a thread with an event loop of its own, as a window's, that `hold`
-// holds once; the thread ends with it, and so do the CPU it was pinned to and the load `hold`
-// left.
-Gaps watchAThreadThat(const std::function<CpuLoad()>& hold) {
+// holds once; the thread ends with it, and so do the CPU it was pinned to and what `hold` left.
+Gaps watchAThreadThat(const std::function<Left()>& hold) {
     Gaps gaps;
     std::unique_ptr<QThread> thread(QThread::create([&] {
         StallWatch stalls;
-        const CpuLoad left = hold();
+        const Left left = hold();
         gaps.held = stalls.longest();
         gaps.onTheClock = stalls.longestOnTheClock();
     }));
@@ -99,22 +129,25 @@ Gaps watchAThreadThat(const std::function<CpuLoad()>& hold) {
 TEST(StallWatch, CatchesAThreadThatComputesOrIsBlockedAndNotOneThatOnlyWaitsForACpu) {
     const struct {
         const char* what;
-        std::function<CpuLoad()> hold;
+        std::function<Left()> hold;
         bool held;
     } rows[] = {
         {"computes",
          [] {
              compute(kHoldMs);
-             return CpuLoad(0);
+             return Left();
          },
          true},
         {"is blocked on a pipe",
          [] {
              blockOnAPipe(kHoldMs);
-             return CpuLoad(0);
+             return Left();
          },
          true},
-        {"only waits for a CPU", [] { return onlyWaitForACpu(kHoldMs); }, false},
+        {"only waits for a CPU", [] { return std::make_shared<CpuLoad>(onlyWaitForACpu(kHoldMs)); },
+         false},
+        {"is blocked on a thread of its own that only waits for a CPU",
+         [] { return blockOnAHelperThatOnlyWaitsForACpu(100); }, false},
     };
     const CpuLoad load = CpuLoad::perCore(4);
     ASSERT_GT(load.processes(), 0);

@@ -8,6 +8,7 @@
 #include "tests/support/CpuLoad.h"
 #include "tests/support/CpuStopwatch.h"
 #include "tests/support/StallWatch.h"
+#include "tests/support/WaitFor.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -118,7 +119,7 @@ protected:
         QSignalSpy complete(&real, &platform::HtmlEditor::documentComplete);
         w.ReplyToMessage();
         // A far backstop on the clock: the work itself is bounded by processor time.
-        EXPECT_TRUE(complete.wait(60000)) << "the page never came";
+        EXPECT_TRUE(complete.wait(kBackstopMs)) << "the page never came";
         QScrollBar* bar = real.textEdit()->verticalScrollBar();
         bar->setValue(bar->maximum());
         window.grab();
@@ -251,7 +252,7 @@ TEST_F(HostileMailEditor, APastedPageIsLaidOutAsALoadedOneIs) {
         real.execCommand(platform::DECMD_PASTE, 0);
         // Laid out and in the document (what is saved meanwhile holds the paste as pasted).
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return real.textEdit()->toPlainText().startsWith(start); }, 60000));
+            [&] { return real.textEdit()->toPlainText().startsWith(start); }, kBackstopMs));
         EXPECT_LT(work.elapsedMs(), 5000);
         EXPECT_LT(stalls.longest(), 1000);
         EXPECT_EQ(real.bodyText().contains("The end of the paste."), !paste.shortened);

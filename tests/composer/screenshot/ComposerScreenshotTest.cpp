@@ -4,6 +4,7 @@
 #include "platform/TextEditHtmlEditor.h"
 #include "tests/composer/ComposerFixture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/XvfbServer.h"
 
 #include <QApplication>
@@ -48,7 +49,7 @@ TEST(ComposerScreenshot, TheComposerHoldingAFormattedReply) {
     TextEditHtmlEditor& editor = *loaded;
     QSignalSpy changed(&editor, &HtmlEditor::displayChanged);
     editor.textEdit()->setTextCursor(editor.textEdit()->document()->find("agenda"));
-    ASSERT_TRUE(changed.wait(5000));
+    ASSERT_TRUE(changed.wait(testing_support::kBackstopMs));
     EXPECT_EQ(w.tlb2.button("tlb2Bold")->value(), 1);
 
     const QImage shot = w.grab().toImage();

@@ -4,6 +4,7 @@
 #include "platform/BoundedPage.h"
 #include "tests/composer/sending/RealComposerFixture.h"
 #include "tests/support/SmtpServerEnvironment.h"
+#include "tests/support/WaitFor.h"
 
 #include <QSignalSpy>
 #include <QTextCursor>
@@ -37,7 +38,7 @@ protected:
         else
             w.ReplyToMessage();
         // A far backstop: what the page costs is bounded by the worker's own processor time.
-        EXPECT_TRUE(complete.wait(60000)) << "the page never came";
+        EXPECT_TRUE(complete.wait(kBackstopMs)) << "the page never came";
         told = dialogs.messages();
         QTextCursor(real.textEdit()->document()).insertText("My answer");
         window.txtTo.setText("friend@test.local");

@@ -6,6 +6,7 @@
 #include "store/MessageRecord.h"
 #include "tests/composer/sending/RealComposerFixture.h"
 #include "tests/support/SmtpServerEnvironment.h"
+#include "tests/support/WaitFor.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -111,7 +112,7 @@ TEST_F(ComposerWhileLoading, WhatIsTypedAndPastedGoesOutAboveThePageInTheOrderWr
         typeAndPaste();
         EXPECT_TRUE(pageComing());
         // A far backstop: what the page costs is bounded by the worker's processor time.
-        ASSERT_TRUE(complete.wait(60000)) << "the page never came";
+        ASSERT_TRUE(complete.wait(kBackstopMs)) << "the page never came";
         EXPECT_FALSE(pageComing());
         EXPECT_EQ(toldShortened(), c.shortened);
         EXPECT_TRUE(window.bChanged);

@@ -8,6 +8,7 @@
 #include "tests/platform/smtp/ParsedMail.h"
 #include "tests/support/ConnectionListener.h"
 #include "tests/support/SmtpServerEnvironment.h"
+#include "tests/support/WaitFor.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -187,7 +188,7 @@ TEST_F(SendingAsWritten, AForwardedNewsletterKeepsItsPicturesInViewDraftAndMessa
     dialogs.messageAnswers = {platform::vbYes}; // Include Attachments?
     QSignalSpy complete(&real, &platform::HtmlEditor::documentComplete);
     w.ForwardMessage();
-    ASSERT_TRUE(complete.wait(20000));
+    ASSERT_TRUE(complete.wait(kBackstopMs));
 
     // The composer shows both pictures.
     EXPECT_TRUE(showsPicture(real, "cid:logo.1@news"));
@@ -220,7 +221,7 @@ TEST_F(SendingAsWritten, APictureInsertedByInsertImageTravelsBesideThePage) {
     addMessage(store::kMailIn, kReceived);
     QSignalSpy complete(&real, &platform::HtmlEditor::documentComplete);
     w.ReplyToMessage();
-    ASSERT_TRUE(complete.wait(20000));
+    ASSERT_TRUE(complete.wait(kBackstopMs));
     dialogs.textAnswers = {file};
     window.mnuInsertImage_Click();
 

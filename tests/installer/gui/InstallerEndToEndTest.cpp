@@ -2,6 +2,7 @@
 #include "tests/installer/support/Packages.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/QtPrint.h"
+#include "tests/support/WaitFor.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -32,7 +33,7 @@ int modeOf(const QString& path) {
 
 // Waits (up to 10 s) for a file a detached program writes.
 QByteArray awaitFile(const QString& path) {
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(testing_support::kBackstopMs);
     while (!QFileInfo(path).size() && !deadline.hasExpired())
         QThread::msleep(10);
     return testing_support::readBytes(path);

@@ -6,6 +6,7 @@
 #include "tests/support/HeldStopwatch.h"
 #include "tests/support/SmtpTestServer.h"
 #include "tests/support/StallWatch.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/WebPageWait.h"
 
 #include <QDate>
@@ -122,8 +123,7 @@ TEST_F(PickupPreview, MessagesSelectedDuringAPickupAndASlowSendEachShowSoon) {
         if (now == Showing::Notice) ++notices;
     });
     // The engine runs already, as once the user has looked at a message.
-    ASSERT_EQ(showPage(*w.Viewer2, program.write("first.htm", "<p>First</p>"), 90000),
-              Showing::Page);
+    ASSERT_EQ(showPage(*w.Viewer2, program.write("first.htm", "<p>First</p>")), Showing::Page);
 
     int menu = -1;
     for (int index : w.mnuFileCollect.indexes())

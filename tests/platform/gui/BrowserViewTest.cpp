@@ -4,6 +4,7 @@
 #include "tests/support/FakePrintService.h"
 #include "tests/support/ShowsRed.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitFor.h"
 
 #include <QDir>
 #include <QImage>
@@ -28,7 +29,7 @@ namespace {
 void load(TextBrowserView& view, const QString& address) {
     QSignalSpy done(&view, &BrowserView::documentComplete);
     view.navigate(address);
-    ASSERT_TRUE(done.wait(5000)) << address.toStdString();
+    ASSERT_TRUE(done.wait(testing_support::kBackstopMs)) << address.toStdString();
 }
 
 QString writeRedImage(const TempFolder& folder, const QString& name) {
@@ -68,7 +69,7 @@ TEST(BrowserView, ANewNavigationCancelsTheReportsOfTheOldOne) {
         });
     view.navigate(first);
     QSignalSpy done(&view, &BrowserView::documentComplete);
-    ASSERT_TRUE(done.wait(5000));
+    ASSERT_TRUE(done.wait(testing_support::kBackstopMs));
     EXPECT_EQ(reports, QStringList({third}));
     EXPECT_EQ(view.bodyText(), "Third");
     QObject::disconnect(next);

@@ -4,6 +4,7 @@
 #include "tests/support/FakePrintService.h"
 #include "tests/support/ShowsRed.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitFor.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,7 +32,7 @@ protected:
     void load(const QByteArray& html, TextEditHtmlEditor& into) {
         QSignalSpy done(&into, &HtmlEditor::documentComplete);
         into.loadDocument(folder.write(QString("page%1.htm").arg(++pages), html));
-        ASSERT_TRUE(done.wait(5000));
+        ASSERT_TRUE(done.wait(testing_support::kBackstopMs));
     }
     void load(const QByteArray& html) { load(html, editor); }
 
@@ -265,13 +266,13 @@ TEST_F(HtmlEditorTest, NotifiesFromTheEventLoop) {
     editor.loadDocument(folder.write("a.htm", "<p>alpha beta</p>"));
     EXPECT_EQ(complete.count(), 0) << "reported from inside loadDocument()";
     EXPECT_EQ(editor.currentDocumentPath(), folder.file("a.htm"));
-    ASSERT_TRUE(complete.wait(5000));
+    ASSERT_TRUE(complete.wait(testing_support::kBackstopMs));
 
     // A load started before the first reported cancels its report.
     complete.clear();
     editor.loadDocument(folder.file("a.htm"));
     editor.loadDocument(folder.write("b.htm", "<p>gamma</p>"));
-    ASSERT_TRUE(complete.wait(5000));
+    ASSERT_TRUE(complete.wait(testing_support::kBackstopMs));
     QApplication::processEvents();
     EXPECT_EQ(complete.count(), 1);
     EXPECT_EQ(editor.bodyText(), "gamma");
@@ -279,12 +280,12 @@ TEST_F(HtmlEditorTest, NotifiesFromTheEventLoop) {
     display.clear();
     select("gamma");
     EXPECT_EQ(display.count(), 0);
-    ASSERT_TRUE(display.wait(5000)) << "after a selection change";
+    ASSERT_TRUE(display.wait(testing_support::kBackstopMs)) << "after a selection change";
     QApplication::processEvents();
     EXPECT_EQ(display.count(), 1) << "one report for the changes of one turn";
     display.clear();
     editor.execCommand(DECMD_UNDERLINE, 2);
-    ASSERT_TRUE(display.wait(5000)) << "after a format command";
+    ASSERT_TRUE(display.wait(testing_support::kBackstopMs)) << "after a format command";
 
     // The composer reads the formats at every report: a query raising one would loop.
     QApplication::processEvents();
@@ -335,7 +336,7 @@ TEST_F(HtmlEditorTest, ReadsPagesAsTheProgramReadsText) {
 
     QSignalSpy complete(&editor, &HtmlEditor::documentComplete);
     editor.loadDocument(folder.file("missing.htm"));
-    ASSERT_TRUE(complete.wait(5000));
+    ASSERT_TRUE(complete.wait(testing_support::kBackstopMs));
     EXPECT_EQ(editor.bodyText(), "");
     EXPECT_EQ(editor.currentDocumentPath(), folder.file("missing.htm"));
 }
@@ -422,8 +423,8 @@ TEST_F(HtmlEditorTest, CutsCopiesAndPastesTheSelection) {
     // What was cut is a page: it lands in the document once laid out, and is kept as pasted
     // meanwhile.
     EXPECT_EQ(editor.bodyText(), "betaalpha ");
-    EXPECT_TRUE(
-        QTest::qWaitFor([this] { return editor.textEdit()->toPlainText() == "betaalpha "; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([this] { return editor.textEdit()->toPlainText() == "betaalpha "; },
+                                testing_support::kBackstopMs))
         << editor.bodyText().toStdString();
     editor.execCommand(DECMD_SELECTALL, 0);
     editor.execCommand(DECMD_COPY, 0);
@@ -452,7 +453,7 @@ TEST_F(HtmlEditorTest, WhatIsWrittenWhileThePageIsLaidOutGoesAboveIt) {
     EXPECT_TRUE(editor.bodyText().startsWith(written)) << editor.bodyText().toStdString();
     EXPECT_TRUE(editor.bodyText().endsWith("The page.")) << editor.bodyText().toStdString();
     EXPECT_TRUE(editor.documentHtml().contains("<b>, three</b>"));
-    ASSERT_TRUE(complete.wait(5000));
+    ASSERT_TRUE(complete.wait(testing_support::kBackstopMs));
     EXPECT_EQ(editor.textEdit()->toPlainText(), written + "\nThe page.");
     EXPECT_EQ(editor.bodyText(), written + "\r\nThe page.");
     // The caret stays in what was written, where the user left it.

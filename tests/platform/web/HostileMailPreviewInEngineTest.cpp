@@ -65,9 +65,6 @@ const NamedPage kHostilePages[] = {
 
 class HostileMailPreviewInEngine : public ::testing::TestWithParam<NamedPage> {};
 
-// Past the clock's bound of the view, which no ordinary page reaches on a busy machine.
-constexpr int kOutcomeWithin = 660000;
-
 } // namespace
 
 // The engine starts on the window's thread, once, when the first page is shown.
@@ -92,7 +89,7 @@ TEST_P(HostileMailPreviewInEngine, ShowsOrGivesTheNoticeSoonWithTheWindowAnsweri
     // this page costs (the first start has its own test above).
     ASSERT_EQ(showPage(view, folder.write("m0.htm", "<p>Before</p>")), Showing::Page);
     StallWatch stalls;
-    const Showing shown = showPage(view, page, kOutcomeWithin);
+    const Showing shown = showPage(view, page);
     EXPECT_TRUE(shown == Showing::Page || shown == Showing::Notice);
     EXPECT_LT(stalls.longest(), 1000) << "the window did not answer for that many ms";
     EXPECT_TRUE(view.bodyText().startsWith("Heading"));
@@ -146,7 +143,7 @@ TEST_P(HostileMailPreviewOrdinaryPages, AreShownWhole) {
     view.setCidResolver([&](const QString& id) { return id.startsWith("pic") ? picture : ""; });
     view.widget()->resize(600, 400);
     view.widget()->show();
-    ASSERT_EQ(showPage(view, page, kOutcomeWithin), Showing::Page);
+    ASSERT_EQ(showPage(view, page), Showing::Page);
     const QString text = engineText(view).trimmed();
     EXPECT_TRUE(text.endsWith("The last line")) << text.right(200).toStdString();
     EXPECT_TRUE(view.noticeText().isEmpty());
@@ -171,7 +168,7 @@ TEST(HostileMailPreviewStyleText, ReachesTheEngineByteForByte) {
     WebPageView view;
     view.widget()->resize(600, 400);
     view.widget()->show();
-    ASSERT_EQ(showPage(view, page, kOutcomeWithin), Showing::Page);
+    ASSERT_EQ(showPage(view, page), Showing::Page);
     const QString styles = engineAnswer(view, "Array.from(document.querySelectorAll('style'))"
                                               ".map(s => s.textContent).join('\\n')")
                                .toString();

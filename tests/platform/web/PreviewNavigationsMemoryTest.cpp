@@ -5,6 +5,7 @@
 #include "platform/WebPageView.h"
 #include "tests/support/PreviewPages.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/WebPageWait.h"
 
 #include <QDir>
@@ -60,7 +61,7 @@ TEST(PreviewNavigations, AHeldArrowKeyOverHeavyMailStaysBoundedAndGivesMemoryBac
     WebPageView view;
     view.widget()->resize(600, 400);
     view.widget()->show();
-    ASSERT_EQ(showPage(view, ordinary, 90000), Showing::Page);
+    ASSERT_EQ(showPage(view, ordinary), Showing::Page);
     const qint64 startKb = statusKb("VmRSS");
     resetPeak();
 
@@ -71,7 +72,7 @@ TEST(PreviewNavigations, AHeldArrowKeyOverHeavyMailStaysBoundedAndGivesMemoryBac
         mostPreparers = std::max(mostPreparers, preparerThreads());
     }
     EXPECT_LE(mostPreparers, 2);
-    ASSERT_EQ(showPage(view, ordinary, 90000), Showing::Page);
+    ASSERT_EQ(showPage(view, ordinary), Showing::Page);
     EXPECT_EQ(engineText(view).trimmed(), "An ordinary message");
     const qint64 peakKb = statusKb("VmHWM");
     EXPECT_LT(peakKb, 500 * 1024) << "peak resident kB";

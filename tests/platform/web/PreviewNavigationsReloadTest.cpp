@@ -4,6 +4,7 @@
 #include "platform/WebPageView.h"
 #include "tests/support/ConnectionListener.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/WebPageWait.h"
 
 #include <QElapsedTimer>
@@ -104,8 +105,8 @@ TEST(PreviewNavigationsReload, AJumpWithinThePageStillWorks) {
     int loads = 0;
     QObject::connect(view.enginePage(), &QWebEnginePage::loadStarted, [&] { ++loads; });
     engineAnswer(view, "document.getElementById('jump').click()");
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return engineAnswer(view, "window.scrollY").toInt() > 0; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engineAnswer(view, "window.scrollY").toInt() > 0; },
+                                kPageOutcomeMs));
     EXPECT_EQ(view.enginePage()->url().fragment(), "end");
     EXPECT_EQ(loads, 0);
 }

@@ -16,10 +16,6 @@ using namespace testing_support;
 
 namespace {
 
-// Past the clock's bound of the view: the outcome is judged, not the time it took (the page's
-// renderer gets a small share of a CPU, and a page of a few seconds' work takes minutes).
-constexpr int kOutcomeWithin = 660000;
-
 const NamedPage kOrdinaryPages[] = {
     {"LetterOf2MBInShortParagraphs",
      [] {
@@ -59,8 +55,7 @@ TEST_P(PreviewOnABusyMachine, AnOrdinaryPageShowsWhole) {
     view.setCidResolver([&](const QString& id) { return id.startsWith("pic") ? picture : ""; });
     view.widget()->resize(600, 400);
     view.widget()->show();
-    ASSERT_EQ(showPage(view, page, kOutcomeWithin), Showing::Page)
-        << view.noticeText().toStdString();
+    ASSERT_EQ(showPage(view, page), Showing::Page) << view.noticeText().toStdString();
     const QString text = engineText(view).trimmed();
     EXPECT_TRUE(text.endsWith("The last line")) << text.right(200).toStdString();
     for (int i = 0; i < view.imageCount(); ++i)
@@ -77,6 +72,6 @@ TEST(PreviewOnABusyMachineBudget, APageWhoseRendererWorksPastTheBudgetEndsInTheN
     WebPageView view;
     view.widget()->resize(600, 400);
     view.widget()->show();
-    EXPECT_EQ(showPage(view, page, kOutcomeWithin), Showing::Notice);
+    EXPECT_EQ(showPage(view, page), Showing::Notice);
     EXPECT_TRUE(view.noticeText().contains("took too long")) << view.noticeText().toStdString();
 }

@@ -81,7 +81,7 @@ TEST(WebPageView, ReportsTheAddressExactlyAsNavigatedAndTheEngineShowsThatPage) 
     ShownView shown;
     checkReportsAddressesAsNavigated(shown.view, [&](const QString& text) {
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return shown.view.showing() == Showing::Page; }, kBackstopMs));
+            QTest::qWaitFor([&] { return shown.view.showing() == Showing::Page; }, kPageOutcomeMs));
         EXPECT_EQ(engineText(shown.view).trimmed(), text);
     });
 }
@@ -143,7 +143,7 @@ TEST(WebPageView, PrintsThePageShownThroughThePrintService) {
     WebPageView view; // not on screen: printing starts the engine all the same
     QSignalSpy done(&view, &BrowserView::documentComplete);
     view.navigate(folder.write("id1.htm", "<p>Print me</p>"));
-    ASSERT_TRUE(done.wait(kBackstopMs));
+    ASSERT_TRUE(done.wait(kPageOutcomeMs));
     view.print();
     ASSERT_EQ(printer.jobs.size(), 1);
     EXPECT_EQ(printer.jobs[0].text, "Print me");
@@ -160,7 +160,7 @@ TEST(WebPageView, PrintsALongPageToThePdfFileChosenInThePrintDialog) {
     WebPageView view; // printed while hidden, as the print picture may be clicked at any time
     QSignalSpy done(&view, &BrowserView::documentComplete);
     view.navigate(folder.write("id1.htm", html));
-    ASSERT_TRUE(done.wait(kBackstopMs));
+    ASSERT_TRUE(done.wait(kPageOutcomeMs));
     whenModalOpens([&](QWidget* dialog) {
         auto* printers = dialog->findChild<QComboBox*>("printers");
         auto* fileName = dialog->findChild<QLineEdit*>("filename");
@@ -173,8 +173,8 @@ TEST(WebPageView, PrintsALongPageToThePdfFileChosenInThePrintDialog) {
         qobject_cast<QDialog*>(dialog)->accept();
     });
     view.print();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return readBytes(pdf).trimmed().endsWith("%%EOF"); }, kBackstopMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readBytes(pdf).trimmed().endsWith("%%EOF"); },
+                                kPageOutcomeMs));
     const QByteArray bytes = readBytes(pdf);
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_GT(bytes.count("/Type /Page\n") + bytes.count("/Type /Page>>") +
@@ -193,19 +193,19 @@ TEST(WebPageView, ABusyRendererHoldsNothingAndItsPageEndsInTheNotice) {
     ShownView other;
     QSignalSpy completed(&one.view, &BrowserView::documentComplete);
     one.view.navigate(busy);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return one.view.enginePage(); }, kBackstopMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return one.view.enginePage(); }, kPageOutcomeMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return one.view.enginePage()->renderProcessPid() > 0; },
-                                kBackstopMs));
+                                kPageOutcomeMs));
     const qint64 busyRenderer = one.view.enginePage()->renderProcessPid();
     // Held by the busy renderer, a page would end in the notice.
     EXPECT_EQ(showPage(other.view, small), Showing::Page);
     EXPECT_EQ(showPage(one.view, small), Showing::Page);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !processAlive(busyRenderer); }, kBackstopMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !processAlive(busyRenderer); }, kPageOutcomeMs))
         << "the busy renderer was left running";
 
     completed.clear();
     // The notice comes once the renderer has spent its budget, or at the clock's far bound.
-    EXPECT_EQ(showPage(one.view, busy, 660000), Showing::Notice);
+    EXPECT_EQ(showPage(one.view, busy), Showing::Notice);
     EXPECT_EQ(completed.count(), 1);
     EXPECT_TRUE(one.view.noticeText().contains("could not be shown"));
     EXPECT_EQ(showPage(one.view, small), Showing::Page);
@@ -218,7 +218,7 @@ TEST(WebPageView, APageWhoseRendererEndsIsReplacedByTheNotice) {
     ASSERT_EQ(showPage(shown.view, page), Showing::Page);
     ASSERT_EQ(::kill(pid_t(shown.view.enginePage()->renderProcessPid()), SIGKILL), 0);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return shown.view.showing() == Showing::Notice; }, kBackstopMs));
+        QTest::qWaitFor([&] { return shown.view.showing() == Showing::Notice; }, kPageOutcomeMs));
     EXPECT_TRUE(shown.view.noticeText().contains("could not be shown"));
     EXPECT_EQ(showPage(shown.view, page), Showing::Page);
     EXPECT_EQ(engineText(shown.view).trimmed(), "Shown");
@@ -233,12 +233,12 @@ TEST(WebPageView, APrintAskedWhileAPageLoadsPrintsThatPageOrNothing) {
     ShownView shown;
     QSignalSpy done(&shown.view, &BrowserView::documentComplete);
     shown.view.navigate(folder.write("busy.htm", markedLetter()));
-    ASSERT_TRUE(done.wait(kBackstopMs));
+    ASSERT_TRUE(done.wait(kPageOutcomeMs));
     shown.view.print();
     ASSERT_EQ(showPage(shown.view, folder.write("small.htm", "<p>Small page</p>")), Showing::Page);
     shown.view.print();
     // The engine prints one page after the other: the first would be done by now.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return printer.printed("small.htm"); }, kBackstopMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return printer.printed("small.htm"); }, kPageOutcomeMs));
     EXPECT_FALSE(QFileInfo::exists(printer.pdfOf("busy.htm")));
 }
 
@@ -260,8 +260,8 @@ TEST(WebPageView, APagePrintingOutlivesTheNextPageAndItsView) {
             shown.reset();
         else
             EXPECT_EQ(showPage(shown->view, folder.write("id2.htm", "<p>Next</p>")), Showing::Page);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return printer.printed("id1.htm"); }, kBackstopMs));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return printing.isNull(); }, kBackstopMs))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return printer.printed("id1.htm"); }, kPageOutcomeMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return printing.isNull(); }, kPageOutcomeMs))
             << "the printed page was kept";
     }
 }
