@@ -9,13 +9,23 @@ function(vantro_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# vantro_test(NAME [GUI] [WHOLE] [LIBS targets...] [SOURCES files...])
+# vantro_whole_test(NAME BINARY)
+# A test binary run as one ctest test. Its limit catches a hung test, not a slow one: it lies far
+# above what a busy machine takes, and the binary runs many cases in one.
+function(vantro_whole_test name binary)
+  add_test(NAME ${name} COMMAND ${binary})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 1500)
+endfunction()
+
+# vantro_test(NAME [GUI] [WHOLE] [BUSY] [LIBS targets...] [SOURCES files...])
 # A GoogleTest binary from every .cpp of the calling folder (or SOURCES).
 # GUI: a QApplication on the offscreen platform; otherwise a QCoreApplication.
 # WHOLE: registered as one ctest test (binaries that start a server once for all their tests);
 # otherwise every test case is its own ctest test, so ctest -j spreads them.
+# BUSY: its tests start busy processes of their own beside them (CpuLoad): ctest runs one such
+# test at a time, so that each meets the busy machine it was written for and not several at once.
 function(vantro_test name)
-  cmake_parse_arguments(ARG "GUI;WHOLE" "" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;WHOLE;BUSY" "" "LIBS;SOURCES" ${ARGN})
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   else()
@@ -31,13 +41,15 @@ function(vantro_test name)
   target_compile_definitions(${name} PRIVATE
     VANTRO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VANTRO_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
-  # The limits catch a hung test, not a slow one: they lie far above what a busy machine takes,
-  # and a whole binary runs many cases in one.
+  # A case's limit, as a whole binary's, catches a hung test, not a slow one.
+  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(ARG_BUSY)
+    list(APPEND properties RESOURCE_LOCK cpu_load)
+  endif()
   if(ARG_WHOLE)
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 1500)
+    vantro_whole_test(${name} ${name})
+    set_tests_properties(${name} PROPERTIES ${properties})
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties} TIMEOUT 900)
   endif()
 endfunction()

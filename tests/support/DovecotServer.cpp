@@ -38,7 +38,9 @@ void makeFolder(const QString& path) {
 }
 
 // True when a POP3 greeting arrives on the port within a short wait.
-bool greets(int port) {
+// Whether the server on `port` greets within `ms`: dovecot greets once its login process has
+// its authentication process, which a busy machine may start late.
+bool greets(int port, int ms) {
     const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -48,7 +50,7 @@ bool greets(int port) {
     if (::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
         pollfd p{s, POLLIN, 0};
         char buffer[64] = {};
-        ok = ::poll(&p, 1, 2000) > 0 && ::recv(s, buffer, sizeof buffer - 1, 0) >= 3 &&
+        ok = ::poll(&p, 1, ms) > 0 && ::recv(s, buffer, sizeof buffer - 1, 0) >= 3 &&
              QByteArray(buffer).startsWith("+OK");
     }
     ::close(s);
@@ -193,7 +195,9 @@ bool DovecotServer::waitUntilGreeting() {
     const auto until = std::chrono::steady_clock::now() + kStartTimeout;
     while (std::chrono::steady_clock::now() < until) {
         if (!process_.running()) return false;
-        if (greets(port_)) return true;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        if (greets(port_, std::max(1, int(left.count())))) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
