@@ -13,6 +13,7 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/FakeEventPump.h"
 #include "tests/support/FakeOnline.h"
+#include "tests/support/HeldStopwatch.h"
 #include "tests/support/ScriptedServer.h"
 
 #include <QDir>
@@ -55,7 +56,9 @@ protected:
     Clock::duration runUntilPressed(const std::function<void()>& run,
                                     const std::function<bool()>& stalled,
                                     const std::function<void()>& whileStalled) {
-        std::optional<Clock::time_point> since, pressed;
+        std::optional<Clock::time_point> since;
+        // From the press, the window thread's own time: its waits for a CPU are the machine's.
+        std::optional<HeldStopwatch> pressed;
         pump.onPump = [&](int) {
             if (pressed || !stalled()) return;
             if (!since) since = Clock::now();
@@ -66,12 +69,13 @@ protected:
             timers.advance(60000);
             EXPECT_TRUE(tray.tips.filter("Picking up mail").isEmpty());
             whileStalled();
-            pressed = Clock::now();
+            pressed.emplace().start();
         };
         run();
         pump.onPump = nullptr;
         EXPECT_TRUE(pressed) << "the transfer never stalled";
-        return pressed ? Clock::now() - *pressed : Clock::duration::max();
+        return pressed ? Clock::duration(std::chrono::milliseconds(pressed->elapsedMs()))
+                       : Clock::duration::max();
     }
 
     // The next scheduled collect-all starts once its minutes are up.

@@ -5,6 +5,7 @@
 #include "tests/support/DovecotServer.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FaultyFileSystem.h"
+#include "tests/support/HeldStopwatch.h"
 #include "tests/support/RecordingFileSystem.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/StalledNameLookup.h"
@@ -222,9 +223,10 @@ TEST(Pop3ScriptedLogin, AbortDuringAStalledNameLookupReturnsAtOnce) {
     s.StatusMessage = [&](const QString&, int, int, int) {
         if (lookup.started()) s.Abort(0);
     };
-    const auto start = std::chrono::steady_clock::now();
+    HeldStopwatch took;
+    took.start();
     EXPECT_EQ(s.Connect(), MailCanceled);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(took.elapsedMs(), 1000);
     EXPECT_TRUE(lookup.started());
 }
 
@@ -330,9 +332,10 @@ TEST(Pop3ScriptedDownload, AbortInsideAByteReportStopsAStalledDownloadAtOnce) {
     s.StatusMessage = [&](const QString&, int got, int, int kind) {
         if (kind == StatusBytesOfMessage && got > 0 && ++reports == 2) s.Abort(0);
     };
-    const auto start = std::chrono::steady_clock::now();
+    HeldStopwatch took;
+    took.start();
     EXPECT_EQ(s.DownloadMessage(1), -MailCanceled);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(took.elapsedMs(), 1000);
     EXPECT_EQ(reports, 2);
     // The connection is gone: no QUIT, nothing more.
     EXPECT_EQ(s.DownloadMessage(1), -MailNotConnected);
@@ -664,7 +667,8 @@ TEST(PickupPipelining, RepliesToRetrsSentTogetherDoNotWaitForAcknowledgements) {
     Session s(server, temp);
     ASSERT_EQ(s.Connect(), MailOk);
     ASSERT_EQ(s.DownloadHeaders(), MailOk);
-    const auto start = std::chrono::steady_clock::now();
+    HeldStopwatch took;
+    took.start();
     for (int n = 1; n <= count; ++n) {
         s.DownloadsAhead.clear();
         for (int next = n + 1; next <= std::min(count, n + kMostDownloadsAhead); ++next)
@@ -673,7 +677,7 @@ TEST(PickupPipelining, RepliesToRetrsSentTogetherDoNotWaitForAcknowledgements) {
     }
     // They take under a tenth of a second; held acknowledgements make the server wait up to
     // 40 ms at a time, from half a second to several seconds for these.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
+    EXPECT_LT(took.elapsedMs(), 600);
     EXPECT_EQ(s.Disconnect(), MailOk);
     ASSERT_TRUE(server.waitUntilClosed());
     EXPECT_EQ(server.failure().toStdString(), "");

@@ -7,6 +7,7 @@
 #include "tests/app/ProgramRun.h"
 #include "tests/support/FakeSessionPickup.h"
 #include "tests/support/RecordingEngineHost.h"
+#include "tests/support/WebPageWait.h"
 #include "tests/support/XvfbServer.h"
 
 #include <QApplication>
@@ -90,10 +91,13 @@ protected:
         xdotool({"mousemove", "--window", window, QString::number(width * 45 / 100),
                  QString::number(height * 30 / 100), "click", "1"});
         xdotool({"key", "--window", window, "Down"});
-        return waitFor([&] {
-            *shot = grabScreen();
-            return patchOf(*shot, kSquare).pixels >= 64 * 64;
-        });
+        // The page engine starts for it: on a busy machine that takes minutes.
+        return waitFor(
+            [&] {
+                *shot = grabScreen();
+                return patchOf(*shot, kSquare).pixels >= 64 * 64;
+            },
+            kPageOutcomeMs);
     }
 };
 

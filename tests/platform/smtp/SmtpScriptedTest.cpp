@@ -2,6 +2,7 @@
 // made to show on cue. Whatever goes wrong, Send must report a failure with a text.
 #include "platform/smtp/CurlSmtpComponent.h"
 #include "platform/smtp/SmtpResultCode.h"
+#include "tests/support/HeldStopwatch.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/StalledNameLookup.h"
 #include "tests/support/TempFolder.h"
@@ -91,8 +92,9 @@ TEST(SmtpScripted, CancelDuringAStalledNameLookupReturnsAtOnce) {
     QObject::connect(&smtp, &SmtpComponent::Progress, [&] {
         if (lookup.started()) smtp.Cancel();
     });
-    const auto start = std::chrono::steady_clock::now();
+    HeldStopwatch took;
+    took.start();
     EXPECT_EQ(smtp.Send(), smtp_code::Cancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(took.elapsedMs(), 1000);
     EXPECT_TRUE(lookup.started());
 }
