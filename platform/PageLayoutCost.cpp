@@ -72,12 +72,17 @@ void PageLayoutCost::leave(const xmlNode* element) {
 }
 
 qint64 PageLayoutCost::text(qsizetype chars) {
+    // Measured, the text that follows a picture is a piece of the paragraph of its own, which
+    // the engine goes over again for each later picture as it does over a picture.
+    if (measured_ && afterPicture_ && chars > 0) paragraphChars_ += kPictureChars;
+    afterPicture_ = false;
     paragraphChars_ += chars;
     return chars * charCost();
 }
 
 void PageLayoutCost::paragraphBreak() {
     paragraphChars_ = 0;
+    afterPicture_ = false;
     run_ = 0;
 }
 
@@ -92,6 +97,7 @@ qint64 PageLayoutCost::pictureCost() {
     const qint64 cost =
         measured_ ? paragraphChars_ / kParagraphPerPicture : kPictureByParagraph * paragraphChars_;
     paragraphChars_ += measured_ ? kPictureChars : 1;
+    afterPicture_ = true;
     return cost;
 }
 

@@ -13,7 +13,8 @@
 //   picture costs kPictureByParagraph for each character before it, counting as one itself,
 //   and an item kItemByList for each item before it. Where the layout is measured afterwards
 //   (the Measured figures, as timed), a picture costs one for every kParagraphPerPicture
-//   characters, counting as kPictureChars itself, and an item one for every kItemsPerItem;
+//   characters, counting as kPictureChars itself, as does a text that follows it, and an item
+//   one for every kItemsPerItem;
 // - a floating element costs kFloatByFloat more for every floating element before it (each is
 //   placed clear of all the others);
 // - a font family not named before on the page costs kFontFamily (the engine looks each up
@@ -87,6 +88,7 @@ private:
     int tables_ = 0;
     int run_ = 0;
     qint64 paragraphChars_ = 0;
+    bool afterPicture_ = false; // nothing but elements since the paragraph's last picture
     qint64 floatsBefore_ = 0;
     qint64 anchorsBefore_ = 0;
     QSet<QString> families_;
