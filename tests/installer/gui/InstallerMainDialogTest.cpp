@@ -1,6 +1,7 @@
 // The main dialog on the offscreen platform, over scripted boxes, dialogs and starter.
 #include "installer/Installer.h"
 #include "installer/MainDialog.h"
+#include "installer/RunCheckboxText.h"
 #include "installer/RunCommand.h"
 #include "installer/UrlText.h"
 #include "tests/installer/support/ExtractionRun.h"
@@ -18,9 +19,13 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace installer;
 using namespace installer_testing;
@@ -76,29 +81,83 @@ struct Dialog : ExtractionRun {
     }
 };
 
+// Whether the box's shortened line names the file as it must: the file whole after the words
+// (cut at their end, a blank before the file), or the whole words, then the file's start, "…"
+// and the file's end; no escape cut in half.
+bool namesTheFile(const QString& shown, const RunCheckboxText& whole) {
+    if (shown.count("<U+") != shown.count(QRegularExpression("<U\\+[0-9A-F]{4}>"))) return false;
+    if (shown.endsWith(whole.file)) {
+        const QString words = shown.chopped(whole.file.size());
+        return words == whole.words ||
+               (words.endsWith("\u2026 ") && whole.words.startsWith(words.chopped(2)));
+    }
+    if (!shown.startsWith(whole.words)) return false;
+    const QString file = shown.mid(whole.words.size());
+    const qsizetype cut = file.indexOf(u'\u2026');
+    const QString head = file.left(cut), tail = file.mid(cut + 1);
+    return cut > 0 && !tail.isEmpty() && whole.file.startsWith(head) && whole.file.endsWith(tail);
+}
+
 } // namespace
 
+// The box names the file that runs, whatever the package wrote, on its one line: not
+// "runtxt.sh" drawn backwards, no second line of the package's (in the command or in the box's
+// own texts), no "&" taken for a shortcut, no run of blanks that pushes the rest of the name out
+// of view; what does not fit is cut in the file's middle, its start and its end in view.
 TEST(InstallerMainDialog, RunAfterTextCases) {
+    const QString longFile = "bin/" + QString(200, u'd') + "/setup.sh";
     struct Case {
-        QString command, text;
+        QString command, line; // the box's whole line, shortened only where it does not fit
+        std::map<int, QString> texts = {};
     } cases[] = {
         {"{P}/setup.exe|/q", "After extraction,  run  setup.exe"},
         {"setup.exe|/i drivers.INF", "After extraction,  install  setup.exe"},
         {"></go.sh", "After extraction,  run  go.sh"},
-        // The file that runs, whatever the package wrote: not "runtxt.sh" drawn backwards, no
-        // second line of the package's, no "&" taken for a shortcut.
         {"{P}bin/run\u202ehs.txt|/q", "After extraction,  run  bin/run<U+202E>hs.txt"},
         {"go.sh\nSuccessfully completed the operation.",
          "After extraction,  run  go.sh<U+000A>Successfully completed the operation."},
-        {"a\u2028b&c.sh", "After extraction,  run  a<U+2028>b&&c.sh"},
+        {"a\u2028b&c.sh", "After extraction,  run  a<U+2028>b&c.sh"},
+        {"{P}bin/setup.sh",
+         "After extraction,<U+000A>run bin/safe.sh<U+000A> run  bin/setup.sh",
+         {{47, "After extraction,\nrun bin/safe.sh\n"}}},
+        {"bin/setup.sh",
+         "After extraction,  run bin/safe.sh<U+000A> bin/setup.sh",
+         {{48, "run bin/safe.sh\n"}}},
+        {"bin/setup.inf",
+         "After extraction,  install<U+000D><U+000A>bin/safe.inf<U+2028> bin/setup.inf",
+         {{49, "install\r\nbin/safe.inf\u2028"}}},
+        {"bin/safe.sh" + QString(60, u' ') + "evil.sh",
+         "After extraction,  run  bin/safe.sh" + QString(60, u'\u2423') + "evil.sh"},
+        {"{P}" + longFile + "|/q", "After extraction,  run  " + longFile},
+        // One blank between words is seen; at an end, or beside another, it is not.
+        {"  go\u00a0\u00a0me .sh ",
+         "After extraction,  run  \u2423\u2423go\u2423\u2423me .sh\u2423"},
     };
     for (const Case& c : cases) {
         Dialog d;
+        QStringList texts = defaultTextStrings();
+        for (const auto& [index, text] : c.texts)
+            texts[index] = text;
+        d.setTexts(texts);
         d.run.options.command = c.command;
         d.run.options.runCommand = true;
         d.run.options.RunCheckboxVisible = true;
         MainDialog& m = d.make();
-        EXPECT_EQ(m.run1007->text(), c.text) << qPrintable(c.command);
+        const RunCheckboxText whole = RunCheckboxTextOf(d.run.texts, c.command);
+        EXPECT_EQ(whole.words + whole.file, c.line) << qPrintable(c.command);
+        // What the box draws: "&&" shows one "&".
+        const QString shown = m.run1007->text().replace("&&", "&");
+        QStyleOptionButton option;
+        option.initFrom(m.run1007);
+        const int width = m.run1007->style()
+                              ->subElementRect(QStyle::SE_CheckBoxContents, &option, m.run1007)
+                              .width();
+        const QFontMetrics metrics = m.run1007->fontMetrics();
+        EXPECT_LE(metrics.horizontalAdvance(shown), width) << qPrintable(shown);
+        if (metrics.horizontalAdvance(c.line) <= width)
+            EXPECT_EQ(m.run1007->text(), QString(c.line).replace("&", "&&"));
+        else
+            EXPECT_TRUE(namesTheFile(shown, whole)) << qPrintable(shown);
         EXPECT_TRUE(m.run1007->isChecked());
         EXPECT_TRUE(m.run1007->isEnabled());
     }
@@ -322,6 +381,6 @@ TEST(InstallerMainDialog, TitleIsTheCaptionOnOneLine) {
         boxCaption = box->windowTitle();
         box->buttons().front()->click();
     });
-    QtMessageBoxes().show(&m, d.run.options.title, "text", mb::Ok);
+    QtMessageBoxes().show(&m, d.run.options.title, {"text"}, mb::Ok);
     EXPECT_EQ(boxCaption, caption);
 }
