@@ -8,12 +8,14 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 
 namespace installer {
 
 namespace {
 
 constexpr char16_t kVisibleBlank = u'\u2423';
+constexpr qsizetype kEscapeSize = 8; // "<U+XXXX>"
 
 bool isBlank(const QString& text, qsizetype i) {
     return i >= 0 && i < text.size() && text[i].category() == QChar::Separator_Space;
@@ -28,7 +30,7 @@ QStringList pieces(const QString& text) {
         const QRegularExpressionMatch match =
             escape.match(text, i, QRegularExpression::NormalMatch,
                          QRegularExpression::AnchorAtOffsetMatchOption);
-        const qsizetype length = match.hasMatch()                                   ? 8
+        const qsizetype length = match.hasMatch()                                   ? kEscapeSize
                                  : text[i].isHighSurrogate() && i + 1 < text.size() ? 2
                                                                                     : 1;
         out.append(text.mid(i, length));
@@ -37,14 +39,37 @@ QStringList pieces(const QString& text) {
     return out;
 }
 
-// `text` in `room` pixels: whole when it fits, else its start (and with `keepEnd` its end, the
-// two taking turns) with "…" for what is left out.
-QString shortened(const QString& text, const QFontMetrics& metrics, int room, bool keepEnd) {
+// The longest run of pieces between escapes: where a cut loses the least that matters, the
+// escapes saying which characters the name hides.
+std::pair<qsizetype, qsizetype> longestPlainRun(const QStringList& parts) {
+    std::pair<qsizetype, qsizetype> best{0, 0};
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= parts.size(); ++i) {
+        if (i < parts.size() && parts[i].size() != kEscapeSize) continue;
+        if (i - start > best.second - best.first) best = {start, i};
+        start = i + 1;
+    }
+    return best;
+}
+
+// `text` in `room` pixels: whole when it fits; else "…" stands for what is left out of the
+// middle of its longest run between escapes (or of the whole text when the rest does not fit),
+// its start and its end taking turns to fill the room.
+QString shortened(const QString& text, const QFontMetrics& metrics, int room) {
     if (metrics.horizontalAdvance(text) <= room) return text;
     const QStringList parts = pieces(text);
-    QString head, tail;
     qsizetype first = 0, last = parts.size();
-    bool fromEnd = keepEnd, blocked = false;
+    QString head, tail;
+    const auto [start, end] = longestPlainRun(parts);
+    const QString before = parts.mid(0, start).join(QString());
+    const QString after = parts.mid(end).join(QString());
+    if (metrics.horizontalAdvance(before + u'…' + after) <= room) {
+        first = start;
+        last = end;
+        head = before;
+        tail = after;
+    }
+    bool fromEnd = true, blocked = false;
     while (first < last) {
         const QString candidate =
             fromEnd ? head + u'…' + parts[last - 1] + tail : head + parts[first] + u'…' + tail;
@@ -54,12 +79,12 @@ QString shortened(const QString& text, const QFontMetrics& metrics, int room, bo
             else
                 head += parts[first++];
             blocked = false;
-        } else if (blocked || !keepEnd) {
+        } else if (blocked) {
             break;
         } else {
             blocked = true;
         }
-        if (keepEnd) fromEnd = !fromEnd;
+        fromEnd = !fromEnd;
     }
     return head + u'…' + tail;
 }
@@ -88,14 +113,10 @@ QString VisibleBlanks(const QString& name) {
 QString FittedRunCheckboxText(const RunCheckboxText& text, const QFontMetrics& metrics, int width) {
     QString words = text.words, file = text.file;
     if (metrics.horizontalAdvance(words + file) > width) {
-        // The file keeps at least half of the box, whatever the package's words take; cut words
-        // keep a blank before it, so the two do not read as one name.
+        // The file keeps at least half of the box, whatever the package's words take.
         const int fileRoom = std::max(width - metrics.horizontalAdvance(words), width / 2);
-        file = shortened(file, metrics, fileRoom, true);
-        const int wordsRoom = width - metrics.horizontalAdvance(file);
-        if (metrics.horizontalAdvance(words) > wordsRoom)
-            words = shortened(words, metrics, wordsRoom - metrics.horizontalAdvance(u' '), false) +
-                    u' ';
+        file = shortened(file, metrics, fileRoom);
+        words = shortened(words, metrics, width - metrics.horizontalAdvance(file));
     }
     return words + file.replace(u'&', QStringLiteral("&&"));
 }

@@ -26,9 +26,10 @@ RunCheckboxText RunCheckboxTextOf(const TextStrings& texts, const QString& comma
 // at an end cannot be seen at all.
 QString VisibleBlanks(const QString& name);
 
-// The text for a label `width` pixels wide in `metrics`: whole when it fits; else the file
-// shortened in its middle, keeping its start and its end, and the words cut at their end to
-// what is left. The file's "&"s are doubled, as a single one would be taken for a shortcut.
+// The text for a label `width` pixels wide in `metrics`: whole when it fits; else the file, then
+// the words in what is left, each shortened in its middle: its start and its end stay in view,
+// and so do its escapes where they fit, none cut in half. The file's "&"s are doubled, as a
+// single one would be taken for a shortcut.
 QString FittedRunCheckboxText(const RunCheckboxText& text, const QFontMetrics& metrics, int width);
 
 } // namespace installer

@@ -81,21 +81,23 @@ struct Dialog : ExtractionRun {
     }
 };
 
+// Whether `shown` is `text` cut in its middle: its start, "…" and its end.
+bool cutInTheMiddle(const QString& shown, const QString& text) {
+    const qsizetype cut = shown.indexOf(u'\u2026');
+    const QString head = shown.left(cut), tail = shown.mid(cut + 1);
+    return cut > 0 && !tail.isEmpty() && text.startsWith(head) && text.endsWith(tail);
+}
+
 // Whether the box's shortened line names the file as it must: the file whole after the words
-// (cut at their end, a blank before the file), or the whole words, then the file's start, "…"
-// and the file's end; no escape cut in half.
+// cut in their middle, or the whole words and the file cut in its middle with its escapes in
+// view (the rows have few); no escape cut in half.
 bool namesTheFile(const QString& shown, const RunCheckboxText& whole) {
     if (shown.count("<U+") != shown.count(QRegularExpression("<U\\+[0-9A-F]{4}>"))) return false;
-    if (shown.endsWith(whole.file)) {
-        const QString words = shown.chopped(whole.file.size());
-        return words == whole.words ||
-               (words.endsWith("\u2026 ") && whole.words.startsWith(words.chopped(2)));
-    }
-    if (!shown.startsWith(whole.words)) return false;
+    if (shown.endsWith(whole.file))
+        return cutInTheMiddle(shown.chopped(whole.file.size()), whole.words);
     const QString file = shown.mid(whole.words.size());
-    const qsizetype cut = file.indexOf(u'\u2026');
-    const QString head = file.left(cut), tail = file.mid(cut + 1);
-    return cut > 0 && !tail.isEmpty() && whole.file.startsWith(head) && whole.file.endsWith(tail);
+    return shown.startsWith(whole.words) && cutInTheMiddle(file, whole.file) &&
+           file.count("<U+") == whole.file.count("<U+");
 }
 
 } // namespace
