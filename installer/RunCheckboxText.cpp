@@ -7,7 +7,7 @@
 #include <QFontMetrics>
 #include <QRegularExpression>
 #include <QStringList>
-#include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace installer {
@@ -15,22 +15,30 @@ namespace installer {
 namespace {
 
 constexpr char16_t kVisibleBlank = u'\u2423';
-constexpr qsizetype kEscapeSize = 8; // "<U+XXXX>"
+constexpr char16_t kEllipsis = u'\u2026';
+// Up to this many blanks are shown one "␣" each; a longer run as "␣×N", as a count is read at
+// a glance where a row of marks would have to be counted, and takes the room of the name.
+constexpr qsizetype kLongestMarkedRun = 3;
 
-bool isBlank(const QString& text, qsizetype i) {
-    return i >= 0 && i < text.size() && text[i].category() == QChar::Separator_Space;
+bool isBlank(QChar c) {
+    return c.category() == QChar::Separator_Space;
 }
 
-// The pieces a shortened text keeps or drops whole: an escape "<U+XXXX>", a character (with
-// both halves of a surrogate pair). An escape cut in half would no longer say what it stands for.
+// The marks a shortened text keeps or drops whole: an escape "<U+XXXX>", a counted run of
+// blanks "␣×N". Cut in half, one would no longer say what it stands for.
+const QRegularExpression& marks() {
+    static const QRegularExpression mark(QStringLiteral("<U\\+[0-9A-F]{4}>|\u2423\u00d7[0-9]+"));
+    return mark;
+}
+
+// The pieces of `text`: its marks and its characters (both halves of a surrogate pair together).
 QStringList pieces(const QString& text) {
-    static const QRegularExpression escape(QStringLiteral("<U\\+[0-9A-F]{4}>"));
     QStringList out;
     for (qsizetype i = 0; i < text.size();) {
         const QRegularExpressionMatch match =
-            escape.match(text, i, QRegularExpression::NormalMatch,
-                         QRegularExpression::AnchorAtOffsetMatchOption);
-        const qsizetype length = match.hasMatch()                                   ? kEscapeSize
+            marks().match(text, i, QRegularExpression::NormalMatch,
+                          QRegularExpression::AnchorAtOffsetMatchOption);
+        const qsizetype length = match.hasMatch() ? match.capturedLength()
                                  : text[i].isHighSurrogate() && i + 1 < text.size() ? 2
                                                                                     : 1;
         out.append(text.mid(i, length));
@@ -39,31 +47,38 @@ QStringList pieces(const QString& text) {
     return out;
 }
 
-// The longest run of pieces between escapes: where a cut loses the least that matters, the
-// escapes saying which characters the name hides.
+bool isMark(const QString& piece) {
+    return piece.size() > 2;
+}
+
+// The longest run of pieces between marks: where a cut loses the least that matters, the marks
+// saying which characters the name hides.
 std::pair<qsizetype, qsizetype> longestPlainRun(const QStringList& parts) {
     std::pair<qsizetype, qsizetype> best{0, 0};
     qsizetype start = 0;
     for (qsizetype i = 0; i <= parts.size(); ++i) {
-        if (i < parts.size() && parts[i].size() != kEscapeSize) continue;
+        if (i < parts.size() && !isMark(parts[i])) continue;
         if (i - start > best.second - best.first) best = {start, i};
         start = i + 1;
     }
     return best;
 }
 
-// `text` in `room` pixels: whole when it fits; else "…" stands for what is left out of the
-// middle of its longest run between escapes (or of the whole text when the rest does not fit),
-// its start and its end taking turns to fill the room.
-QString shortened(const QString& text, const QFontMetrics& metrics, int room) {
-    if (metrics.horizontalAdvance(text) <= room) return text;
+using Fits = std::function<bool(const QString&)>;
+
+// `text` as it `fits`: whole when it does; else "…" stands for what is left out of the middle
+// of its longest run between marks (or of the whole text when the rest does not fit), its start
+// and its end taking turns to fill the room; nothing when not even "…" fits.
+QString shortened(const QString& text, const Fits& fits) {
+    if (fits(text)) return text;
+    if (!fits(QString(kEllipsis))) return QString();
     const QStringList parts = pieces(text);
     qsizetype first = 0, last = parts.size();
     QString head, tail;
     const auto [start, end] = longestPlainRun(parts);
     const QString before = parts.mid(0, start).join(QString());
     const QString after = parts.mid(end).join(QString());
-    if (metrics.horizontalAdvance(before + u'…' + after) <= room) {
+    if (fits(before + kEllipsis + after)) {
         first = start;
         last = end;
         head = before;
@@ -71,9 +86,9 @@ QString shortened(const QString& text, const QFontMetrics& metrics, int room) {
     }
     bool fromEnd = true, blocked = false;
     while (first < last) {
-        const QString candidate =
-            fromEnd ? head + u'…' + parts[last - 1] + tail : head + parts[first] + u'…' + tail;
-        if (metrics.horizontalAdvance(candidate) <= room) {
+        const QString candidate = fromEnd ? head + kEllipsis + parts[last - 1] + tail
+                                          : head + parts[first] + kEllipsis + tail;
+        if (fits(candidate)) {
             if (fromEnd)
                 tail.prepend(parts[--last]);
             else
@@ -86,7 +101,7 @@ QString shortened(const QString& text, const QFontMetrics& metrics, int room) {
         }
         fromEnd = !fromEnd;
     }
-    return head + u'…' + tail;
+    return head + kEllipsis + tail;
 }
 
 } // namespace
@@ -101,23 +116,35 @@ RunCheckboxText RunCheckboxTextOf(const TextStrings& t, const QString& command) 
 }
 
 QString VisibleBlanks(const QString& name) {
-    QString out = name;
-    const qsizetype last = name.size() - 1;
-    for (qsizetype i = 0; i <= last; ++i) {
-        const bool hidden = i == 0 || i == last || isBlank(name, i - 1) || isBlank(name, i + 1);
-        if (isBlank(name, i) && hidden) out[i] = QChar(kVisibleBlank);
+    QString out;
+    for (qsizetype i = 0; i < name.size();) {
+        qsizetype end = i;
+        while (end < name.size() && isBlank(name[end]))
+            ++end;
+        const qsizetype run = end - i;
+        if (run == 0)
+            out += name[end++];
+        else if (run > kLongestMarkedRun)
+            out += kVisibleBlank + QStringLiteral("\u00d7%1").arg(run);
+        else if (run > 1 || i == 0 || end == name.size())
+            out += QString(run, QChar(kVisibleBlank));
+        else
+            out += name[i];
+        i = end;
     }
     return out;
 }
 
 QString FittedRunCheckboxText(const RunCheckboxText& text, const QFontMetrics& metrics, int width) {
-    QString words = text.words, file = text.file;
-    if (metrics.horizontalAdvance(words + file) > width) {
-        // The file keeps at least half of the box, whatever the package's words take.
-        const int fileRoom = std::max(width - metrics.horizontalAdvance(words), width / 2);
-        file = shortened(file, metrics, fileRoom);
-        words = shortened(words, metrics, width - metrics.horizontalAdvance(file));
-    }
+    const Fits fitsBox = [&](const QString& line) {
+        return metrics.horizontalAdvance(line) <= width;
+    };
+    QString file = text.file, words;
+    // The file gives way only where it is wider than the box on its own; the words first.
+    if (fitsBox(file))
+        words = shortened(text.words, [&](const QString& shown) { return fitsBox(shown + file); });
+    else
+        file = shortened(file, fitsBox);
     return words + file.replace(u'&', QStringLiteral("&&"));
 }
 
