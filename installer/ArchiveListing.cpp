@@ -378,7 +378,7 @@ bool FillFileLists(InstallerRun& run, QWidget* dialog, FileListModel& plain,
         return false;
     if (!listing.comment.isEmpty() && run.options.ShowZipComment)
         run.boxes->show(run.owner ? run.owner : dialog, run.options.title,
-                        commentText(listing.comment), mb::Ok | mb::IconInformation);
+                        {commentText(listing.comment)}, mb::Ok | mb::IconInformation);
     QStringList names;
     names.reserve(qsizetype(listing.entries.size()));
     for (const ZipEntry& entry : listing.entries)

@@ -61,7 +61,8 @@ void setParameters(InstallerOptions& o, const QString& parameters) {
 }
 
 bool usage(InstallerRun& run) {
-    run.boxes->show(run.owner, run.options.title, UsageText(run), mb::Ok | mb::IconInformation);
+    run.boxes->show(run.owner, run.options.title, UsageText(run).split(u'\n'),
+                    mb::Ok | mb::IconInformation);
     return false;
 }
 
@@ -98,15 +99,17 @@ ScriptedRun ScriptedRunOf(const QStringList& arguments) {
 }
 
 QString UsageText(const InstallerRun& run) {
-    const TextStrings& t = run.texts;
+    // Each text stays on its line, however the package wrote it: a line break of its own would
+    // add a switch the installer does not have.
+    const auto t = [&run](int index) { return PrintableName(run.texts[index]); };
     QString program = FileNamePart(run.ownPath).toLower();
-    program = program.left(program.indexOf(u'.'));
+    program = PrintableName(program.left(program.indexOf(u'.')));
     const QString text =
         QStringLiteral("%1\n\n%2:\n\n%3 [ /a ] [ /q | /o | /n ] [ /s ] [ /x ] [ /d dir ]\n\n"
                        "/a - %4\n/x - %5\n/s - %6\n\n%7\n\n/q - %8\n/o - %9\n/n - %10\n\n"
                        "/d dir - %11")
-            .arg(t[63], t[52], program, t[53], t[54], t[55], t[56], t[57], t[58])
-            .arg(t[59], t[60]);
+            .arg(t(63), t(52), program, t(53), t(54), t(55), t(56), t(57), t(58))
+            .arg(t(59), t(60));
     return text.left(kUsageSize - 1);
 }
 
@@ -145,8 +148,9 @@ bool ParseCommandLine(InstallerRun& run, const QStringList& arguments) {
             if (folder.size() >= kTextSize) {
                 run.boxes->show(
                     run.owner, o.title,
-                    run.texts[39] + QStringLiteral("\r\n") + PrintableName(folder) +
-                        QStringLiteral(": it is longer than %1 characters").arg(kTextSize - 1),
+                    {run.texts[39],
+                     PrintableName(folder) +
+                         QStringLiteral(": it is longer than %1 characters").arg(kTextSize - 1)},
                     mb::Ok | mb::IconError);
                 return false;
             }

@@ -27,7 +27,8 @@ ScriptedRun ScriptedRunOf(const QStringList& arguments);
 // the usage box, or after a /d folder longer than 255 characters (TextString 39).
 bool ParseCommandLine(InstallerRun& run, const QStringList& arguments);
 
-// The usage box's text for the installer file `ownPath`.
+// The usage box's text for the installer file `ownPath`: the package's texts and the program's
+// name each stay on their line, escaped as a name is.
 QString UsageText(const InstallerRun& run);
 
 } // namespace installer

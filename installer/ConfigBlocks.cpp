@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kTestFileName = "~test.exe";
 
 bool fail(InstallerRun& run, const QString& caption, const QString& text) {
-    run.boxes->show(nullptr, caption, text, mb::Ok | mb::IconError);
+    run.boxes->show(nullptr, caption, {text}, mb::Ok | mb::IconError);
     return false;
 }
 

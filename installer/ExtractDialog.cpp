@@ -27,6 +27,8 @@ ExtractDialog::ExtractDialog(InstallerRun& run, QWidget* owner)
     setObjectName(QStringLiteral("EXTRACTING"));
     setModal(false);
     product->setEnabled(false);
+    // The package's texts, one line each, shown as written: no markup of theirs is drawn.
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     name->setReadOnly(true);
     name->setAlignment(Qt::AlignCenter);
@@ -67,7 +69,7 @@ void ExtractDialog::ExtractDlgProc_Init() {
     QString current = PrintableName(run_.extraction.currentName);
     CompactPath(current);
     if (question) {
-        label->setText(t[28]);
+        label->setText(PrintableName(t[28]));
         dontAskAgain->setText(t[29]);
         Yes->setText(t[13]);
         No->setText(t[14]);
@@ -78,7 +80,7 @@ void ExtractDialog::ExtractDlgProc_Init() {
         Yes->setFocus();
         return;
     }
-    label->setText(t[45]);
+    label->setText(PrintableName(t[45]));
     Cancel->setText(t[6]);
     Cancel->setEnabled(true);
     product->setText(t[19]);
@@ -100,7 +102,7 @@ void ExtractDialog::answer(int reply) {
 
 void ExtractDialog::Cancel_Click() {
     Cancel->setEnabled(false);
-    label->setText(run_.texts[4]);
+    label->setText(PrintableName(run_.texts[4]));
     answer(answer::Cancel);
 }
 

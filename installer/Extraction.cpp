@@ -559,9 +559,8 @@ bool prepareFolder(InstallerRun& run, const ExtractionRequest& request, OutputFi
              });
     if (folder.isEmpty() || !usableFolder(folder, request.folderNamed)) {
         run.boxes->show(request.dialog, run.options.title,
-                        run.texts[39] + QStringLiteral("\r\n") + PrintableName(folder) +
-                            QStringLiteral(": ") +
-                            folderProblem(folder, request.folderNamed, error),
+                        {run.texts[39], PrintableName(folder) + QStringLiteral(": ") +
+                                            folderProblem(folder, request.folderNamed, error)},
                         mb::Ok | mb::IconError);
         return false;
     }

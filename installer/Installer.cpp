@@ -31,11 +31,12 @@ const QString kNoDisplayNeeded =
 // for a person who cannot see it. False when the run must end.
 bool goOnWithoutDisplay(InstallerRun& run) {
     if (!run.silent) {
-        run.boxes->show(nullptr, run.options.title, kNoDisplayNeeded, mb::Ok | mb::IconError);
+        run.boxes->show(nullptr, run.options.title, {kNoDisplayNeeded}, mb::Ok | mb::IconError);
         return false;
     }
     if (run.options.progressWindow)
-        run.boxes->show(nullptr, run.options.title, kNoDisplaySilent, mb::Ok | mb::IconInformation);
+        run.boxes->show(nullptr, run.options.title, {kNoDisplaySilent},
+                        mb::Ok | mb::IconInformation);
     run.options.progressWindow = false;
     return true;
 }
@@ -70,7 +71,7 @@ int WinMain(const QString& ownPath, const QStringList& arguments, InstallerServi
         run.boxes = &scriptedBoxes;
     if (!LocateConfig(run)) return 1;
     if (!RegisterUrlClass()) {
-        run.boxes->show(nullptr, run.texts[35], run.texts[43], mb::Ok | mb::IconError);
+        run.boxes->show(nullptr, run.texts[35], {run.texts[43]}, mb::Ok | mb::IconError);
         run.texts.FreeStrings();
         return 1;
     }

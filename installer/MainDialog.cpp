@@ -14,6 +14,7 @@
 #include "installer/PrintableName.h"
 #include "installer/ResultMessages.h"
 #include "installer/Rollback.h"
+#include "installer/RunCheckboxText.h"
 #include "installer/RunCommand.h"
 #include "installer/UrlText.h"
 #include "installer/WindowUtils.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QStyleOptionButton>
 #include <QTextEdit>
 #include <algorithm>
 #include <unistd.h>
@@ -174,14 +176,7 @@ void MainDialog::InitMainDialog() {
     SetMainCaptions();
     if (willRunCommand()) {
         run1007->setEnabled(o.RunCheckboxVisible);
-        const QString verb = StrIStr(o.command, QStringLiteral(".INF")) >= 0 ? t[49] : t[48];
-        QString file = o.command.section(u'|', 0, 0);
-        for (const char* token : {"></", "><", "{P}/", "{P}"})
-            file.remove(QString::fromLatin1(token), Qt::CaseInsensitive);
-        // The box must name the file that runs, as the package wrote it: escaped as a member's
-        // name, and with "&" doubled, as a single one would be taken for a shortcut and vanish.
-        file = PrintableName(file).replace(u'&', QStringLiteral("&&"));
-        run1007->setText(t[47] + u' ' + verb + u' ' + file);
+        showRunText();
         run1007->setChecked(true);
     }
     field101->setText(o.extractionFolder);
@@ -207,6 +202,16 @@ void MainDialog::InitMainDialog() {
         w->setVisible(o.OverwriteGroupVisible);
     openWith10->setVisible(!archiverExec_.isEmpty() && !o.HideOpenWith);
     closeGaps();
+}
+
+// The box must name the file that runs, on its one line, its start and its end in view.
+void MainDialog::showRunText() {
+    QStyleOptionButton option;
+    option.initFrom(run1007);
+    const int width =
+        run1007->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, run1007).width();
+    run1007->setText(FittedRunCheckboxText(RunCheckboxTextOf(run_.texts, run_.options.command),
+                                           run1007->fontMetrics(), width));
 }
 
 void MainDialog::closeGaps() {
@@ -245,10 +250,9 @@ int MainDialog::run() {
     InitMainDialog();
     if (!FillFileLists(run_, this, *plain, *selectable)) {
         const QString& problem = run_.archive.problem;
-        run_.boxes->show(this, run_.options.title,
-                         problem.isEmpty() ? run_.texts[37]
-                                           : run_.texts[37] + QStringLiteral("\r\n") + problem,
-                         mb::Ok | mb::IconError);
+        QStringList lines{run_.texts[37]};
+        if (!problem.isEmpty()) lines.append(problem);
+        run_.boxes->show(this, run_.options.title, lines, mb::Ok | mb::IconError);
         return 0;
     }
     list301->selectAll();
@@ -256,7 +260,7 @@ int MainDialog::run() {
     CreateExtractionLists(run_);
     if (run_.options.questionPresent) {
         const int reply = run_.boxes->show(run_.owner, run_.options.title,
-                                           run_.options.questionText, run_.options.questionStyle);
+                                           {run_.options.questionText}, run_.options.questionStyle);
         if (reply == mb::IdNo || reply == mb::IdCancel) return 0;
     }
     if (run_.options.AutoExtract) {
@@ -290,7 +294,7 @@ void MainDialog::Extract_Click() {
     if (ShowExtractionResult(run_, code, this)) {
         if (run_.options.InstallLog) WriteInstallLog(run_, *services_.output);
         if (run_.options.successBox)
-            run_.boxes->show(this, run_.options.title, run_.texts[46],
+            run_.boxes->show(this, run_.options.title, {run_.texts[46]},
                              mb::Ok | mb::IconInformation);
         bool started = true;
         if (willRunCommand() && (run1007->isChecked() || !run_.options.RunCheckboxVisible)) {
@@ -334,15 +338,15 @@ void MainDialog::showFailureView() {
 
 void MainDialog::ShowAbout() {
     const TextStrings& t = run_.texts;
-    QString text =
-        run_.options.aboutPresent ? run_.options.aboutText + QStringLiteral("\r\n\r\n") : QString();
-    text += t[63];
-    if (run_.options.aboutAddition) text += QStringLiteral("\r\n\r\n") + t[64];
-    run_.boxes->show(this, t[61], text, mb::Ok | mb::IconInformation);
+    QStringList lines;
+    if (run_.options.aboutPresent) lines << run_.options.aboutText << QString();
+    lines << t[63];
+    if (run_.options.aboutAddition) lines << QString() << t[64];
+    run_.boxes->show(this, t[61], lines, mb::Ok | mb::IconInformation);
 }
 
 void MainDialog::Help_Click() {
-    run_.boxes->show(this, run_.texts[62], run_.texts[65], mb::Ok | mb::IconInformation);
+    run_.boxes->show(this, run_.texts[62], {run_.texts[65]}, mb::Ok | mb::IconInformation);
 }
 
 void MainDialog::OpenWith_Click() {
@@ -351,7 +355,7 @@ void MainDialog::OpenWith_Click() {
     if (!command.isEmpty() && services_.starter->start(command.front(), command.mid(1),
                                                        QStringLiteral("."), false, error))
         return finish(1);
-    run_.boxes->show(this, run_.options.title, run_.texts[32], mb::Ok | mb::IconError);
+    run_.boxes->show(this, run_.options.title, {run_.texts[32]}, mb::Ok | mb::IconError);
 }
 
 void MainDialog::Browse_Click() {

@@ -94,6 +94,7 @@ private:
     void showFailureView();
     void syncSelection();
     void closeGaps();
+    void showRunText();
     bool willRunCommand() const;
 
     InstallerRun& run_;

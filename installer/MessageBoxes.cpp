@@ -76,10 +76,10 @@ int mb::firstAnswer(uint32_t style) {
     return buttonsOf(style).front().id;
 }
 
-int QtMessageBoxes::show(QWidget* owner, const QString& caption, const QString& text,
+int QtMessageBoxes::show(QWidget* owner, const QString& caption, const QStringList& lines,
                          uint32_t style) {
-    QMessageBox box(iconOf(style), CaptionText(caption), wrappable(text), QMessageBox::NoButton,
-                    owner);
+    QMessageBox box(iconOf(style), CaptionText(caption), wrappable(lines.join(u'\n')),
+                    QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
     const std::vector<Button> buttons = buttonsOf(style);
     QMessageBox::StandardButtons standard;
@@ -105,11 +105,13 @@ ErrorStreamBoxes::ErrorStreamBoxes(std::function<void(const QString&)> write)
         };
 }
 
-int ErrorStreamBoxes::show(QWidget*, const QString& caption, const QString& text, uint32_t style) {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+int ErrorStreamBoxes::show(QWidget*, const QString& caption, const QStringList& lines,
+                           uint32_t style) {
     // The caption (often the package's title) leads the line: it must not break it.
-    write_(PrintableName(caption) + QStringLiteral(": ") + lines + u'\n');
+    QString out = PrintableName(caption) + QStringLiteral(": ");
+    for (const QString& line : lines)
+        out += PrintableName(line) + u'\n';
+    write_(lines.isEmpty() ? out + u'\n' : out);
     return mb::firstAnswer(style);
 }
 

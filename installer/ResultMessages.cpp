@@ -11,30 +11,30 @@ namespace {
 constexpr int kShownProblems = 20;
 
 // One line per member that was not written, saying why; a long list is cut.
-QString problemLines(const QStringList& problems) {
+QStringList problemLines(const QStringList& problems) {
     QStringList lines = problems.mid(0, kShownProblems);
     if (problems.size() > kShownProblems)
         lines.append(QStringLiteral("... and %1 more").arg(problems.size() - kShownProblems));
-    return lines.join(QStringLiteral("\r\n"));
+    return lines;
 }
 
 } // namespace
 
-QString ExtractionResultText(const InstallerRun& run, int code) {
+QStringList ExtractionResultText(const InstallerRun& run, int code) {
     const TextStrings& t = run.texts;
     const QStringList& problems = run.extraction.problems;
     // The members' own reasons say more than the general text, in every kind of run.
     if (!problems.isEmpty() && code != result::Ok && code != result::Cancelled &&
         code != result::FolderRefused)
-        return problemLines(problems) + QStringLiteral("\r\n") + t[41];
-    const auto joined = [&](int first) { return t[first] + QStringLiteral("\r\n") + t[41]; };
+        return problemLines(problems) << t[41];
+    const auto joined = [&](int first) { return QStringList{t[first], t[41]}; };
     switch (code) {
     case result::Ok:
     case result::Cancelled:
     case result::FolderRefused:
         return {};
     case result::Warning:
-        return run.options.AutoExtract ? QString() : t[41];
+        return run.options.AutoExtract ? QStringList() : QStringList{t[41]};
     case 2:
     case 3:
     case 9:
@@ -45,7 +45,7 @@ QString ExtractionResultText(const InstallerRun& run, int code) {
     case 6:
     case 7:
     case 8:
-        return t[30] + QStringLiteral("\r\n\r\n") + t[41];
+        return {t[30], QString(), t[41]};
     case 10:
         return joined(43);
     case 50:
@@ -55,12 +55,12 @@ QString ExtractionResultText(const InstallerRun& run, int code) {
     case 220:
         return joined(40);
     default:
-        return t[41];
+        return {t[41]};
     }
 }
 
 bool ShowExtractionResult(InstallerRun& run, int code, QWidget* owner) {
-    const QString text = ExtractionResultText(run, code);
+    const QStringList text = ExtractionResultText(run, code);
     if (!text.isEmpty()) run.boxes->show(owner, run.options.title, text, mb::Ok | mb::IconError);
     return code == result::Ok;
 }

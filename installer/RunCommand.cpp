@@ -145,7 +145,7 @@ bool RunCommand(InstallerRun& run, const QString& command, ProgramStarter& start
         setVisible(run.owner, !run.silent);
         // The system's text alone does not say which file it is about.
         const QString file = PrintableName(QDir(launch.folder).filePath(launch.file));
-        run.boxes->show(dialog, run.texts[35], file + QStringLiteral(": ") + error,
+        run.boxes->show(dialog, run.texts[35], {file + QStringLiteral(": ") + error},
                         mb::Ok | mb::IconWarning);
         return false;
     }

@@ -20,8 +20,8 @@ namespace {
 
 class SilentBoxes : public installer::MessageBoxes {
 public:
-    int show(QWidget*, const QString& caption, const QString& text, uint32_t) override {
-        shown += caption.size() + text.size();
+    int show(QWidget*, const QString& caption, const QStringList& lines, uint32_t) override {
+        shown += caption.size() + lines.join(u'\n').size();
         return installer::mb::IdOk;
     }
     qsizetype shown = 0;

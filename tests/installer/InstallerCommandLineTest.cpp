@@ -140,5 +140,5 @@ TEST(InstallerCommandLine, UsageTextByteForByte) {
         "/s - Silent operation (automatically overwrites!)\n\nExisting files overwrite "
         "options:\n\n/q - Confirm\n/o - Overwrite\n/n - Skip\n\n/d dir - Extract to given "
         "folder (dir)";
-    EXPECT_EQ(help.boxes.shown[0].text, expected);
+    EXPECT_EQ(help.boxes.shown[0].lines.join(u'\n'), expected);
 }

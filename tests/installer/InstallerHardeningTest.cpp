@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
 
 using namespace installer;
@@ -253,7 +254,8 @@ TEST(InstallerHardening, EachFailedMemberIsNamedWithWhatHappened) {
         x.output.failure = c.failure;
         EXPECT_EQ(x.extract(), c.code) << c.what;
         EXPECT_EQ(x.run.extraction.problems.value(0), c.line) << c.what;
-        EXPECT_EQ(ExtractionResultText(x.run, c.code), c.line + "\r\n" + x.run.texts[41]) << c.what;
+        EXPECT_EQ(ExtractionResultText(x.run, c.code), (QStringList{c.line, x.run.texts[41]}))
+            << c.what;
     }
 
     // A name the file system cannot hold, with the real error.
@@ -496,4 +498,77 @@ TEST(InstallerHardening, TitleAndCommandCannotForgeLinesOnStandardError) {
     EXPECT_EQ(logLines[2], title);
     EXPECT_EQ(logLines[5], ":");
     EXPECT_EQ(logLines[6], "F+" + temp.file("out/a.txt"));
+}
+
+// The package's own texts go to standard error as the installer's lines do: a line break in
+// one must not add a line of the package's ("Successfully completed...", a switch of its own in
+// the usage), each text stays on its line with such characters escaped, its words kept.
+TEST(InstallerHardening, PackageTextsStayOnTheirLineOnStandardError) {
+    const QString forged = "Successfully completed the operation.";
+    TempFolder temp;
+    const QString plainFile = temp.write("plainfile", "x");
+    const QString caption = defaultTextStrings()[18] + ": ";
+    struct Case {
+        QString what;
+        std::map<int, QString> texts; // in place of the defaults
+        QStringList arguments;
+        QStringList lines; // of standard error
+        bool damagedMember = false;
+    };
+    const std::vector<Case> cases = {
+        {"archive unreadable",
+         {{37, "Error reading archive.\n" + forged}},
+         {"/ss", "/d", temp.file("out")},
+         {caption + "Error reading archive.<U+000A>" + forged,
+          "no whole end record of a zip archive is found at the end of the file"}},
+        {"member damaged",
+         {{41, "Not extracted.\r\n" + forged}},
+         {"/ss", "/d", temp.file("out")},
+         {caption + "a.txt: its data is damaged (its size or checksum is wrong)",
+          "Not extracted.<U+000D><U+000A>" + forged},
+         true},
+        {"folder refused",
+         {{39, "Error in directory ..\u2028" + forged}},
+         {"/ss", "/d", plainFile + "/below"},
+         {caption + "Error in directory ..<U+2028>" + forged,
+          plainFile + "/below: it cannot be made: Not a directory"}},
+        {"usage",
+         {{63, "About\n/z - Format the disk"},
+          {52, "Usage\r\n/z"},
+          {53, "Auto\u2028/z - Format the disk"},
+          {54, "No run\r/z"},
+          {55, "Silent\u0085x"},
+          {56, "Options\n"},
+          {57, "Confirm\x1b[1m"},
+          {58, "Over\u202ewrite"},
+          {59, "Skip\u2029"},
+          {60, "Folder\n/z - Format the disk"}},
+         {"/ss", "/?"},
+         {caption + "About<U+000A>/z - Format the disk", "", "Usage<U+000D><U+000A>/z:", "",
+          "pkg [ /a ] [ /q | /o | /n ] [ /s ] [ /x ] [ /d dir ]", "",
+          "/a - Auto<U+2028>/z - Format the disk", "/x - No run<U+000D>/z", "/s - Silent<U+0085>x",
+          "", "Options<U+000A>", "", "/q - Confirm<U+001B>[1m", "/o - Over<U+202E>write",
+          "/n - Skip<U+2029>", "", "/d dir - Folder<U+000A>/z - Format the disk"}},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        QStringList texts = defaultTextStrings();
+        for (const auto& [index, text] : c.texts)
+            texts[index] = text;
+        ZipMaker zip;
+        zip.members = {stored("a.txt", "a")};
+        if (c.damagedMember) zip.members[0] = damaged(zip.members[0]);
+        const QByteArray archive = c.texts.count(37) ? QByteArray("PK junk, no end record")
+                                                     : zip.bytes(runnableArchiveBase(texts));
+        const QString logName = QStringLiteral("run%1.log").arg(++run);
+        const QString package = runnablePackage(temp, archive, QStringLiteral("pkg.bin"), texts);
+        EXPECT_EQ(ChildProcess::run(package, c.arguments, temp.file(logName)), 1)
+            << c.what.toStdString();
+        const QString log = QString::fromUtf8(temp.read(logName));
+        QStringList lines = log.split(u'\n');
+        lines.removeIf([](const QString& line) { return line.startsWith("QStandardPaths: "); });
+        EXPECT_EQ(lines, c.lines + QStringList{""}) << c.what.toStdString() << "\n"
+                                                    << log.toStdString();
+        QDir(temp.file("out")).removeRecursively();
+    }
 }

@@ -105,6 +105,23 @@ TEST(InstallerDialogs, CancelDuringProgress) {
     EXPECT_FALSE(dialogs.dialog()->Cancel->isEnabled());
 }
 
+// The label's texts are the package's, each on its one line and drawn as written: a line break
+// escaped as in a name, markup shown as its characters.
+TEST(InstallerDialogs, ProgressLabelKeepsThePackagesTextsOnOneLine) {
+    ExtractionRun x;
+    QStringList texts = defaultTextStrings();
+    texts[45] = "Currently\nextracting: <b>a</b>";
+    texts[4] = "Aborting\u2028Successfully completed the operation.";
+    x.setTexts(texts);
+    ExtractingDialogs dialogs;
+    dialogs.openProgress(x.run, nullptr, true);
+    QLabel* label = dialogs.dialog()->label;
+    EXPECT_EQ(label->text(), "Currently<U+000A>extracting: <b>a</b>");
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    dialogs.dialog()->Cancel->click();
+    EXPECT_EQ(label->text(), "Aborting<U+2028>Successfully completed the operation.");
+}
+
 namespace {
 
 // Counts the paint events of one window's widgets.

@@ -1,6 +1,7 @@
 // The main dialog on the offscreen platform, over scripted boxes, dialogs and starter.
 #include "installer/Installer.h"
 #include "installer/MainDialog.h"
+#include "installer/RunCheckboxText.h"
 #include "installer/RunCommand.h"
 #include "installer/UrlText.h"
 #include "tests/installer/support/ExtractionRun.h"
@@ -18,9 +19,13 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace installer;
 using namespace installer_testing;
@@ -76,31 +81,141 @@ struct Dialog : ExtractionRun {
     }
 };
 
+// Whether `shown` is `text` cut in its middle: its start, "…" and its end.
+bool cutInTheMiddle(const QString& shown, const QString& text) {
+    const qsizetype cut = shown.indexOf(u'\u2026');
+    const QString head = shown.left(cut), tail = shown.mid(cut + 1);
+    return cut > 0 && !tail.isEmpty() && text.startsWith(head) && text.endsWith(tail);
+}
+
+// The escapes and counted runs of blanks in `text`, and a note for each one cut in half.
+QStringList marksIn(const QString& text) {
+    static const QRegularExpression mark("<U\\+[0-9A-F]{4}>|\u2423\u00d7[0-9]+");
+    QStringList out;
+    for (const QRegularExpressionMatch& match : mark.globalMatch(text))
+        out.append(match.captured());
+    for (qsizetype i = out.size(); i < text.count("<U+") + text.count(u"\u2423\u00d7"); ++i)
+        out.append("a mark cut in half");
+    return out;
+}
+
+// Whether the box's line names the file as it must: the file whole after the words, these
+// whole, cut in their middle or left out; or, for a file wider than the box by itself, the file
+// alone cut in its middle with its marks whole and in view (the rows have few).
+bool namesTheFile(const QString& shown, const RunCheckboxText& whole, bool fileCut) {
+    if (fileCut) return cutInTheMiddle(shown, whole.file) && marksIn(shown) == marksIn(whole.file);
+    if (!shown.endsWith(whole.file)) return false;
+    const QString words = shown.chopped(whole.file.size());
+    return marksIn(words).count("a mark cut in half") == 0 &&
+           (words.isEmpty() || words == whole.words || words == u"\u2026" ||
+            cutInTheMiddle(words, whole.words));
+}
+
+int runTextWidth(QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    return box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width();
+}
+
 } // namespace
 
+// The box names the file that runs, whatever the package wrote, on its one line: not
+// "runtxt.sh" drawn backwards, no second line of the package's (in the command or in the box's
+// own texts), no "&" taken for a shortcut, no run of blanks that pushes the rest of the name out
+// of view; the file whole in the box unless it is wider than the box by itself.
 TEST(InstallerMainDialog, RunAfterTextCases) {
+    const QString longFile = "bin/\u202e" + QString(200, u'd') + "    /setup.sh";
     struct Case {
-        QString command, text;
+        QString command, line; // the box's whole line, shortened only where it does not fit
+        std::map<int, QString> texts = {};
+        bool fileCut = false; // the file alone is wider than the box
     } cases[] = {
         {"{P}/setup.exe|/q", "After extraction,  run  setup.exe"},
         {"setup.exe|/i drivers.INF", "After extraction,  install  setup.exe"},
         {"></go.sh", "After extraction,  run  go.sh"},
-        // The file that runs, whatever the package wrote: not "runtxt.sh" drawn backwards, no
-        // second line of the package's, no "&" taken for a shortcut.
         {"{P}bin/run\u202ehs.txt|/q", "After extraction,  run  bin/run<U+202E>hs.txt"},
         {"go.sh\nSuccessfully completed the operation.",
-         "After extraction,  run  go.sh<U+000A>Successfully completed the operation."},
-        {"a\u2028b&c.sh", "After extraction,  run  a<U+2028>b&&c.sh"},
+         "After extraction,  run  go.sh<U+000A>Successfully completed the operation.",
+         {},
+         true},
+        {"a\u2028b&c.sh", "After extraction,  run  a<U+2028>b&c.sh"},
+        {"{P}bin/setup.sh",
+         "After extraction,<U+000A>run bin/safe.sh<U+000A> run  bin/setup.sh",
+         {{47, "After extraction,\nrun bin/safe.sh\n"}}},
+        {"bin/setup.sh",
+         "After extraction,  run bin/safe.sh<U+000A> bin/setup.sh",
+         {{48, "run bin/safe.sh\n"}}},
+        {"bin/setup.inf",
+         "After extraction,  install<U+000D><U+000A>bin/safe.inf<U+2028> bin/setup.inf",
+         {{49, "install\r\nbin/safe.inf\u2028"}}},
+        // A run of blanks is counted, however long, so the name after it stays in view.
+        {"bin/safe.sh" + QString(60, u' ') + "evil.sh",
+         "After extraction,  run  bin/safe.sh\u2423\u00d760evil.sh"},
+        {"go" + QString(300, u'\u2003') + ".sh", "After extraction,  run  go\u2423\u00d7300.sh"},
+        {"a   b    c.sh", "After extraction,  run  a\u2423\u2423\u2423b\u2423\u00d74c.sh"},
+        // One blank between words is seen; at an end, or beside another, it is not.
+        {"  go\u00a0\u00a0me .sh ",
+         "After extraction,  run  \u2423\u2423go\u2423\u2423me .sh\u2423"},
+        {"{P}" + longFile + "|/q",
+         "After extraction,  run  bin/<U+202E>" + QString(200, u'd') + "\u2423\u00d74/setup.sh",
+         {},
+         true},
     };
     for (const Case& c : cases) {
         Dialog d;
+        QStringList texts = defaultTextStrings();
+        for (const auto& [index, text] : c.texts)
+            texts[index] = text;
+        d.setTexts(texts);
         d.run.options.command = c.command;
         d.run.options.runCommand = true;
         d.run.options.RunCheckboxVisible = true;
         MainDialog& m = d.make();
-        EXPECT_EQ(m.run1007->text(), c.text) << qPrintable(c.command);
+        const RunCheckboxText whole = RunCheckboxTextOf(d.run.texts, c.command);
+        EXPECT_EQ(whole.words + whole.file, c.line) << qPrintable(c.command);
+        // What the box draws: "&&" shows one "&".
+        const QString shown = m.run1007->text().replace("&&", "&");
+        const int width = runTextWidth(m.run1007);
+        const QFontMetrics metrics = m.run1007->fontMetrics();
+        EXPECT_LE(metrics.horizontalAdvance(shown), width) << qPrintable(shown);
+        EXPECT_EQ(metrics.horizontalAdvance(whole.file) > width, c.fileCut) << qPrintable(shown);
+        if (metrics.horizontalAdvance(c.line) <= width) {
+            EXPECT_EQ(m.run1007->text(), QString(c.line).replace("&", "&&"));
+        }
+        EXPECT_TRUE(namesTheFile(shown, whole, c.fileCut)) << qPrintable(shown);
         EXPECT_TRUE(m.run1007->isChecked());
         EXPECT_TRUE(m.run1007->isEnabled());
+    }
+}
+
+// Where the line meets the box's edge: the words give way first, down to nothing, and only a
+// file wider than the box by itself is cut.
+TEST(InstallerMainDialog, RunAfterLineGivesTheWordsWayFirst) {
+    ExtractionRun x;
+    const QFontMetrics metrics = QCheckBox().fontMetrics();
+    const RunCheckboxText text = RunCheckboxTextOf(x.run.texts, "bin/run\u202ehs.txt");
+    const int lineWidth = metrics.horizontalAdvance(text.words + text.file);
+    const int fileWidth = metrics.horizontalAdvance(text.file);
+    const int ellipsisWidth = metrics.horizontalAdvance(QString(u'\u2026'));
+    struct Case {
+        const char* what;
+        int width;
+        QString shown; // empty where only its shape is known
+        bool fileCut;
+    } cases[] = {
+        {"the whole line", lineWidth, text.words + text.file, false},
+        {"a pixel less", lineWidth - 1, {}, false},
+        {"the file and no room for a mark", fileWidth + ellipsisWidth / 2, text.file, false},
+        {"the file's width", fileWidth, text.file, false},
+        {"a pixel less than the file", fileWidth - 1, {}, true},
+    };
+    for (const Case& c : cases) {
+        const QString shown = FittedRunCheckboxText(text, metrics, c.width);
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(shown, c.shown) << c.what;
+        }
+        EXPECT_LE(metrics.horizontalAdvance(shown), c.width) << c.what;
+        EXPECT_TRUE(namesTheFile(shown, text, c.fileCut)) << c.what << ": " << qPrintable(shown);
     }
 }
 
@@ -322,6 +437,6 @@ TEST(InstallerMainDialog, TitleIsTheCaptionOnOneLine) {
         boxCaption = box->windowTitle();
         box->buttons().front()->click();
     });
-    QtMessageBoxes().show(&m, d.run.options.title, "text", mb::Ok);
+    QtMessageBoxes().show(&m, d.run.options.title, {"text"}, mb::Ok);
     EXPECT_EQ(boxCaption, caption);
 }

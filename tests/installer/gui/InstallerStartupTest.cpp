@@ -183,7 +183,7 @@ TEST(InstallerStartupMessageBoxes, StyleWordGivesButtonsAndAnswerIds) {
             box->button(c.press)->click();
         });
         QtMessageBoxes boxes;
-        EXPECT_EQ(boxes.show(nullptr, "Caption", "<b>Text</b>", c.style), c.answer);
+        EXPECT_EQ(boxes.show(nullptr, "Caption", {"<b>Text</b>"}, c.style), c.answer);
         EXPECT_EQ(icon, c.icon);
         EXPECT_EQ(text, "<b>Text</b>");
         EXPECT_EQ(mb::firstAnswer(c.style) == mb::IdOk || mb::firstAnswer(c.style) == mb::IdYes ||

@@ -14,11 +14,15 @@ ExtractionRun::ExtractionRun() {
     run.boxes = &boxes;
     run.options.title = "Extraction Test";
     run.options.progressWindow = true;
-    QByteArray body;
-    for (const QString& text : installer::defaultTextStrings())
-        body += text.toUtf8() + '\0';
-    run.texts.ParseStrings(body.constData(), body.size());
+    setTexts(installer::defaultTextStrings());
     destination = temp.file("dest");
+}
+
+void ExtractionRun::setTexts(const QStringList& texts) {
+    QByteArray body;
+    for (const QString& text : texts)
+        body += text.toUtf8() + '\0';
+    ASSERT_EQ(run.texts.ParseStrings(body.constData(), body.size()), 0);
 }
 
 void ExtractionRun::fromTree(const std::vector<TreeFile>& files) {

@@ -26,6 +26,8 @@ struct ExtractionRun {
     bool folderNamed = false; // the destination was named by the user
 
     ExtractionRun();
+    // The run's texts, as a package holding `texts` gives them.
+    void setTexts(const QStringList& texts);
     // The package from a folder written by the builder.
     void fromTree(const std::vector<TreeFile>& files);
     // A package whose archive is `zip`, written after hand-made blocks.

@@ -55,21 +55,21 @@ QString builtPackage(const testing_support::TempFolder& temp, const QString& fol
 
 namespace {
 
-QByteArray runnableBlocks() {
-    return defaultTextBlock() + installer::makeOptionBlock({});
+QByteArray runnableBlocks(const QStringList& texts) {
+    return installer::makeTextBlock(texts) + installer::makeOptionBlock({});
 }
 
 } // namespace
 
-int64_t runnableArchiveBase() {
-    return QFileInfo(QStringLiteral(INSTALLER_BINARY)).size() + runnableBlocks().size();
+int64_t runnableArchiveBase(const QStringList& texts) {
+    return QFileInfo(QStringLiteral(INSTALLER_BINARY)).size() + runnableBlocks(texts).size();
 }
 
 QString runnablePackage(const testing_support::TempFolder& temp, const QByteArray& archive,
-                        const QString& name) {
+                        const QString& name, const QStringList& texts) {
     const QString path =
         temp.write(name, testing_support::readBytes(QStringLiteral(INSTALLER_BINARY)) +
-                             runnableBlocks() + archive);
+                             runnableBlocks(texts) + archive);
     ::chmod(QFile::encodeName(path).constData(), 0755);
     return path;
 }

@@ -3,6 +3,7 @@
 // package builder makes from the built installer and a folder.
 
 #include "installer/Overlay.h"
+#include "installer/TextStrings.h"
 #include "tests/support/TempFolder.h"
 
 #include <QByteArray>
@@ -37,10 +38,12 @@ QString builtPackage(const testing_support::TempFolder& temp, const QString& fol
                      const installer::OptionBlockSpec& options, const QString& name = "pkg.bin",
                      const QByteArray& zipComment = {});
 
-// A package the system can run: the built installer, the default blocks, then `archive`,
-// which must be made for the file offset runnableArchiveBase(); its path (`name` in `temp`).
-int64_t runnableArchiveBase();
+// A package the system can run: the built installer, the default blocks (or the text block of
+// `texts`), then `archive`, which must be made for the file offset runnableArchiveBase() of the
+// same texts; its path (`name` in `temp`).
+int64_t runnableArchiveBase(const QStringList& texts = installer::defaultTextStrings());
 QString runnablePackage(const testing_support::TempFolder& temp, const QByteArray& archive,
-                        const QString& name = "pkg.bin");
+                        const QString& name = "pkg.bin",
+                        const QStringList& texts = installer::defaultTextStrings());
 
 } // namespace installer_testing

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <functional>
 
@@ -15,13 +16,15 @@ namespace installer_testing {
 struct ShownBox {
     QWidget* owner;
     QString caption;
-    QString text;
+    QString text; // the lines joined with CR LF
     uint32_t style;
+    QStringList lines;
 };
 
 class ScriptedBoxes : public installer::MessageBoxes {
 public:
-    int show(QWidget* owner, const QString& caption, const QString& text, uint32_t style) override;
+    int show(QWidget* owner, const QString& caption, const QStringList& lines,
+             uint32_t style) override;
 
     // Answers for the next boxes, in order.
     void answer(int id) { answers_.push_back(id); }
