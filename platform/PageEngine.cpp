@@ -1,5 +1,7 @@
 #include "platform/PageEngine.h"
 
+#include "platform/StartedProgramEnvironment.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -26,7 +28,7 @@ constexpr char kResourcesName[] = "qtwebengine_resources.pak";
 void addEngineFlag(const QByteArray& flag) {
     const QByteArray flags = qgetenv(kEngineFlags);
     if (flags.split(' ').contains(flag)) return;
-    qputenv(kEngineFlags, flags.isEmpty() ? flag : flags + ' ' + flag);
+    setOwnEnvironmentVariable(kEngineFlags, flags.isEmpty() ? flag : flags + ' ' + flag);
 }
 
 // Where the engine looks for its helper and its resources: only where the variable points when
@@ -103,10 +105,10 @@ void preparePageEngine() {
     // Nothing of the program draws through OpenGL, yet the engine makes an OpenGL context at the
     // start of the application all the same; on X without an OpenGL integration no driver is
     // loaded for it, which would take time at each start and keep caches in the user's home.
-    if (!qEnvironmentVariableIsSet(kXcbOpenGl)) qputenv(kXcbOpenGl, "none");
+    if (!qEnvironmentVariableIsSet(kXcbOpenGl)) setOwnEnvironmentVariable(kXcbOpenGl, "none");
     // Should anything still draw through Qt Quick's shaders, they are not kept in the home.
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
-    if (::geteuid() == 0) qputenv(kNoSandbox, "1");
+    if (::geteuid() == 0) setOwnEnvironmentVariable(kNoSandbox, "1");
 }
 
 QString pageEngineCannotStart() {
