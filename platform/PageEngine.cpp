@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -93,6 +94,27 @@ void turnOff(QWebEngineSettings* settings) {
     settings->setAttribute(S::AutoLoadImages, true);
 }
 
+// What the engine and the windowing system say at every start about the OpenGL the program told
+// them not to use: the engine's dump of its graphics setup, that it found no graphics backend,
+// and on X that no OpenGL context can be made. The program says once itself that it draws
+// without OpenGL (pageEngineDrawingText). QT_LOGGING_RULES can bring the dump back.
+QtMessageHandler handlerBefore = nullptr;
+
+void dropUnaskedGraphicsNotices(QtMsgType type, const QMessageLogContext& context,
+                                const QString& message) {
+    if (message.trimmed() == QLatin1String("No suitable graphics backend found") ||
+        (message.startsWith(QLatin1String("QXcbIntegration: Cannot create platform OpenGL")) &&
+         qgetenv(kXcbOpenGl) == "none"))
+        return;
+    handlerBefore(type, context, message);
+}
+
+void quietenGraphicsNotices() {
+    if (handlerBefore) return;
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    handlerBefore = qInstallMessageHandler(dropUnaskedGraphicsNotices);
+}
+
 } // namespace
 
 void preparePageEngine() {
@@ -109,6 +131,7 @@ void preparePageEngine() {
     // Should anything still draw through Qt Quick's shaders, they are not kept in the home.
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     if (::geteuid() == 0) setOwnEnvironmentVariable(kNoSandbox, "1");
+    quietenGraphicsNotices();
 }
 
 QString pageEngineCannotStart() {

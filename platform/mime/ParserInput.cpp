@@ -159,17 +159,21 @@ QByteArray withoutBoundaryComment(QByteArrayView field) {
            field.sliced(comment.commentEnd).toByteArray();
 }
 
-// Where the headers of the parts of a multipart with `boundary` start: after each of its
-// delimiter lines but the last ("--boundary--").
-void addPartStarts(QByteArrayView bytes, QByteArrayView boundary, QList<qsizetype>& starts) {
-    const QByteArray delimiter = "--" + boundary.toByteArray();
-    for (qsizetype at = bytes.indexOf(delimiter); at >= 0;
-         at = bytes.indexOf(delimiter, at + delimiter.size())) {
-        if (at > 0 && bytes[at - 1] != '\n') continue;
-        const qsizetype lf = bytes.indexOf('\n', at);
+// Where the headers of the parts of the multiparts with `boundaries` start: after each of their
+// delimiter lines but the last ("--boundary--"). One pass over the lines, however many
+// multiparts there are.
+void addPartStarts(QByteArrayView bytes, const QSet<QByteArray>& boundaries,
+                   QList<qsizetype>& starts) {
+    for (qsizetype line = 0; line < bytes.size();) {
+        const qsizetype lf = bytes.indexOf('\n', line);
         if (lf < 0) return;
-        const QByteArrayView rest = bytes.sliced(at + delimiter.size(), lf - at - delimiter.size());
-        if (rest.trimmed().isEmpty()) starts.append(lf + 1);
+        if (bytes.sliced(line).startsWith("--")) {
+            QByteArray boundary = bytes.sliced(line + 2, lf - line - 2).toByteArray();
+            while (boundary.endsWith(' ') || boundary.endsWith('\t') || boundary.endsWith('\r'))
+                boundary.chop(1);
+            if (boundaries.contains(boundary)) starts.append(lf + 1);
+        }
+        line = lf + 1;
     }
 }
 
@@ -191,15 +195,17 @@ qsizetype attachedMessageStart(GMimeObject* part, QByteArrayView bytes) {
 // Where a header of a part or an attached message starts.
 QList<qsizetype> partHeaderStarts(GMimeMessage* message, QByteArrayView bytes) {
     QList<qsizetype> starts;
+    QSet<QByteArray> boundaries;
     forEachObject(GMIME_OBJECT(message), [&](GMimeObject* object) {
         if (GMIME_IS_MULTIPART(object)) {
             const char* boundary = g_mime_multipart_get_boundary(GMIME_MULTIPART(object));
-            if (boundary && *boundary) addPartStarts(bytes, boundary, starts);
+            if (boundary && *boundary) boundaries.insert(boundary);
         } else if (GMIME_IS_MESSAGE_PART(object)) {
             const qsizetype start = attachedMessageStart(object, bytes);
             if (start >= 0) starts.append(start);
         }
     });
+    if (!boundaries.isEmpty()) addPartStarts(bytes, boundaries, starts);
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
     return starts;
