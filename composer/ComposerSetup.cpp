@@ -1,6 +1,7 @@
 #include "composer/ComposerSetup.h"
 
 #include "platform/FileSystem.h"
+#include "platform/mime/MailAddress.h"
 
 #include <QDir>
 
@@ -23,6 +24,12 @@ bool TakesRecipientLines(const QStringList& lines, const QString& column) {
 QString ReplyAllTo(const QString& sender, const QString& line0) {
     if (line0.contains(sender, Qt::CaseInsensitive)) return line0;
     return sender + QStringLiteral("; ") + line0;
+}
+
+QString ReplySender(const QString& fromColumn) {
+    bool one = false;
+    const platform::mime::MailAddress sender = platform::mime::parseMailbox(fromColumn, &one);
+    return one && sender.address.contains(u'@') ? fromColumn : QString();
 }
 
 QString OneLine(QString text) {

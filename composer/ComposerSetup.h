@@ -33,6 +33,11 @@ bool TakesRecipientLines(const QStringList& lines, const QString& column);
 // else the sender followed by "; " and line 0.
 QString ReplyAllTo(const QString& sender, const QString& line0);
 
+// Whom a reply goes to: the From column when it holds an address, else no one. A sender that
+// gave no address (a bounce's "Mail Delivery System <>") is listed by its name, which no reply
+// can be sent to.
+QString ReplySender(const QString& fromColumn);
+
 // A header text as the one-line boxes and the side file's lines can hold it: CR and LF dropped.
 QString OneLine(QString text);
 

@@ -60,7 +60,7 @@ struct Recipients {
 Recipients recipientsOf(const QString& mode, const ComposerSource& source, const QString& hre) {
     if (mode != QLatin1String("edit") && mode != QLatin1String("reply")) return {};
     const bool edit = mode == QLatin1String("edit");
-    const QString column = edit ? source.to : source.from;
+    const QString column = edit ? source.to : ReplySender(source.from);
     QStringList lines = store::ExtractMessageData(hre, QStringLiteral("MESSAGE RECIPRIENTS"));
     for (QString& line : lines)
         line = OneLine(line);

@@ -1,8 +1,11 @@
 #include "platform/PageEngine.h"
 
+#include "platform/StartedProgramEnvironment.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -26,7 +29,7 @@ constexpr char kResourcesName[] = "qtwebengine_resources.pak";
 void addEngineFlag(const QByteArray& flag) {
     const QByteArray flags = qgetenv(kEngineFlags);
     if (flags.split(' ').contains(flag)) return;
-    qputenv(kEngineFlags, flags.isEmpty() ? flag : flags + ' ' + flag);
+    setOwnEnvironmentVariable(kEngineFlags, flags.isEmpty() ? flag : flags + ' ' + flag);
 }
 
 // Where the engine looks for its helper and its resources: only where the variable points when
@@ -91,6 +94,27 @@ void turnOff(QWebEngineSettings* settings) {
     settings->setAttribute(S::AutoLoadImages, true);
 }
 
+// What the engine and the windowing system say at every start about the OpenGL the program told
+// them not to use: the engine's dump of its graphics setup, that it found no graphics backend,
+// and on X that no OpenGL context can be made. The program says once itself that it draws
+// without OpenGL (pageEngineDrawingText). QT_LOGGING_RULES can bring the dump back.
+QtMessageHandler handlerBefore = nullptr;
+
+void dropUnaskedGraphicsNotices(QtMsgType type, const QMessageLogContext& context,
+                                const QString& message) {
+    if (message.trimmed() == QLatin1String("No suitable graphics backend found") ||
+        (message.startsWith(QLatin1String("QXcbIntegration: Cannot create platform OpenGL")) &&
+         qgetenv(kXcbOpenGl) == "none"))
+        return;
+    handlerBefore(type, context, message);
+}
+
+void quietenGraphicsNotices() {
+    if (handlerBefore) return;
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    handlerBefore = qInstallMessageHandler(dropUnaskedGraphicsNotices);
+}
+
 } // namespace
 
 void preparePageEngine() {
@@ -103,10 +127,11 @@ void preparePageEngine() {
     // Nothing of the program draws through OpenGL, yet the engine makes an OpenGL context at the
     // start of the application all the same; on X without an OpenGL integration no driver is
     // loaded for it, which would take time at each start and keep caches in the user's home.
-    if (!qEnvironmentVariableIsSet(kXcbOpenGl)) qputenv(kXcbOpenGl, "none");
+    if (!qEnvironmentVariableIsSet(kXcbOpenGl)) setOwnEnvironmentVariable(kXcbOpenGl, "none");
     // Should anything still draw through Qt Quick's shaders, they are not kept in the home.
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
-    if (::geteuid() == 0) qputenv(kNoSandbox, "1");
+    if (::geteuid() == 0) setOwnEnvironmentVariable(kNoSandbox, "1");
+    quietenGraphicsNotices();
 }
 
 QString pageEngineCannotStart() {

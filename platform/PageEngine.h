@@ -20,6 +20,9 @@ inline constexpr char kPageScheme[] = "vantro";
 // says otherwise. A window holding a page view is then flushed as plain raster, not through
 // textures at every flush, and no OpenGL driver keeps caches in the user's home. As root the engine
 // cannot use its sandbox and would not start: there, and only there, the sandbox is turned off.
+// These settings are the program's own: the programs it starts do not get them
+// (StartedProgramEnvironment.h). What the engine says at every start about the OpenGL it is told
+// not to use stays off the terminal.
 void preparePageEngine();
 
 // Why the engine cannot start here, or an empty text when it can. The engine ends the whole

@@ -1,5 +1,7 @@
 #include "platform/ShellOpen.h"
 
+#include "platform/StartedProgramEnvironment.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -29,6 +31,7 @@ int DesktopShellOpen::open(const QString& folder, const QString& file,
     opener->setProgram(program_);
     opener->setArguments({path});
     opener->setWorkingDirectory(QFileInfo(folder).isDir() ? folder : info.path());
+    opener->setProcessEnvironment(startedProgramEnvironment());
     QObject::connect(
         opener, &QProcess::finished, opener,
         [opener, noProgram = std::move(noProgram)](int code, QProcess::ExitStatus how) {

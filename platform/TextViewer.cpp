@@ -1,5 +1,7 @@
 #include "platform/TextViewer.h"
 
+#include "platform/StartedProgramEnvironment.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,7 +15,12 @@ bool ProgramTextViewer::view(const QString& path) {
                                                      QString::fromLatin1(kTextViewerName)
                                                : program_;
     // A full path never starts with "-", so the viewer cannot take the name for an option.
-    return QProcess::startDetached(program, {info.absoluteFilePath()}, info.absolutePath());
+    QProcess viewer;
+    viewer.setProgram(program);
+    viewer.setArguments({info.absoluteFilePath()});
+    viewer.setWorkingDirectory(info.absolutePath());
+    viewer.setProcessEnvironment(startedProgramEnvironment());
+    return viewer.startDetached();
 }
 
 template <>

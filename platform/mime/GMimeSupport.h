@@ -12,6 +12,11 @@ namespace platform::mime {
 // when valid, else Windows-1252. Owned by the process; never freed.
 GMimeParserOptions* parserOptions();
 
+// The furthest offset in the bytes parsed at which the parser, on this thread, met a line in a
+// header that is no field (which it drops, reading on to the next blank line), since the last
+// call; -1 when it met none.
+gint64 takeFurthestLineThatIsNoField();
+
 struct GFreeDeleter {
     void operator()(gpointer memory) const { g_free(memory); }
 };

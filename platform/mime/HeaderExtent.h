@@ -1,10 +1,12 @@
 #pragma once
 // Where a message's header block starts and ends, read as RFC 5322 has it: a header is a run of
 // fields ("Name:" and what follows, with the lines that continue it), ended by a blank line or
-// by the first line that is neither a field nor the continuation of one, which then starts the
-// body. The parser would read on to the next blank line and drop such lines, losing the body of
-// a message whose text follows its header directly, or taking a part's fields for the message's
-// own.
+// by a line that is neither a field nor the continuation of one, which then starts the body. The
+// parser would read on to the next blank line and drop such lines, losing the body of a message
+// whose text follows its header directly, or taking a part's fields for the message's own. A
+// line that is no field but is followed by fields up to the blank line (a quoted ">From " line,
+// a line of a NUL, a fold a relay broke without its blank) is passed over as the parser does,
+// so the fields after it are read.
 
 #include <QByteArrayView>
 
@@ -22,7 +24,7 @@ struct HeaderExtent {
     // Whether the bytes looked at hold the header's end (when they are only the message's
     // start, a line they cut short is not judged).
     bool ended = false;
-    // Whether a line that is no field ended it.
+    // Whether a line that is no field ended it (one that fields follow does not).
     bool endedByText = false;
 
     // Whether the parser must be shown another start or a blank line to read the header so.

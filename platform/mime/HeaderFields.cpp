@@ -78,22 +78,28 @@ void flatten(InternetAddressList* list, QList<Mailbox>& out) {
     }
 }
 
-// Every mailbox of the fields whose raw values are `raws`, in order.
+QString decodedText(const QByteArray& raw) {
+    const QByteArray value = prepareHeaderValue(raw);
+    const GCharPtr decoded(g_mime_utils_header_decode_text(parserOptions(), value.constData()));
+    return cleanHeaderText(QString::fromUtf8(decoded.get()));
+}
+
+// Every mailbox of the fields whose raw values are `raws`, in order. A field of encoded words
+// and no address at all names a sender without one: GMime would take the words, undecoded, for
+// an address.
 QList<Mailbox> mailboxes(const QList<QByteArray>& raws) {
     QList<Mailbox> found;
     for (const QByteArray& raw : raws) {
+        if (raw.contains("=?") && !raw.contains('@') && !raw.contains('<')) {
+            found.append({QString(), decodedText(raw)});
+            continue;
+        }
         const QByteArray value = withEmptyAddressesMarked(prepareHeaderValue(raw));
         GObjectPtr<InternetAddressList> list(
             internet_address_list_parse(parserOptions(), value.constData()));
         flatten(list.get(), found);
     }
     return found;
-}
-
-QString decodedText(const QByteArray& raw) {
-    const QByteArray value = prepareHeaderValue(raw);
-    const GCharPtr decoded(g_mime_utils_header_decode_text(parserOptions(), value.constData()));
-    return cleanHeaderText(QString::fromUtf8(decoded.get()));
 }
 
 int priorityWord(const QByteArray& raw) {

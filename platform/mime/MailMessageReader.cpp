@@ -31,6 +31,8 @@ namespace detail {
 struct ParsedMessage {
     GObjectPtr<GMimeStream> stream;
     GObjectPtr<GMimeMessage> message; // null when GMime found no message
+    // The furthest offset of a line that is no field the parser met in a header; -1 for none.
+    gint64 lineThatIsNoField = -1;
 
     // The raw bytes the message was parsed from.
     QByteArrayView bytes() const {
@@ -75,7 +77,9 @@ std::shared_ptr<ParsedMessage> parseStream(GMimeStream* stream) {
     g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MESSAGE);
     // Parts keep windows into the raw bytes instead of copies of their content.
     g_mime_parser_set_persist_stream(parser.get(), TRUE);
+    takeFurthestLineThatIsNoField();
     parsed->message.reset(g_mime_parser_construct_message(parser.get(), parserOptions()));
+    parsed->lineThatIsNoField = takeFurthestLineThatIsNoField();
     return parsed;
 }
 
@@ -218,6 +222,25 @@ std::shared_ptr<ParsedMessage> parseMisreadBytes(GMimeStream* stream, QByteArray
     return parsed;
 }
 
+// A part's header that a line of text ends, or an attached message's, is shown to the parser
+// with a line end after it (withPartHeadersEnded); only where the parser met a line that is no
+// field past the message's own header (`headSize` bytes), so other mail costs nothing.
+std::shared_ptr<ParsedMessage> withPartHeadersRead(std::shared_ptr<ParsedMessage> parsed,
+                                                   qsizetype headSize) {
+    // Each pass may bring parts to light (a boundary that was eaten): a few read any real
+    // message, and bound the work on a hostile one.
+    for (int pass = 0; pass < 4 && parsed->message && parsed->lineThatIsNoField >= headSize;
+         ++pass) {
+        if (!GMIME_IS_STREAM_MEM(parsed->stream.get()))
+            parsed = parseStream(g_mime_stream_mem_new_with_byte_array(
+                byteArrayOf(bytesFrom(parsed->stream.get(), 0))));
+        GByteArray* mended = withPartHeadersEnded(parsed->message.get(), parsed->bytes());
+        if (!mended) break;
+        parsed = parseStream(g_mime_stream_mem_new_with_byte_array(mended));
+    }
+    return parsed;
+}
+
 // Parses the raw message `stream` holds and takes the stream over; `head` receives the header
 // block of the bytes parsed (leadingHeader). Kinds of real mail the parser misreads, lone-CR and
 // CR CR LF line ends and NULs in header fields, are mended on the message's bytes in memory
@@ -225,7 +248,8 @@ std::shared_ptr<ParsedMessage> parseMisreadBytes(GMimeStream* stream, QByteArray
 // a boundary, which are seen in the parsed fields (the header block keeps them, as the sender
 // wrote it). All are rare, so a large message read from its file is brought into memory only
 // when it has one of them. A header that text ends, or that lines continuing no field precede,
-// is shown to the parser as RFC 5322 reads it (withHeaderEnded), still read from the stream.
+// is shown to the parser as RFC 5322 reads it (withHeaderEnded), still read from the stream; so
+// are the parts' headers (withPartHeadersRead).
 std::shared_ptr<ParsedMessage> parse(GMimeStream* stream, QByteArray& head) {
     ensureGMime();
     HeaderExtent extent;
@@ -238,7 +262,7 @@ std::shared_ptr<ParsedMessage> parse(GMimeStream* stream, QByteArray& head) {
         parsed = parseStream(stream);
         if (!hasEndingComments(parsed->message.get()) &&
             !hasGluedBoundaryComments(parsed->message.get()))
-            return parsed;
+            return withPartHeadersRead(std::move(parsed), head.size());
         if (!GMIME_IS_STREAM_MEM(parsed->stream.get()))
             parsed = parseStream(g_mime_stream_mem_new_with_byte_array(
                 byteArrayOf(bytesFrom(parsed->stream.get(), 0))));
@@ -250,7 +274,7 @@ std::shared_ptr<ParsedMessage> parse(GMimeStream* stream, QByteArray& head) {
         if (!mended) break;
         parsed = parseStream(g_mime_stream_mem_new_with_byte_array(mended));
     }
-    return parsed;
+    return withPartHeadersRead(std::move(parsed), head.size());
 }
 
 // Text whose line ends are LF alone, as a decoded part's mostly are: each LF becomes CR LF, the
@@ -337,7 +361,14 @@ QString headerBlock(QByteArrayView raw) {
     QString block =
         withCrLf(decodeText(raw.sliced(extent.start, extent.end - extent.start).toByteArray()));
     // The block is kept as text; a NUL on a line that is no field was not taken out with those.
-    block.remove(QChar(0));
+    // A line of NULs alone goes with them: the block holds no blank line, which would end it for
+    // whoever reads it back.
+    if (block.contains(QChar(0))) {
+        QStringList kept;
+        for (QString line : block.split(QLatin1String("\r\n")))
+            if (!line.remove(QChar(0)).isEmpty()) kept.append(line);
+        block = kept.join(QLatin1String("\r\n"));
+    }
     if (!block.isEmpty() && !block.endsWith(QLatin1String("\r\n"))) block += QLatin1String("\r\n");
     return block;
 }

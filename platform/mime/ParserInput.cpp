@@ -1,9 +1,11 @@
 #include "platform/mime/ParserInput.h"
 
+#include "platform/mime/HeaderExtent.h"
 #include "platform/mime/ValueComments.h"
 
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 
 #include <cstring>
 
@@ -157,6 +159,58 @@ QByteArray withoutBoundaryComment(QByteArrayView field) {
            field.sliced(comment.commentEnd).toByteArray();
 }
 
+// Where the headers of the parts of the multiparts with `boundaries` start: after each of their
+// delimiter lines but the last ("--boundary--"). One pass over the lines, however many
+// multiparts there are.
+void addPartStarts(QByteArrayView bytes, const QSet<QByteArray>& boundaries,
+                   QList<qsizetype>& starts) {
+    for (qsizetype line = 0; line < bytes.size();) {
+        const qsizetype lf = bytes.indexOf('\n', line);
+        if (lf < 0) return;
+        if (bytes.sliced(line).startsWith("--")) {
+            QByteArray boundary = bytes.sliced(line + 2, lf - line - 2).toByteArray();
+            while (boundary.endsWith(' ') || boundary.endsWith('\t') || boundary.endsWith('\r'))
+                boundary.chop(1);
+            if (boundaries.contains(boundary)) starts.append(lf + 1);
+        }
+        line = lf + 1;
+    }
+}
+
+// Where the message a message/rfc822 part holds starts: after the blank line that ends the
+// part's own header, or -1 when that header has no field or no blank line ends it.
+qsizetype attachedMessageStart(GMimeObject* part, QByteArrayView bytes) {
+    GMimeHeaderList* list = g_mime_object_get_header_list(part);
+    const int count = list ? g_mime_header_list_get_count(list) : 0;
+    gint64 first = -1;
+    for (int i = 0; i < count; ++i) {
+        const gint64 offset = g_mime_header_get_offset(g_mime_header_list_get_header_at(list, i));
+        if (offset >= 0 && offset < bytes.size() && (first < 0 || offset < first)) first = offset;
+    }
+    if (first < 0) return -1;
+    const HeaderExtent extent = headerExtent(bytes.sliced(first), true);
+    return extent.ended && !extent.endedByText ? first + extent.bodyStart : -1;
+}
+
+// Where a header of a part or an attached message starts.
+QList<qsizetype> partHeaderStarts(GMimeMessage* message, QByteArrayView bytes) {
+    QList<qsizetype> starts;
+    QSet<QByteArray> boundaries;
+    forEachObject(GMIME_OBJECT(message), [&](GMimeObject* object) {
+        if (GMIME_IS_MULTIPART(object)) {
+            const char* boundary = g_mime_multipart_get_boundary(GMIME_MULTIPART(object));
+            if (boundary && *boundary) boundaries.insert(boundary);
+        } else if (GMIME_IS_MESSAGE_PART(object)) {
+            const qsizetype start = attachedMessageStart(object, bytes);
+            if (start >= 0) starts.append(start);
+        }
+    });
+    if (!boundaries.isEmpty()) addPartStarts(bytes, boundaries, starts);
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    return starts;
+}
+
 } // namespace
 
 // The header block ends at the first blank line, which in such mail is "\r\r". Only the bytes
@@ -245,6 +299,23 @@ GByteArray* withoutEndingCommentsInHeaders(GMimeMessage* message, QByteArrayView
 
 bool hasGluedBoundaryComments(GMimeMessage* message) {
     return !gluedBoundaryFields(message).isEmpty();
+}
+
+GByteArray* withPartHeadersEnded(GMimeMessage* message, QByteArrayView bytes) {
+    if (!message || bytes.isEmpty()) return nullptr;
+    GByteArray* out = nullptr;
+    qsizetype copied = 0;
+    for (const qsizetype start : partHeaderStarts(message, bytes)) {
+        const HeaderExtent extent = headerExtent(bytes.sliced(start), true);
+        if (!extent.endedByText) continue;
+        const qsizetype end = start + extent.end;
+        if (!out) out = g_byte_array_sized_new(static_cast<guint>(bytes.size() + 64));
+        append(out, bytes.sliced(copied, end - copied));
+        append(out, end >= 2 && bytes[end - 2] == '\r' ? "\r\n" : "\n");
+        copied = end;
+    }
+    if (out) append(out, bytes.sliced(copied));
+    return out;
 }
 
 GByteArray* withoutGluedBoundaryComments(GMimeMessage* message, QByteArrayView bytes) {

@@ -45,4 +45,12 @@ bool hasGluedBoundaryComments(GMimeMessage* message);
 // boundaries, or nullptr when there are none.
 GByteArray* withoutGluedBoundaryComments(GMimeMessage* message, QByteArrayView bytes);
 
+// The parser reads a part's header on to the next blank line, dropping the lines that are no
+// field: the text of a part whose header it follows directly is lost, and so is a message/rfc822
+// part whose first line is no field ("Message removed"), with the boundary after it. A new array
+// of `bytes` (that `message` was parsed from) with a line end put after the header of each part
+// and each attached message that a line of text ends (see HeaderExtent.h), or nullptr when none
+// needs one.
+GByteArray* withPartHeadersEnded(GMimeMessage* message, QByteArrayView bytes);
+
 } // namespace platform::mime

@@ -110,6 +110,33 @@ TEST_F(ComposerSetupTest, RecipientsFollowModeLinesAndAnswers) {
     }
 }
 
+// A sender listed by its name alone (a bounce, a sender of encoded words) gave no address to
+// reply to; one with an address, named or not, is replied to.
+TEST_F(ComposerSetupTest, AReplyGoesOnlyToASenderThatGaveAnAddress) {
+    const struct {
+        const char* from;
+        const char* wantTo;
+    } cases[] = {
+        {"Mail Delivery System", ""},
+        {"Zoë Bäcker", ""},
+        {"MAILER-DAEMON", ""},
+        {"bob@example.com", "bob@example.com"},
+        {"Bob <bob@example.com>", "Bob <bob@example.com>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        composer.txtTo.setText(QStringLiteral("left over"));
+        composer.bChanged = false;
+        store::MessageRecord record = *store::MessageRecord::parse(kReceived);
+        record.setText(store::RecordField::From, QString::fromUtf8(c.from));
+        addMessage(store::kMailIn, record.line());
+        w.ReplyToMessage();
+        EXPECT_EQ(composer.txtTo.text(), QString::fromUtf8(c.wantTo));
+        EXPECT_EQ(composer.txtSubject.text(), "Re: Hello");
+        w.ListView2.clear();
+    }
+}
+
 TEST_F(ComposerSetupTest, WorkingCopyTakesTheFirstFreeNumber) {
     write(program.path() + "/temp0.htm", "x");
     write(program.path() + "/temp1.htm", "x");

@@ -191,6 +191,85 @@ const RealMail kCases[] = {
      false,
      "Mail Delivery System",
      "Mon, 1 Dec 2025 14:00:00 +0100"},
+    // A line that is no field but that fields follow to the blank line is passed over, and the
+    // fields after it are read: a quoted envelope line after the envelope, first, or after a
+    // relay's field; a line of a NUL; a long To that a relay broke without the blank of a fold.
+    {"quoted-from-after-envelope.eml",
+     "Kept in a mailbox file",
+     "quinn@example.org",
+     false,
+     "The report from the archive.",
+     {{"report.pdf", "%PDF-1.4 report"}},
+     false,
+     "Quinn Archive",
+     "Mon, 1 Dec 2025 12:00:00 +0100"},
+    {"quoted-from-first.eml",
+     "Quoted envelope first",
+     "quinn@example.org",
+     false,
+     "The report, quoted envelope first.",
+     {{"report.pdf", "%PDF-1.4 report"}},
+     false,
+     "Quinn Archive",
+     "Mon, 1 Dec 2025 12:05:00 +0100"},
+    {"quoted-from-after-received.eml",
+     "Quoted envelope after Received",
+     "quinn@example.org",
+     false,
+     "The report, quoted envelope after the relay's field.",
+     {{"report.pdf", "%PDF-1.4 report"}},
+     false,
+     "Quinn Archive",
+     "Mon, 1 Dec 2025 12:10:00 +0100"},
+    {"nul-line-in-header.eml",
+     "A line of a NUL",
+     "nils@example.org",
+     false,
+     "The report after a NUL line.",
+     {{"report.pdf", "%PDF-1.4 report"}},
+     false,
+     "Nils Null",
+     "Mon, 1 Dec 2025 12:15:00 +0100"},
+    {"broken-fold.eml",
+     "A fold the relay broke",
+     "bea@example.org",
+     false,
+     "The report after a broken fold.",
+     {{"report.pdf", "%PDF-1.4 report"}},
+     false,
+     "Bea Relay",
+     "Mon, 1 Dec 2025 12:20:00 +0100"},
+    // A part's header that its text follows directly ends there, as the message's own does: the
+    // page keeps its text, and so does a file whose base64 follows its header.
+    {"part-header-no-blank-line.eml",
+     "Café news",
+     "owner@example.org",
+     true,
+     "<p>Café news on a page.</p>",
+     {{"menu.pdf", "%PDF-1.4 menu"}},
+     false,
+     "List Owner",
+     "Mon, 1 Dec 2025 12:25:00 +0100"},
+    // An attached message whose first line is no field keeps that line as its text.
+    {"attached-message-text-first.eml",
+     "Undelivered Mail Returned to Sender",
+     "postmaster@example.net",
+     false,
+     "Your message could not be delivered.",
+     {{"original.eml", "\r\nMessage removed"}},
+     false,
+     "Mail Delivery System",
+     "Mon, 1 Dec 2025 12:30:00 +0100"},
+    // A sender of encoded words and no address is listed by its name, decoded.
+    {"encoded-word-sender.eml",
+     "A sender without an address",
+     "",
+     false,
+     "The sender gave no address.",
+     {},
+     false,
+     "Zoë Bäcker",
+     "Mon, 1 Dec 2025 12:35:00 +0100"},
     // A comment glued to a charset that names none is dropped; so is one glued to a boundary
     // whose lines are written without it, while a quoted boundary and one whose lines are
     // written with the comment keep theirs.
@@ -245,6 +324,9 @@ TEST(MimeReadRealMail, ReaderGivesTheWholeMessage) {
         ASSERT_EQ(message->Recipients.size(), 1);
         EXPECT_EQ(message->Recipients[0].Address, "ann@example.net");
         EXPECT_FALSE(message->Headers.contains(QChar(0)));
+        // The block holds no blank line, which would end it for whoever reads it back.
+        EXPECT_FALSE(message->Headers.startsWith("\r\n") || message->Headers.contains("\r\n\r\n"))
+            << message->Headers.toStdString();
         EXPECT_EQ(!message->HTMLPartsDirectory.isEmpty(), c.html);
         EXPECT_TRUE(message->BodyText.contains(QString::fromUtf8(c.bodyHas)))
             << message->BodyText.toStdString();
