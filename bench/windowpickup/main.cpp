@@ -240,9 +240,16 @@ Measured windowPickup(const QString& appDir, bool maximised, const QStringList& 
     QElapsedTimer clock;
     double cpuAtKey = 0;
     const QString progress = startRun(child.pid(), maximised, logs, clock, cpuAtKey);
+    // The program may make a window anew while it runs (as when the page engine joins it): the
+    // run has ended once no progress window is on the screen, not once that one X window went.
     MapWatch watch;
-    const bool ended =
-        !progress.isEmpty() && waitUntil([&] { return !watch.mapped(progress); }, 600000);
+    QString shown = progress;
+    const auto gone = [&] {
+        if (watch.mapped(shown)) return false;
+        shown = window(kProgressTitle, logs);
+        return shown.isEmpty();
+    };
+    const bool ended = !progress.isEmpty() && waitUntil(gone, 600000);
     const double seconds = clock.elapsed() / 1000.0 - kProgressCloseDelay;
     const double cpu = windowThreadCpu(child.pid()) - cpuAtKey;
     const QString index = store::InboxIndex(program.path() + "/profiles/Default/", "Default");
