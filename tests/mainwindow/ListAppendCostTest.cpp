@@ -5,6 +5,7 @@
 #include "engine/EngineHost.h"
 #include "platform/EventPump.h"
 #include "platform/TextFile.h"
+#include "platform/WebPageView.h"
 #include "store/MessagePaths.h"
 #include "store/MessageRecord.h"
 #include "tests/mainwindow/MainWindowFixture.h"
@@ -53,11 +54,17 @@ protected:
         // A click on "Date" sorts newest first; the list stays sorted across refills.
         if (newestFirst && w.ListView2.sortAscending()) w.ListView2_ColumnClick(kDateColumn);
         EXPECT_EQ(w.ListView2.count(), stored);
+        // The refill previews the newest row: its page settles before anything is counted, and
+        // before the window may go.
         EXPECT_TRUE(waitFor([this] {
             QCoreApplication::processEvents();
-            return w.windowHandle() && w.windowHandle()->isExposed();
+            return w.windowHandle() && w.windowHandle()->isExposed() &&
+                   w.Viewer2->showing() != platform::WebPageView::Showing::Loading;
         }));
+        // The window as it stands is painted first: the rows looked at from here on are for the
+        // rows added.
         QCoreApplication::processEvents();
+        w.repaint();
 
         QSet<int> rows;
         w.ListView2.watchCellQueries([&](int row) { rows.insert(row); });
