@@ -5,7 +5,7 @@
 // on memory the process has not used yet; refills, which find the list full, run five times and
 // the fastest counts. The next columns fill a list that keeps no rows: the cost of the index
 // read and the rows made without the list view. The last ones are the reference: the same
-// records read and parsed into a bare table model of their rows under a tree view of its own. Then
+// records read and parsed into a bare table model of their rows under a table view of its own. Then
 // the full Mail In list is sorted on arrival as the user sorts it, refilled, and given rows one by
 // one as a pickup adds them. Last, every row of both lists is deleted. Processor time is given
 // beside the time on the clock, which grows when other programs share the processor.
@@ -25,9 +25,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QRandomGenerator>
+#include <QTableView>
 #include <QTemporaryDir>
-#include <QTreeView>
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
@@ -233,7 +234,7 @@ DeletionTimes deletionTimes(mainwindow::frmPrefsForwards& w, int records) {
     const auto deleteAll = [&](int tab, const QString& list) {
         w.TabStrip1.select(tab);
         w.ShowList(list);
-        (tab == 6 ? w.ListView2 : w.ListView1).tree()->selectAll();
+        (tab == 6 ? w.ListView2 : w.ListView1).view()->selectAll();
         return timed([&] { w.DeleteMessages(QString()); }).wallMs;
     };
     DeletionTimes times{records, deleteAll(7, QStringLiteral("Mail Out")), 0, 0};
@@ -256,11 +257,11 @@ int main(int argc, char** argv) {
     w.TabStrip1.select(6); // "Mail In" on screen
     QApplication::processEvents();
 
-    QTreeView bareView;
+    QTableView bareView;
     BareModel bareModel;
     bareView.setModel(&bareModel);
-    bareView.setUniformRowHeights(true);
-    bareView.setRootIsDecorated(false);
+    bareView.setShowGrid(false);
+    bareView.verticalHeader()->hide();
     bareView.resize(1000, 500);
     bareView.show();
     // The reference's window is painted now, as the main window was: its first paint (and its

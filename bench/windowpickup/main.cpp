@@ -2,15 +2,25 @@
 // dovecot through vantro's own main window, as a user starts it (on an Xvfb display of 1600 x
 // 1000 with openbox, Mail In on screen with its preview), against the same pickup without the
 // window (pop3fetch_pickup: the engine with no window at all). The window is maximised, then
-// 800 x 500. The user presses Send / Rcv and picks "All"; the time runs from that click until
-// every message is in Mail In's index. Three rounds a case, the window and the windowless run
-// taking turns; the medians are printed, one line a case ending in "ratio N.NN" (window over
-// windowless). With a reference folder (the vantro of another build, e.g. the landed main), its
-// cases follow, on the same display and server.
+// 800 x 500; Mail In holds no message, then 20,000 stored before.
+//
+// The user presses Send / Rcv and picks "All" once the window takes them: the click is sent
+// again until its menu opens, the key again until the run's progress window opens. The clock
+// runs from that key to the run's end text: the progress window closes a fixed 2 s after the
+// run has ended, and those 2 s are taken off. The window thread's CPU time over the same span is
+// read from the kernel's count for that thread.
+//
+// Three rounds a case, the window and the windowless run taking turns; the medians are printed,
+// one line a case ending in "ratio N.NN" (window over windowless), then for each window size the
+// window thread's CPU a message with 20,000 stored over the same with none. With a reference
+// folder (the vantro of another build, e.g. the landed main), its cases follow, on the same
+// display and server.
+#include "MapWatch.h"
 #include "core/ProfileFiles.h"
 #include "core/ProfileLists.h"
 #include "core/ProgramFolder.h"
 #include "platform/TextFile.h"
+#include "store/DayNumber.h"
 #include "store/MessagePaths.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/DovecotServer.h"
@@ -23,10 +33,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QSettings>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <signal.h>
 
 using namespace testing_support;
@@ -35,9 +47,13 @@ namespace {
 
 constexpr int kMessages = 200;
 constexpr int kRounds = 3;
+constexpr int kLongMailIn = 20000;
+constexpr double kProgressCloseDelay = 2.0; // the progress window closes this long after a run
 const QString kUser = "bench";
 const QString kPassword = "bench-pw";
 const QString kMailbox = "bench@x.org";
+const QString kMainTitle = "^  Vantro$";
+const QString kProgressTitle = "Vantro: Send / Receive Mail";
 
 QByteArray message(int n) {
     QByteArray text = "From: Sender <sender" + QByteArray::number(n) +
@@ -50,6 +66,29 @@ QByteArray message(int n) {
     return text;
 }
 
+// The index lines of `count` messages stored today, so the purge at the run's end keeps them.
+QStringList storedRecords(int count) {
+    QStringList lines;
+    const QString today = QString::number(store::DayNumberToday());
+    for (int n = 1; n <= count; ++n)
+        lines.append(QStringLiteral("s%1,4,%2,sender%1@example.test,,,,html,Stored message "
+                                    "%1,Mon%2C 2 Mar 2026 10:00:00 +0100,,%3,%2")
+                         .arg(n)
+                         .arg(kMailbox, today));
+    return lines;
+}
+
+// Polls `done` every few milliseconds until it holds or `ms` have gone; whether it held.
+bool waitUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > ms) return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
 QString run(const QStringList& xdotoolArguments, const TempFolder& logs) {
     const QString out = logs.file("xdotool.log");
     QFile::remove(out);
@@ -59,12 +98,22 @@ QString run(const QStringList& xdotoolArguments, const TempFolder& logs) {
                                           : QString();
 }
 
+QSet<QString> visibleWindows(const QStringList& how, const TempFolder& logs) {
+    const QStringList found =
+        run(QStringList{"search", "--onlyvisible"} + how, logs).split('\n', Qt::SkipEmptyParts);
+    return QSet<QString>(found.cbegin(), found.cend());
+}
+
+QString window(const QString& title, const TempFolder& logs) {
+    return run({"search", "--onlyvisible", "--name", title}, logs).section('\n', 0, 0);
+}
+
 struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
 };
-Geometry geometryOf(const QString& window, const TempFolder& logs) {
+Geometry geometryOf(const QString& id, const TempFolder& logs) {
     Geometry g;
-    for (const QString& line : run({"getwindowgeometry", "--shell", window}, logs).split('\n')) {
+    for (const QString& line : run({"getwindowgeometry", "--shell", id}, logs).split('\n')) {
         const int value = line.section('=', 1).toInt();
         if (line.startsWith("X=")) g.x = value;
         if (line.startsWith("Y=")) g.y = value;
@@ -75,10 +124,10 @@ Geometry geometryOf(const QString& window, const TempFolder& logs) {
 }
 
 // The middle of the window's title bar, from its place on the screen and in its frame.
-int titleBarY(const QString& window, const TempFolder& logs) {
+int titleBarY(const QString& id, const TempFolder& logs) {
     const QString out = logs.file("xwininfo.log");
     QFile::remove(out);
-    ChildProcess::run("xwininfo", {"-id", window}, out);
+    ChildProcess::run("xwininfo", {"-id", id}, out);
     int absolute = 0, inFrame = 0;
     for (const QString& line : QString::fromLocal8Bit(readBytes(out)).split('\n')) {
         if (line.contains("Absolute upper-left Y:")) absolute = line.section(':', 1).toInt();
@@ -87,21 +136,87 @@ int titleBarY(const QString& window, const TempFolder& logs) {
     return absolute - inFrame / 2;
 }
 
+bool placed(const Geometry& g, bool maximised) {
+    return maximised ? g.width >= 1500 : g.width == 800 && g.height == 500;
+}
+
+// Maximised (openbox maximises on a double click on the title bar) or 800 x 500.
+void place(const QString& id, bool maximised, const TempFolder& logs) {
+    if (!maximised) {
+        run({"windowsize", id, "800", "500"}, logs);
+        return;
+    }
+    const Geometry g = geometryOf(id, logs);
+    run({"mousemove", QString::number(g.x + g.width / 2), QString::number(titleBarY(id, logs)),
+         "click", "--repeat", "2", "--delay", "80", "1"},
+        logs);
+}
+
+// The processor time the kernel has counted for the program's window thread (its first
+// thread), in seconds.
+double windowThreadCpu(pid_t pid) {
+    const QString path = QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid);
+    return readBytes(path).split(' ').value(0).toDouble() / 1e9;
+}
+
+struct Measured {
+    double seconds = -1; // from the key to the end text
+    double cpu = 0;      // of the window thread over the same span
+};
+
+// Send / Rcv > All, sent until the window takes it; the progress window's id, or "" when the
+// window never took it. `key` is the moment the taken key was sent, `cpu` the window thread's
+// time then.
+QString startRun(pid_t pid, bool maximised, const TempFolder& logs, QElapsedTimer& key,
+                 double& cpu) {
+    QElapsedTimer trying;
+    trying.start();
+    while (trying.elapsed() < 180000) {
+        const QString main = window(kMainTitle, logs);
+        if (main.isEmpty()) {
+            QThread::msleep(50);
+            continue;
+        }
+        if (!placed(geometryOf(main, logs), maximised)) {
+            place(main, maximised, logs);
+            waitUntil([&] { return placed(geometryOf(main, logs), maximised); }, 3000);
+            continue; // the window may have been made anew meanwhile: found again
+        }
+        // Send / Rcv is the toolbar's first button; its menu opens as a window of its own.
+        const QStringList ofProgram{"--pid", QString::number(pid)};
+        const QSet<QString> before = visibleWindows(ofProgram, logs);
+        run({"mousemove", "--window", main, "24", "40", "click", "1"}, logs);
+        if (!waitUntil([&] { return !(visibleWindows(ofProgram, logs) - before).isEmpty(); }, 3000))
+            continue;
+        cpu = windowThreadCpu(pid);
+        key.start();
+        run({"key", "a"}, logs); // "All", the menu's first entry
+        QString progress;
+        if (waitUntil([&] { return !(progress = window(kProgressTitle, logs)).isEmpty(); }, 10000))
+            return progress;
+        run({"key", "Escape"}, logs);
+    }
+    return {};
+}
+
 // The program with its pages in `program`, its Default profile holding the one mailbox (mail
-// left on the server, so every run finds the same 200 messages) and a filter (so the first-run
-// guide stays away), Mail In on screen.
-void prepare(const QString& appDir, const TempFolder& program, const TempFolder& config, int port) {
+// left on the server, so every run finds the same 200 messages), a filter (so the first-run
+// guide stays away) and `stored` messages in Mail In, Mail In on screen.
+void prepare(const QString& appDir, const TempFolder& program, const TempFolder& config, int port,
+             const QStringList& stored) {
     for (const char* name : {"vantro", "vantro-textview"})
         QFile::copy(QDir(appDir).filePath(name), program.file(name));
     program.copyFolder(VANTRO_PAGES_DIR);
     core::setProgramFolder(program.path());
     const auto files = core::ProfileFiles::of("Default");
     const core::MailboxRecord mailbox{true, kMailbox};
-    QDir().mkpath(core::ProfileFolder("Default") + kMailbox);
+    const QString profile = core::ProfileFolder("Default");
+    QDir().mkpath(profile + kMailbox);
     core::WriteMailboxList(files.MailboxList(), {mailbox});
     core::WriteProfileFilters(files.ProfileFilters(), {{true, "Bench", {}, kMailbox, kMailbox}});
-    platform::writeLines(core::ProfileFolder("Default") + kMailbox + "/comms.mhd",
+    platform::writeLines(profile + kMailbox + "/comms.mhd",
                          {QString("127.0.0.1,%1,%2,s,1,%3").arg(kUser, kPassword).arg(port)});
+    if (!stored.isEmpty()) platform::writeLines(store::InboxIndex(profile, "Default"), stored);
     QSettings(config.file("Vantro/Vantro.ini"), QSettings::IniFormat)
         .setValue("Settings/TabStrip1", "6");
     core::setProgramFolder({});
@@ -112,58 +227,51 @@ int storedCount(const QString& index) {
     return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
 }
 
-// One pickup through the window, `maximised` or at 800 x 500; seconds, or -1 when it failed.
-double windowPickup(const QString& appDir, bool maximised, int port, const TempFolder& logs) {
+// One pickup through the window, `maximised` or at 800 x 500.
+Measured windowPickup(const QString& appDir, bool maximised, const QStringList& stored, int port,
+                      const TempFolder& logs) {
     TempFolder program;
     TempFolder config;
-    prepare(appDir, program, config, port);
+    prepare(appDir, program, config, port, stored);
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     ChildProcess child;
     child.start(program.file("vantro"), {}, logs.file("run.log"));
-    QString window;
-    QElapsedTimer up;
-    up.start();
-    while (window.isEmpty() && up.elapsed() < 60000)
-        window = run({"search", "--onlyvisible", "--name", "^  Vantro$"}, logs);
-    QThread::sleep(4); // the splash goes, the page engine joins the window with its first page
-    // The window is made anew when the page engine joins it: found again.
-    window = run({"search", "--onlyvisible", "--name", "^  Vantro$"}, logs);
-    Geometry g = geometryOf(window, logs);
-    if (maximised) { // openbox maximises on a double click on the title bar
-        run({"mousemove", QString::number(g.x + g.width / 2),
-             QString::number(titleBarY(window, logs)), "click", "--repeat", "2", "--delay", "80",
-             "1"},
-            logs);
-    } else {
-        run({"windowsize", window, "800", "500"}, logs);
-    }
-    QThread::sleep(2);
-    g = geometryOf(window, logs);
-    // Send / Rcv is the toolbar's first button; "All" the first entry of its menu.
-    run({"mousemove", "--window", window, "24", "40", "click", "1"}, logs);
-    QElapsedTimer took;
-    took.start();
-    run({"key", "a"}, logs);
+    Measured measured;
+    QElapsedTimer clock;
+    double cpuAtKey = 0;
+    const QString progress = startRun(child.pid(), maximised, logs, clock, cpuAtKey);
+    // The program may make a window anew while it runs (as when the page engine joins it): the
+    // run has ended once no progress window is on the screen, not once that one X window went.
+    MapWatch watch;
+    QString shown = progress;
+    const auto gone = [&] {
+        if (watch.mapped(shown)) return false;
+        shown = window(kProgressTitle, logs);
+        return shown.isEmpty();
+    };
+    const bool ended = !progress.isEmpty() && waitUntil(gone, 600000);
+    const double seconds = clock.elapsed() / 1000.0 - kProgressCloseDelay;
+    const double cpu = windowThreadCpu(child.pid()) - cpuAtKey;
     const QString index = store::InboxIndex(program.path() + "/profiles/Default/", "Default");
-    while (storedCount(index) < kMessages && took.elapsed() < 600000)
-        QThread::msleep(2);
-    const double seconds = took.elapsed() / 1000.0;
-    const bool ok = storedCount(index) == kMessages;
+    const int count = storedCount(index) - int(stored.size());
     static int shots = 0;
     ChildProcess::run("import", {"-window", "root", QString("windowpickup-%1.png").arg(++shots)});
     child.signal(SIGTERM);
     child.wait();
-    if (!ok) std::fprintf(stderr, "the window's pickup stored %d\n", storedCount(index));
-    if (maximised && g.width < 1500)
-        std::fprintf(stderr, "the window was not maximised: %d x %d\n", g.width, g.height);
-    return ok ? seconds : -1;
+    if (progress.isEmpty()) std::fprintf(stderr, "the window never started the pickup\n");
+    if (count != kMessages) std::fprintf(stderr, "the window's pickup stored %d\n", count);
+    if (ended && count == kMessages) measured = {seconds, cpu};
+    return measured;
 }
 
 // The same pickup without any window; seconds in the pickup itself, or -1.
-double windowlessPickup(int port) {
+double windowlessPickup(int port, const QStringList& stored) {
     TempFolder folder;
     const QStringList common{folder.path(), QString::number(port), kUser, kPassword, "keep"};
     if (QProcess::execute(PICKUP_DRIVER, common + QStringList{"prepare"}) != 0) return -1;
+    if (!stored.isEmpty())
+        platform::writeLines(
+            store::InboxIndex(core::ProfileFolder(folder.path(), "Default"), "Default"), stored);
     QProcess pickup;
     pickup.start(PICKUP_DRIVER, common);
     if (!pickup.waitForFinished(-1) || pickup.exitCode() != 0) return -1;
@@ -179,19 +287,33 @@ double median(std::vector<double> v) {
 
 bool measure(const QString& appDir, int port, const TempFolder& logs) {
     for (const bool maximised : {true, false}) {
-        std::vector<double> window, windowless;
-        for (int round = 0; round < kRounds; ++round) {
-            const bool windowFirst = round % 2 == 0;
-            if (!windowFirst) windowless.push_back(windowlessPickup(port));
-            window.push_back(windowPickup(appDir, maximised, port, logs));
-            if (windowFirst) windowless.push_back(windowlessPickup(port));
-            if (window.back() < 0 || windowless.back() < 0) return false;
+        const char* size = maximised ? "maximised (1600x1000)" : "800x500";
+        double cpuEmpty = 0;
+        for (const int storedBefore : {0, kLongMailIn}) {
+            const QStringList stored = storedRecords(storedBefore);
+            std::vector<double> window, cpu, windowless;
+            for (int round = 0; round < kRounds; ++round) {
+                const bool windowFirst = round % 2 == 0;
+                if (!windowFirst) windowless.push_back(windowlessPickup(port, stored));
+                const Measured m = windowPickup(appDir, maximised, stored, port, logs);
+                window.push_back(m.seconds);
+                cpu.push_back(m.cpu);
+                if (windowFirst) windowless.push_back(windowlessPickup(port, stored));
+                if (window.back() < 0 || windowless.back() < 0) return false;
+            }
+            const double w = median(window), bare = median(windowless);
+            const double perMessage = median(cpu) / kMessages;
+            if (storedBefore == 0) cpuEmpty = perMessage;
+            std::printf("%-40s %-22s Mail In %5d   window %7.3f s (window thread %6.3f ms CPU "
+                        "a message)   without the window %7.3f s   ratio %.2f\n",
+                        qPrintable(appDir), size, storedBefore, w, perMessage * 1000, bare,
+                        w / bare);
+            if (storedBefore > 0)
+                std::printf("%-40s %-22s window thread CPU a message, %d stored over none: "
+                            "%.2f\n",
+                            qPrintable(appDir), size, storedBefore, perMessage / cpuEmpty);
+            std::fflush(stdout);
         }
-        const double w = median(window), bare = median(windowless);
-        std::printf("%-40s %-22s window %7.3f s   without the window %7.3f s   ratio %.2f\n",
-                    qPrintable(appDir), maximised ? "maximised (1600x1000)" : "800x500", w, bare,
-                    w / bare);
-        std::fflush(stdout);
     }
     return true;
 }

@@ -2,7 +2,7 @@
 #include "platform/controls/ListViewModel.h"
 
 #include <QItemSelectionModel>
-#include <QTreeView>
+#include <QTableView>
 
 namespace platform::controls {
 
@@ -84,7 +84,7 @@ void ListItem::setChecked(bool on) {
 
 bool ListItem::selected() const {
     const int row = list_ ? list_->rowOf(this) : -1;
-    return row >= 0 && list_->tree()->selectionModel()->isRowSelected(row, {});
+    return row >= 0 && list_->view()->selectionModel()->isRowSelected(row, {});
 }
 
 void ListItem::setSelected(bool on) {
@@ -97,7 +97,7 @@ int ListItem::index() const {
 
 void ListItem::ensureVisible() {
     const int row = list_ ? list_->rowOf(this) : -1;
-    if (row >= 0) list_->tree()->scrollTo(list_->model_->index(row, 0));
+    if (row >= 0) list_->view()->scrollTo(list_->model_->index(row, 0));
 }
 
 QVariant ListItem::data(int column, int role) const {

@@ -9,7 +9,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QTreeView>
+#include <QTableView>
 #include <algorithm>
 
 namespace platform::controls {
@@ -38,43 +38,94 @@ bool operator<(const SortKey& a, const SortKey& b) {
 
 } // namespace
 
-// The widget: turns Qt's mouse, key and focus events into the list's events.
-class ListView::Tree : public QTreeView {
+// The widget: rows under a header, drawn and moved through as one list, and Qt's mouse, key and
+// focus events turned into the list's events.
+//
+// A table view under the hood, with no grid and no row header: it places a row from its number
+// alone, so a row added to a long list costs what showing that row costs. A tree view lays out
+// every row again for each row added, which a pickup adding a row a message to a list of
+// thousands would pay once a message.
+class ListView::View : public QTableView {
 public:
-    explicit Tree(ListView* owner) : owner_(owner) {}
+    explicit View(ListView* owner) : owner_(owner) {}
+
+    // Every row is as tall as one with a text, a small icon and, on a list that has them, a
+    // check box: the height follows the font and the style, never a row's content.
+    void updateRowHeight() {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.features |= QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+        if (owner_->checkboxes()) option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        option.text = QStringLiteral("Xg");
+        const int height =
+            style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, {}, this).height();
+        verticalHeader()->setMinimumSectionSize(0);
+        verticalHeader()->setDefaultSectionSize(std::max(height, 1));
+    }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
-        QTreeView::mousePressEvent(event);
+        QTableView::mousePressEvent(event);
         raiseMouseEvent(owner_, &ListView::mouseDown, mouseButtonOf(event->button()), event);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        QTreeView::mouseReleaseEvent(event);
+        QTableView::mouseReleaseEvent(event);
         raiseMouseEvent(owner_, &ListView::mouseUp, mouseButtonOf(event->button()), event);
     }
     void mouseMoveEvent(QMouseEvent* event) override {
-        QTreeView::mouseMoveEvent(event);
+        QTableView::mouseMoveEvent(event);
         raiseMouseEvent(owner_, &ListView::mouseMove, mouseButtonOf(event->buttons()), event);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
-        QTreeView::mouseDoubleClickEvent(event);
+        QTableView::mouseDoubleClickEvent(event);
         emit owner_->dblClick();
     }
     void keyPressEvent(QKeyEvent* event) override {
         const ListItem* before = owner_->rowAt(currentIndex().row());
-        QTreeView::keyPressEvent(event);
+        QTableView::keyPressEvent(event);
         ListItem* after = owner_->rowAt(currentIndex().row());
         if (after && after != before) emit owner_->itemClick(after);
     }
     void focusOutEvent(QFocusEvent* event) override {
-        QTreeView::focusOutEvent(event);
+        QTableView::focusOutEvent(event);
         emit owner_->lostFocus();
+    }
+    void changeEvent(QEvent* event) override {
+        QTableView::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            updateRowHeight();
+    }
+    // The keys move through rows, never through the cells of a row: Home and End go to the first
+    // and the last row, Left and Right scroll the columns sideways.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        const QModelIndex current = currentIndex();
+        const int rows = model()->rowCount();
+        switch (action) {
+        case MoveHome:
+        case MoveEnd:
+            if (rows == 0) return {};
+            return model()->index(action == MoveHome ? 0 : rows - 1,
+                                  current.isValid() ? current.column() : 0);
+        case MoveLeft:
+        case MoveRight: {
+            QScrollBar* across = horizontalScrollBar();
+            const int step = (action == MoveLeft) == !isRightToLeft() ? -1 : 1;
+            across->setValue(across->value() + step * across->singleStep());
+            return current;
+        }
+        case MoveNext:
+            return QTableView::moveCursor(MoveDown, modifiers);
+        case MovePrevious:
+            return QTableView::moveCursor(MoveUp, modifiers);
+        default:
+            return QTableView::moveCursor(action, modifiers);
+        }
     }
     // A row is chosen whole: bringing it into view scrolls up or down only. Qt would also scroll
     // sideways to the clicked cell, hiding the first columns of a wide list.
     void scrollTo(const QModelIndex& index, ScrollHint hint) override {
         const int across = horizontalScrollBar()->value();
-        QTreeView::scrollTo(index, hint);
+        QTableView::scrollTo(index, hint);
         horizontalScrollBar()->setValue(across);
     }
 
@@ -83,19 +134,25 @@ private:
 };
 
 ListView::ListView(ControlCollection& owner, const QString& name, int index)
-    : Control(owner, name, index, new Tree(this)), model_(new Model(this)),
-      tree_(static_cast<Tree*>(widget())) {
-    tree_->setModel(model_);
-    tree_->setRootIsDecorated(false);
-    tree_->setItemsExpandable(false);
-    tree_->setUniformRowHeights(true);
-    tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tree_->setSelectionMode(QAbstractItemView::SingleSelection);
-    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tree_->setAllColumnsShowFocus(true);
-    tree_->setSortingEnabled(false);
-    tree_->viewport()->setMouseTracking(true);
-    QHeaderView* header = tree_->header();
+    : Control(owner, name, index, new View(this)), model_(new Model(this)),
+      view_(static_cast<View*>(widget())) {
+    view_->setModel(model_);
+    view_->setShowGrid(false);
+    view_->setWordWrap(false);
+    view_->setTabKeyNavigation(false);
+    view_->setCornerButtonEnabled(false);
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->updateRowHeight();
+    view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setSortingEnabled(false);
+    view_->viewport()->setMouseTracking(true);
+    QHeaderView* header = view_->horizontalHeader();
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setHighlightSections(false);
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(0);
     header->setSectionsClickable(true);
@@ -103,7 +160,7 @@ ListView::ListView(ControlCollection& owner, const QString& name, int index)
     header->setSectionsMovable(false);
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int logical) { emit columnClick(logical + 1); });
-    connect(tree_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    connect(view_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (ListItem* row = rowAt(index.row())) emit itemClick(row);
     });
 }
@@ -112,8 +169,12 @@ ListView::~ListView() {
     qDeleteAll(held_);
 }
 
-QTreeView* ListView::tree() const {
-    return tree_;
+QTableView* ListView::view() const {
+    return view_;
+}
+
+void ListView::watchCellQueries(std::function<void(int row)> watch) {
+    model_->setWatch(std::move(watch));
 }
 
 // ---- columns
@@ -134,17 +195,17 @@ QString ListView::columnHeader(int column) const {
 
 int ListView::columnWidth(int column) const {
     if (column < 1 || column > columnCount()) return 0;
-    return pixelsToTwips(tree_->header()->sectionSize(column - 1));
+    return pixelsToTwips(view_->horizontalHeader()->sectionSize(column - 1));
 }
 
 void ListView::setColumnWidth(int column, int widthTwips) {
     if (column < 1 || column > columnCount()) return;
-    tree_->header()->resizeSection(column - 1, twipsToPixels(std::max(widthTwips, 0)));
+    view_->horizontalHeader()->resizeSection(column - 1, twipsToPixels(std::max(widthTwips, 0)));
 }
 
 int ListView::columnLeft(int column) const {
     if (column < 1 || column > columnCount()) return 0;
-    return pixelsToTwips(tree_->header()->sectionViewportPosition(column - 1));
+    return pixelsToTwips(view_->horizontalHeader()->sectionViewportPosition(column - 1));
 }
 
 int ListView::columnIcon(int column) const {
@@ -167,13 +228,14 @@ void ListView::setColumnHeaderIcons(const ImageList* images) {
 
 void ListView::setCheckboxes(bool on) {
     checkboxes_ = on;
+    view_->updateRowHeight();
     for (ListItem* row : model_->rows())
         if (!on) row->checked_ = false;
     if (count() > 0) model_->rowsChanged(0, count() - 1);
 }
 
 void ListView::setMultiSelect(bool on) {
-    tree_->setSelectionMode(on ? QAbstractItemView::ExtendedSelection
+    view_->setSelectionMode(on ? QAbstractItemView::ExtendedSelection
                                : QAbstractItemView::SingleSelection);
 }
 
@@ -339,7 +401,7 @@ void ListView::rowChanged(const ListItem* item) {
 }
 
 void ListView::rearrange(const std::function<void(QList<ListItem*>& rows)>& change) {
-    QItemSelectionModel& selection = *tree_->selectionModel();
+    QItemSelectionModel& selection = *view_->selectionModel();
     const QList<ListItem*>& rows = model_->rows();
     for (const QItemSelectionRange& range : selection.selection())
         for (int row = range.top(); row <= range.bottom(); ++row)
@@ -364,17 +426,17 @@ void ListView::rearrange(const std::function<void(QList<ListItem*>& rows)>& chan
         selection.select(kept, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     // The focus back without scrolling to it: the rows moved, the view did not.
     if (const int at = rowOf(current); at >= 0) {
-        const bool scrolls = tree_->hasAutoScroll();
-        tree_->setAutoScroll(false);
+        const bool scrolls = view_->hasAutoScroll();
+        view_->setAutoScroll(false);
         selection.setCurrentIndex(model_->index(at, 0), QItemSelectionModel::NoUpdate);
-        tree_->setAutoScroll(scrolls);
+        view_->setAutoScroll(scrolls);
     }
 }
 
 // ---- selection
 
 ListItem* ListView::selectedItem() const {
-    const QItemSelectionModel& selection = *tree_->selectionModel();
+    const QItemSelectionModel& selection = *view_->selectionModel();
     const QModelIndex current = selection.currentIndex();
     if (current.isValid() && selection.isSelected(current.siblingAtColumn(0)))
         return rowAt(current.row());
@@ -385,7 +447,7 @@ ListItem* ListView::selectedItem() const {
 }
 
 void ListView::setSelectedItem(ListItem* row) {
-    QItemSelectionModel& selection = *tree_->selectionModel();
+    QItemSelectionModel& selection = *view_->selectionModel();
     if (!row) {
         selection.clear();
         return;
@@ -398,7 +460,7 @@ void ListView::setSelectedItem(ListItem* row) {
 
 QList<ListItem*> ListView::selectedItems() const {
     QList<int> rows;
-    for (const QItemSelectionRange& range : tree_->selectionModel()->selection())
+    for (const QItemSelectionRange& range : view_->selectionModel()->selection())
         for (int row = range.top(); row <= range.bottom(); ++row)
             rows.append(row);
     std::sort(rows.begin(), rows.end());
@@ -425,7 +487,7 @@ void ListView::setItemsSelected(const QList<ListItem*>& items, bool on) {
         i = last;
     }
     if (runs.isEmpty()) return;
-    tree_->selectionModel()->select(
+    view_->selectionModel()->select(
         runs, (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
                   QItemSelectionModel::Rows);
 }

@@ -4,7 +4,8 @@
 // and a report icon. Every row has a tag as well. Rows are numbered from 1 in the order shown;
 // a ListItem stays the same row while the list is sorted or other rows come and go.
 //
-// The rows live in an item model under a tree view, so a list of 100,000 rows fills, sorts and
+// The rows live in an item model under a view that places a row by its number, so a row added
+// costs the same however long the list is, and a list of 100,000 rows fills, sorts and
 // empties in one step of the model each time; a row keeps its texts in one block (RowTexts.h),
 // row and block in memory of the list's own (RowMemory.h), and a sort reads each row's key once.
 //
@@ -34,7 +35,7 @@
 #include <new>
 #include <span>
 
-class QTreeView;
+class QTableView;
 
 namespace platform::controls {
 
@@ -214,7 +215,12 @@ public:
 
     const ImageList* smallIcons() const { return smallIcons_; }
     // The view, whose model holds the rows in the order shown (row n - 1 is item(n)).
-    QTreeView* tree() const;
+    QTableView* view() const;
+    // From now on, `watch` is told the row (from 0) of every cell the view asks about (its
+    // texts, icons, colour or flags), until an empty one takes its place: which rows the work
+    // of showing the list touches, something that should follow the rows in sight, not the
+    // number of rows the list holds.
+    void watchCellQueries(std::function<void(int row)> watch);
 
 signals:
     void itemClick(platform::controls::ListItem* item);
@@ -226,7 +232,7 @@ signals:
     void lostFocus();
 
 private:
-    class Tree;
+    class View;
     class Model;
     friend class ListItem;
     ListItem* newRow();
@@ -243,7 +249,7 @@ private:
     void rowChanged(const ListItem* item);
 
     Model* model_;
-    Tree* tree_;
+    View* view_;
     const ImageList* smallIcons_ = nullptr;
     const ImageList* headerIcons_ = nullptr;
     QList<int> headerIconNumbers_;

@@ -15,11 +15,13 @@ int ListView::Model::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ListView::Model::data(const QModelIndex& index, int role) const {
+    if (watch_) watch_(index.row());
     if (!index.isValid() || index.row() >= rows_.size()) return {};
     return rows_[index.row()]->data(index.column(), role);
 }
 
 Qt::ItemFlags ListView::Model::flags(const QModelIndex& index) const {
+    if (watch_) watch_(index.row());
     if (!index.isValid() || index.row() >= rows_.size()) return Qt::NoItemFlags;
     return rows_[index.row()]->flags();
 }

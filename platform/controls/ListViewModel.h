@@ -40,12 +40,16 @@ public:
     // Where the rows' texts live; it goes after the rows.
     RowMemory& memory() { return memory_; }
 
+    // Told the row of every call of data() and flags() (ListView::watchCellQueries).
+    void setWatch(std::function<void(int row)> watch) { watch_ = std::move(watch); }
+
 private:
     RowMemory memory_;
     QList<ListItem*> rows_;
     int counted_ = 0; // the rows before this one hold their right place
     QStringList headers_;
     QList<QIcon> headerIcons_;
+    std::function<void(int row)> watch_;
 };
 
 } // namespace platform::controls

@@ -7,8 +7,8 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTest>
-#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace platform::controls;
@@ -45,10 +45,10 @@ public:
     }
 
     QModelIndex indexOf(const ListItem* item) const {
-        return List.tree()->model()->index(item->index() - 1, 0);
+        return List.view()->model()->index(item->index() - 1, 0);
     }
     QPoint centreOf(ListItem* item) const {
-        return List.tree()->visualRect(indexOf(item)).center();
+        return List.view()->visualRect(indexOf(item)).center();
     }
 };
 
@@ -101,7 +101,7 @@ TEST(ListView, ColumnWidthsAreInTwipsAndZeroHidesAColumn) {
     EXPECT_GT(w.List.columnWidth(3), 0);
     w.List.setColumnWidth(3, 0);
     EXPECT_EQ(w.List.columnWidth(3), 0);
-    EXPECT_FALSE(w.List.tree()->header()->stretchLastSection());
+    EXPECT_FALSE(w.List.view()->horizontalHeader()->stretchLastSection());
 }
 
 TEST(ListView, SortsAsTextWithLetterCaseIgnored) {
@@ -146,10 +146,10 @@ TEST(ListView, CodeSelectsSilentlyAndTheUserRaisesItemClick) {
     w.List.setSelectedItem(nullptr);
     EXPECT_EQ(w.List.selectedItem(), nullptr);
 
-    QTest::mouseClick(w.List.tree()->viewport(), Qt::LeftButton, {}, w.centreOf(first));
+    QTest::mouseClick(w.List.view()->viewport(), Qt::LeftButton, {}, w.centreOf(first));
     EXPECT_EQ(clicked, QList<ListItem*>({first}));
     EXPECT_EQ(w.List.selectedItem(), first);
-    QTest::keyClick(w.List.tree(), Qt::Key_Down);
+    QTest::keyClick(w.List.view(), Qt::Key_Down);
     EXPECT_EQ(clicked, QList<ListItem*>({first, second}));
     EXPECT_EQ(w.List.selectedItem(), second);
 }
@@ -162,7 +162,7 @@ TEST(ListView, AClickOnAWideRowScrollsItIntoViewUpOrDownOnly) {
     w.List.item(40)->setSubItem(3, QStringLiteral("a summary far to the right"));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QTreeView* tree = w.List.tree();
+    QTableView* tree = w.List.view();
     ASSERT_GT(tree->horizontalScrollBar()->maximum(), 0);
 
     // The user clicks the wide column's cell of a row, then goes down to the last row.
@@ -195,7 +195,7 @@ TEST(ListView, AHeaderClickIsReportedAndSortsNothing) {
     QSignalSpy columns(&w.List, &ListView::columnClick);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QHeaderView* header = w.List.tree()->header();
+    QHeaderView* header = w.List.view()->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
     ASSERT_EQ(columns.count(), 1);
@@ -212,14 +212,14 @@ TEST(ListView, MouseEventsComeInTwipsWithTheirButton) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const QPoint at = w.centreOf(row);
-    QTest::mouseClick(w.List.tree()->viewport(), Qt::RightButton, Qt::ShiftModifier, at);
+    QTest::mouseClick(w.List.view()->viewport(), Qt::RightButton, Qt::ShiftModifier, at);
     ASSERT_EQ(downs.count(), 1);
     EXPECT_EQ(downs[0][0].toInt(), 2);
     EXPECT_EQ(downs[0][1].toInt(), vbShiftMask);
     EXPECT_EQ(downs[0][2].toDouble(), platform::pixelsToTwips(at.x()));
     EXPECT_EQ(downs[0][3].toDouble(), platform::pixelsToTwips(at.y()));
     EXPECT_EQ(ups.count(), 1);
-    QTest::mouseDClick(w.List.tree()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(w.List.view()->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(doubles.count(), 1);
 }
 
@@ -303,7 +303,7 @@ TEST(ListView, RowsRemovedTogetherLeaveTheOthersInOrderWithTheirSelection) {
         rows.append(w.row(QStringLiteral("r%1").arg(i)));
     for (int i : {1, 2, 3, 5, 7})
         rows[i - 1]->setSelected(true);
-    w.List.tree()->selectionModel()->setCurrentIndex(w.indexOf(rows[4]),
+    w.List.view()->selectionModel()->setCurrentIndex(w.indexOf(rows[4]),
                                                      QItemSelectionModel::NoUpdate);
 
     w.List.remove(QList<ListItem*>{rows[1], rows[5], rows[7]});
@@ -317,13 +317,13 @@ TEST(ListView, RowsRemovedTogetherLeaveTheOthersInOrderWithTheirSelection) {
 
     w.List.remove(QList<ListItem*>{rows[4]});
     EXPECT_EQ(w.texts(), QStringList({"r1", "r3", "r4", "r7"}));
-    EXPECT_FALSE(w.List.tree()->currentIndex().isValid()) << "no neighbour takes a removed focus";
+    EXPECT_FALSE(w.List.view()->currentIndex().isValid()) << "no neighbour takes a removed focus";
 }
 
 TEST(ListView, ATextSetAgainOrClearedIsShownAsItIsNow) {
     ListWindow w;
     ListItem* row = w.row("first", "to");
-    QSignalSpy changed(w.List.tree()->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy changed(w.List.view()->model(), &QAbstractItemModel::dataChanged);
     row->setSubItem(1, "to");
     EXPECT_EQ(changed.count(), 0) << "an unchanged text raises nothing";
     row->setSubItem(1, "other");
@@ -355,7 +355,7 @@ TEST(ListView, RowsKeepTextsOfAnyAlphabetAndLength) {
     EXPECT_EQ(row->subItem(1), "");
     EXPECT_EQ(row->subItemTag(2), "");
     EXPECT_EQ(row->text(), QString::fromUtf8("caf\xc3\xa9"));
-    EXPECT_EQ(w.List.tree()->model()->data(w.indexOf(row)).toString(), row->text());
+    EXPECT_EQ(w.List.view()->model()->data(w.indexOf(row)).toString(), row->text());
 
     // Lengths on each side of the widths a row's table of texts takes.
     for (const qsizetype length : {255, 256, 65535, 65536}) {
@@ -400,7 +400,7 @@ TEST(ListView, ARowGivenAllItsValuesAtOnceHoldsWhatTheSettersGive) {
 TEST(ListView, RowsHeldBackAreShownInOneStep) {
     ListWindow w;
     w.row("first");
-    QSignalSpy inserted(w.List.tree()->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy inserted(w.List.view()->model(), &QAbstractItemModel::rowsInserted);
     w.List.beginAdd();
     ListItem* held = w.List.add("second");
     w.List.addRows(2, [](ListItem& row, int i) { row.setText(QStringLiteral("more %1").arg(i)); });
@@ -413,7 +413,7 @@ TEST(ListView, RowsHeldBackAreShownInOneStep) {
 
     // Many rows joining a sorted list are sorted with it once.
     w.List.setSorted(true);
-    QSignalSpy reset(w.List.tree()->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy reset(w.List.view()->model(), &QAbstractItemModel::modelReset);
     w.List.addRows(8, [](ListItem& row, int i) { row.setText(QStringLiteral("a%1").arg(7 - i)); });
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(w.List.item(1)->text(), "a0");
@@ -426,7 +426,7 @@ TEST(ListView, ManyRowsChangeAndSelectInOneStep) {
     QList<ListItem*> rows;
     for (int i = 1; i <= 6; ++i)
         rows.append(w.row(QStringLiteral("r%1").arg(i)));
-    QSignalSpy changed(w.List.tree()->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy changed(w.List.view()->model(), &QAbstractItemModel::dataChanged);
     w.List.changeRows({rows[1], rows[4]}, [](ListItem& row) {
         row.setText(row.text() + " marked");
         row.setForeColor(Qt::gray);
@@ -451,7 +451,7 @@ TEST(ListView, SortingKeepsEachRowsSelectionAndTheFocus) {
         rows.append(w.row(text));
     rows[0]->setSelected(true);
     rows[3]->setSelected(true);
-    w.List.tree()->selectionModel()->setCurrentIndex(w.indexOf(rows[3]),
+    w.List.view()->selectionModel()->setCurrentIndex(w.indexOf(rows[3]),
                                                      QItemSelectionModel::NoUpdate);
     w.List.setSorted(true);
     EXPECT_EQ(w.texts(), QStringList({"a", "b", "c", "d", "e"}));
@@ -467,15 +467,15 @@ TEST(ListView, TheUserTicksACheckBoxAndHeaderIconsShow) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QStyleOptionViewItem option;
-    option.initFrom(w.List.tree());
-    option.rect = w.List.tree()->visualRect(w.indexOf(row));
+    option.initFrom(w.List.view());
+    option.rect = w.List.view()->visualRect(w.indexOf(row));
     option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box = w.List.tree()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
-                                                             &option, w.List.tree());
-    QTest::mouseClick(w.List.tree()->viewport(), Qt::LeftButton, {}, box.center());
+    const QRect box = w.List.view()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
+                                                             &option, w.List.view());
+    QTest::mouseClick(w.List.view()->viewport(), Qt::LeftButton, {}, box.center());
     EXPECT_TRUE(row->checked());
     row->setChecked(false);
-    EXPECT_EQ(w.List.tree()->model()->data(w.indexOf(row), Qt::CheckStateRole).toInt(),
+    EXPECT_EQ(w.List.view()->model()->data(w.indexOf(row), Qt::CheckStateRole).toInt(),
               Qt::Unchecked);
 
     ImageList headerIcons;
@@ -483,7 +483,7 @@ TEST(ListView, TheUserTicksACheckBoxAndHeaderIconsShow) {
     w.List.setColumnHeaderIcons(&headerIcons);
     w.List.setColumnIcon(2, 1);
     EXPECT_EQ(w.List.columnIcon(2), 1);
-    EXPECT_FALSE(w.List.tree()
+    EXPECT_FALSE(w.List.view()
                      ->model()
                      ->headerData(1, Qt::Horizontal, Qt::DecorationRole)
                      .value<QIcon>()

@@ -16,8 +16,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
-#include <QTreeView>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -154,7 +154,7 @@ TEST_F(HostileMailPreviewOnWindow, ASubjectOfAMillionCharactersOnScreenSlowsNoSe
     ASSERT_EQ(smallRow->tag(), small);
     // The row keeps the whole subject; its cell shows the start of it.
     EXPECT_EQ(w.ListView2.item(2)->subItem(4), QString::fromLatin1(subject));
-    QTreeView* tree = w.ListView2.tree();
+    QTableView* tree = w.ListView2.view();
     const QString shown = tree->model()->index(1, 4).data().toString();
     EXPECT_TRUE(subject.startsWith(shown.toLatin1()));
     EXPECT_GE(shown.size(), 1000);

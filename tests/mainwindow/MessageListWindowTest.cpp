@@ -9,7 +9,7 @@
 
 #include <QDir>
 #include <QSignalSpy>
-#include <QTreeView>
+#include <QTableView>
 
 using namespace testing_support;
 using platform::controls::ListItem;
@@ -270,7 +270,7 @@ TEST_F(MessageListFillInWindow, ARowAddedToASortedListOf100000LandsInItsPlaceWit
     w.ListView2.setSorted(true);
     ASSERT_EQ(w.ListView2.item(1)->tag(), "m99999");
 
-    const QAbstractItemModel* model = w.ListView2.tree()->model();
+    const QAbstractItemModel* model = w.ListView2.view()->model();
     QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
     QSignalSpy reset(model, &QAbstractItemModel::modelReset);
     QSignalSpy moved(model, &QAbstractItemModel::layoutChanged);
