@@ -152,6 +152,7 @@ void OpenComposer(mainwindow::frmPrefsForwards& main, const QString& mode) {
 
     w.show();
     w.raise();
+    w.activateWindow();
     // The attachments first: the page finds its pictures among them as it loads. The page
     // last: a page too large to edit in full is told over a composer already filled in.
     takeAttachments(w, *source, take);

@@ -179,8 +179,9 @@ private:
     SaveOutcome StoreMessage(int folderCode);
     // Adds a file to the attachment box and its path beside it.
     void AddAttachment(const QString& path);
-    // Loads the page `path` into the editor; one too large to edit in full is told to the user,
-    // since only the part the editor keeps is saved and sent.
+    // Loads the page `path` into the editor, the focus where the user writes first; one too
+    // large to edit in full is told to the user, since only the part the editor keeps is saved
+    // and sent.
     void LoadPage(const QString& path);
     // Tells the user when the page last loaded could not be edited in full, while the window is
     // on screen: a page that comes after the window was left is not what was saved or sent.
@@ -212,6 +213,8 @@ private:
     ComposerLayout layout_;
     // The page copy being edited (program folder, temp<N>.htm).
     QString workingCopy_;
+    // The close question is open.
+    bool askingToSave_ = false;
 };
 
 } // namespace composer

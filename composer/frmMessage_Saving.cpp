@@ -101,8 +101,12 @@ void frmMessage::mnuSaveDrafts_Click() {
 
 bool frmMessage::OfferToSave() {
     if (!bChanged) return true;
+    // One question at a time: a second close while it is open waits for its answer.
+    if (askingToSave_) return false;
+    askingToSave_ = true;
     const int answer = platform::dialogs().messageBox(kSaveQuestion, platform::vbQuestion |
                                                                          platform::vbYesNoCancel);
+    askingToSave_ = false;
     if (answer == platform::vbCancel) return false;
     if (answer == platform::vbYes && !SaveMessage(5)) return false;
     bChanged = false;
@@ -164,6 +168,13 @@ void frmMessage::UseWorkingCopy(const QString& path) {
 void frmMessage::LoadPage(const QString& path) {
     ShowPageComing(true);
     DHTMLEdit1.loadDocument(path);
+    // What the user types at once goes into the message: into the body, where it goes above
+    // the page while the page comes, when the recipients are there; into To when they are not.
+    // The first box of the tab order is the font box, where typing would be lost.
+    if (txtTo.text().isEmpty())
+        txtTo.setFocus();
+    else
+        DHTMLEdit1.widget()->setFocus();
 }
 
 void frmMessage::TellIfShortened() {

@@ -27,12 +27,13 @@ struct Limits {
     int maxRun;
     bool breakRuns; // else a run past maxRun is cut
     PageLayoutCost::Figures figures;
+    bool splitTables; // a long table of one column is laid out as several
 };
 
 constexpr Limits kShown{PageBounds::kMaxLayoutWork, PageBounds::kMaxRun, true,
-                        PageLayoutCost::Figures::Cautious};
+                        PageLayoutCost::Figures::Cautious, false};
 constexpr Limits kEdited{EditBounds::kMaxLayoutWork, EditBounds::kMaxRun, false,
-                         PageLayoutCost::Figures::Measured};
+                         PageLayoutCost::Figures::Measured, true};
 
 // Each cell of a grid that a span makes costs as much as an element: the engine makes a cell
 // for every place of the grid.
@@ -131,8 +132,63 @@ private:
             return spendOnText(node);
         }
         if (node->type != XML_ELEMENT_NODE) return true;
+        if (limits_.splitTables && isElementNamed(node, "table")) splitLongTable(node);
         const qint64 cells = clampSpans(node);
         return spend(node, cost_.enter(node) + kSpannedCell * (cells - 1));
+    }
+
+    // The engine lays a table out whole, in one step of the window's thread, however long: a
+    // long table of one column (a newsletter's stories) is cut into tables of kRowsPerTable
+    // rows, which show the same and are laid out one by one.
+    void splitLongTable(xmlNode* table) {
+        xmlNode* rowsIn = rowsOf(table);
+        QList<xmlNode*> rows;
+        for (xmlNode* child = rowsIn->children; child; child = child->next) {
+            if (child->type != XML_ELEMENT_NODE) continue;
+            if (!oneCellRow(child)) return;
+            rows.append(child);
+        }
+        xmlNode* last = table;
+        for (qsizetype first = EditBounds::kRowsPerTable; first < rows.size();
+             first += EditBounds::kRowsPerTable) {
+            xmlNode* next = xmlDocCopyNode(table, doc_, 2); // the element and its attributes
+            xmlNode* into = next;
+            if (rowsIn != table) into = xmlAddChild(next, xmlDocCopyNode(rowsIn, doc_, 2));
+            const qsizetype end = qMin(rows.size(), first + EditBounds::kRowsPerTable);
+            for (qsizetype i = first; i < end; ++i) {
+                xmlUnlinkNode(rows[i]);
+                xmlAddChild(into, rows[i]);
+            }
+            last = xmlAddNextSibling(last, next);
+            changed_ = true;
+        }
+    }
+
+    // The element that holds a table's rows: its body when that is all it holds, else itself.
+    static xmlNode* rowsOf(xmlNode* table) {
+        xmlNode* only = nullptr;
+        for (xmlNode* child = table->children; child; child = child->next) {
+            if (child->type != XML_ELEMENT_NODE) continue;
+            if (only) return table;
+            only = child;
+        }
+        return only && isElementNamed(only, "tbody") ? only : table;
+    }
+
+    // A row of one cell that spans nothing.
+    static bool oneCellRow(const xmlNode* row) {
+        if (!isElementNamed(row, "tr")) return false;
+        int cells = 0;
+        for (const xmlNode* cell = row->children; cell; cell = cell->next) {
+            if (cell->type != XML_ELEMENT_NODE) continue;
+            if (!isElementNamed(cell, "td") && !isElementNamed(cell, "th")) return false;
+            const QString columns = attributeOf(cell, "colspan").trimmed();
+            const QString rows = attributeOf(cell, "rowspan").trimmed();
+            if ((!columns.isEmpty() && columns != u"1") || (!rows.isEmpty() && rows != u"1"))
+                return false;
+            ++cells;
+        }
+        return cells == 1;
     }
 
     // Clamps the spans of a table cell as browsers do; the cells of the grid it covers.
@@ -460,12 +516,16 @@ EditablePage boundedPageToEdit(const QString& html, qint64 maxWork) {
 EditablePage plainPageToEdit(const QString& html, qsizetype maxChars) {
     initialiseParser();
     const QByteArray utf8 = html.left(PageBounds::kMaxChars).toUtf8();
-    QString text = htmlVisibleText(utf8).left(maxChars);
+    return {pageOfText(htmlVisibleText(utf8).left(maxChars)), true};
+}
+
+QString pageOfText(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
     QString page = QStringLiteral("<html><body>");
     for (const QString& line : text.split(u'\n'))
         page += QStringLiteral("<p>") + line.toHtmlEscaped() + QStringLiteral("</p>");
-    return {page + QStringLiteral("</body></html>"), true};
+    return page + QStringLiteral("</body></html>");
 }
 
 } // namespace platform

@@ -44,6 +44,8 @@ struct EditBounds {
     static constexpr qint64 kMaxLayoutWork = 4 * PageBounds::kMaxLayoutWork;
     // The plain text kept of a page that could not be laid out in time in any other form.
     static constexpr qsizetype kMaxPlainChars = 16'000;
+    // The rows of one table of one column laid out in one step.
+    static constexpr int kRowsPerTable = 20;
 };
 
 // The text of the note at the end of a page that was shortened.
@@ -64,5 +66,8 @@ EditablePage boundedPageToEdit(const QString& html, qint64 maxWork = EditBounds:
 // The last resort for the editor: the page's visible text, at most `maxChars` of it, as a page
 // of plain paragraphs; always `shortened`.
 EditablePage plainPageToEdit(const QString& html, qsizetype maxChars = EditBounds::kMaxPlainChars);
+
+// Plain text as a page of paragraphs, one a line (ended by CR LF, LF or CR).
+QString pageOfText(QString text);
 
 } // namespace platform

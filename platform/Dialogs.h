@@ -88,6 +88,11 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
+    // True while a box of this service is open, whichever window asked for it: what would come
+    // into a window meanwhile (a page laid out, a paste) waits until the box is answered, so the
+    // user meets one box at a time and answers it about what they saw when it opened.
+    bool boxOpen() const { return open_ > 0; }
+
     // Shows `text` modally and returns the button chosen (an MsgBoxResult). An empty title
     // means the program title. Escape or closing the box answers Cancel where there is one,
     // else the default button.
@@ -114,6 +119,23 @@ public:
     virtual std::optional<int> colour(int initial) = 0;
     // A font, starting from `initial`, or nullopt when cancelled.
     virtual std::optional<FontChoice> font(const FontChoice& initial) = 0;
+
+protected:
+    // Counts a box as open for as long as it lives: each implementation holds one while a box
+    // waits for its answer.
+    class OpenBox {
+    public:
+        explicit OpenBox(Dialogs& dialogs) : dialogs_(dialogs) { ++dialogs_.open_; }
+        ~OpenBox() { --dialogs_.open_; }
+        OpenBox(const OpenBox&) = delete;
+        OpenBox& operator=(const OpenBox&) = delete;
+
+    private:
+        Dialogs& dialogs_;
+    };
+
+private:
+    int open_ = 0;
 };
 
 inline Dialogs& dialogs() {

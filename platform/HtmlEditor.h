@@ -23,7 +23,12 @@
 // - SetForeColor takes the colour as "#RRGGBB" text.
 //
 // Paste puts HTML in once it is laid out as a loaded page is (loadDocument), from the event
-// loop; plain text at once.
+// loop; plain text at once, unless too long to lay out at once: then as a page of its lines.
+//
+// Landing. A page or a paste laid out while a box is open (one of the dialogs service, or any
+// other modal window) waits until no box is: the user answers a box about what they saw when it
+// opened, and a box that tells of a shortened page or paste comes after it, alone. Meanwhile the
+// editor is as while the page is laid out.
 //
 // Prompts. FindText (any option) asks for the text through the dialogs service's input box and
 // selects its next occurrence after the selection, searching on from the top. Font with option

@@ -73,6 +73,7 @@ QString askText(const QString& prompt, const QString& title, QLineEdit::EchoMode
 class QtDialogs : public Dialogs {
 public:
     int messageBox(const QString& text, int style, const QString& title) override {
+        const OpenBox open(*this);
         QMessageBox box(iconFor(style), titleOr(title), text, QMessageBox::NoButton);
         box.setTextFormat(Qt::PlainText); // a text with "<" is shown as it stands
         if (style & vbSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -96,30 +97,36 @@ public:
 
     QString inputBox(const QString& prompt, const QString& title,
                      const QString& defaultText) override {
+        const OpenBox open(*this);
         return askText(prompt, title, QLineEdit::Normal, defaultText);
     }
 
     QString passwordBox(const QString& prompt, const QString& title) override {
+        const OpenBox open(*this);
         return askText(prompt, title, QLineEdit::Password, {});
     }
 
     QString openFileName(const QString& title, const QString& startPath,
                          const QString& filter) override {
+        const OpenBox open(*this);
         return QFileDialog::getOpenFileName(nullptr, titleOr(title), startPath, filter);
     }
 
     QString saveFileName(const QString& title, const QString& startPath,
                          const QString& filter) override {
+        const OpenBox open(*this);
         // The caller asks before replacing a file, in the program's own words.
         return QFileDialog::getSaveFileName(nullptr, titleOr(title), startPath, filter, nullptr,
                                             QFileDialog::DontConfirmOverwrite);
     }
 
     QString folderName(const QString& title, const QString& startFolder) override {
+        const OpenBox open(*this);
         return QFileDialog::getExistingDirectory(nullptr, titleOr(title), startFolder);
     }
 
     std::optional<int> colour(int initial) override {
+        const OpenBox open(*this);
         const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
         const QColor chosen = QColorDialog::getColor(start);
         if (!chosen.isValid()) return std::nullopt;
@@ -127,6 +134,7 @@ public:
     }
 
     std::optional<FontChoice> font(const FontChoice& initial) override {
+        const OpenBox open(*this);
         QFont start(initial.family);
         if (initial.pointSize > 0) start.setPointSizeF(initial.pointSize);
         start.setBold(initial.bold);

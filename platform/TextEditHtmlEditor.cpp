@@ -37,6 +37,12 @@ constexpr QTextOption::Flags kDetailMarks =
 const QString kPageComing =
     QStringLiteral("The message is still being loaded. What you write meanwhile goes above it.");
 
+// The longest text pasted at once: laying out more would hold the window.
+constexpr qsizetype kTextPastedAtOnce = 10'000;
+
+// How often what waits under a box looks whether the box was answered.
+constexpr int kLandingLookMs = 50;
+
 // A page names few pictures; one that names more gets blanks for the rest.
 constexpr int kMaxPictureNames = 10'000;
 
@@ -77,12 +83,15 @@ protected:
         event->accept();
     }
 
-    // A pasted page is laid out as a loaded one is, away from the window's thread.
+    // A pasted page is laid out as a loaded one is, away from the window's thread, and so is
+    // a text too long to lay out at once.
     void insertFromMimeData(const QMimeData* source) override {
-        if (editor_ && source && source->hasHtml() && !isReadOnly())
-            editor_->pasteLater(source->html());
-        else
-            QTextEdit::insertFromMimeData(source);
+        if (editor_ && source && !isReadOnly()) {
+            if (source->hasHtml()) return editor_->pasteLater(source->html());
+            if (source->hasText() && source->text().size() > kTextPastedAtOnce)
+                return editor_->pasteLater(pageOfText(source->text()));
+        }
+        QTextEdit::insertFromMimeData(source);
     }
 
 private:
@@ -99,6 +108,9 @@ TextEditHtmlEditor::TextEditHtmlEditor(QWidget* parent)
     connect(edit_, &QTextEdit::undoAvailable, this, changed);
     connect(edit_, &QTextEdit::redoAvailable, this, changed);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, changed);
+    landingTimer_.setSingleShot(true);
+    landingTimer_.setInterval(kLandingLookMs);
+    connect(&landingTimer_, &QTimer::timeout, this, [this] { landWaiting(); });
 }
 
 TextEditHtmlEditor::~TextEditHtmlEditor() {
@@ -146,9 +158,15 @@ void TextEditHtmlEditor::loadDocument(const QString& path) {
 }
 
 void TextEditHtmlEditor::arrived(std::unique_ptr<EditorDocument> document, bool shortened) {
-    if (pastes_.empty()) return show(std::move(document), shortened);
     arrived_ = std::move(document);
     arrivedShortened_ = shortened;
+    landWaiting();
+}
+
+// A box open anywhere (the program's own or another modal window) is about what the user saw
+// when it opened: nothing comes into the editor under it, and it is told of in its turn.
+bool TextEditHtmlEditor::mayLand() const {
+    return !dialogs().boxOpen() && !QApplication::activeModalWidget();
 }
 
 void TextEditHtmlEditor::show(std::unique_ptr<EditorDocument> document, bool shortened) {
@@ -208,12 +226,12 @@ void TextEditHtmlEditor::pasteLater(const QString& html) {
                          [this, pasted](std::unique_ptr<EditorDocument> document, bool shortened) {
                              pasted->document = std::move(document);
                              pasted->shortened = shortened;
-                             landPastes();
+                             landWaiting();
                          });
 }
 
-void TextEditHtmlEditor::landPastes() {
-    while (edit_ && !pastes_.empty() && pastes_.front()->document) {
+void TextEditHtmlEditor::landWaiting() {
+    while (edit_ && mayLand() && !pastes_.empty() && pastes_.front()->document) {
         const std::unique_ptr<Paste> paste = std::move(pastes_.front());
         pastes_.pop_front();
         // The place alone: what was typed there since moved the mark's anchor past it.
@@ -232,7 +250,11 @@ void TextEditHtmlEditor::landPastes() {
                                                 "pasted."),
                                  vbExclamation);
     }
-    if (pastes_.empty() && arrived_) show(std::move(arrived_), arrivedShortened_);
+    if (edit_ && mayLand() && pastes_.empty() && arrived_)
+        return show(std::move(arrived_), arrivedShortened_);
+    const bool waiting = arrived_ || (!pastes_.empty() && pastes_.front()->document);
+    // Under a box, what is laid out looks again soon: the box's own event loop runs the timer.
+    if (edit_ && waiting && !mayLand() && !landingTimer_.isActive()) landingTimer_.start();
 }
 
 void TextEditHtmlEditor::dropPastes() {

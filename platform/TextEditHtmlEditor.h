@@ -17,6 +17,7 @@
 
 #include <QPointer>
 #include <QTextCursor>
+#include <QTimer>
 #include <deque>
 
 class QTextEdit;
@@ -62,13 +63,16 @@ private:
     EditorPageRequest requestFor(const QString& html) const;
     // The loaded page is laid out; it goes in once no paste is on the way.
     void arrived(std::unique_ptr<EditorDocument> document, bool shortened);
+    // Whether what is laid out may come into the document now: not while a box is open.
+    bool mayLand() const;
     void show(std::unique_ptr<EditorDocument> document, bool shortened);
     // Puts what was written while the page was laid out above it.
     void putWrittenAbove(QTextDocument& page);
     // Puts the page `html` at the caret once laid out; one too large is told to the user.
     void pasteLater(const QString& html);
-    // Puts in the pastes laid out, in the order they were made.
-    void landPastes();
+    // Puts in the pastes laid out, in the order they were made, then the page laid out once no
+    // paste is before it; under a box, looks again once it may.
+    void landWaiting();
     void dropPastes();
     // The editor's document as HTML or as text, with the pastes on the way at their places.
     QString writtenHtml() const;
@@ -91,6 +95,7 @@ private:
     std::unique_ptr<EditorDocument> arrived_; // laid out, waiting for the pastes before it
     bool arrivedShortened_ = false;
     bool displayChangePending_ = false;
+    QTimer landingTimer_;
 };
 
 } // namespace platform

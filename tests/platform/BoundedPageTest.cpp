@@ -172,3 +172,51 @@ TEST(BoundedPage, ThePlainFormKeepsTheTextAsParagraphsCutShort) {
     EXPECT_FALSE(page.html.contains("last"));
     EXPECT_LE(page.html.size(), EditBounds::kMaxPlainChars + 200);
 }
+
+// The engine lays a table out in one step: the editor's long table of one column becomes tables
+// of a few rows each, every row kept in its order and not shortened; any other table stays one.
+TEST(BoundedPage, TheEditorsLongTableOfOneColumnIsSplitAndKeptWhole) {
+    using platform::EditBounds;
+    const int many = 3 * EditBounds::kRowsPerTable + 1;
+    const auto table = [](const QString& open, const QString& row, int rows,
+                          const QString& close = "</table>") {
+        QString html = open;
+        for (int i = 0; i < rows; ++i)
+            html += row.arg(i);
+        return html + close + "<p>after</p>";
+    };
+    const struct {
+        const char* what;
+        QString page;
+        int tables; // as edited
+    } cases[] = {
+        {"one column",
+         table("<table width=600>", "<tr><td><h2>Story %1</h2>text %1</td></tr>", many), 4},
+        {"one column in a body",
+         table("<table width=600><tbody>", "<tr><td>Story %1</td></tr>", many, "</tbody></table>"),
+         4},
+        {"two columns", table("<table>", "<tr><td>Story %1</td><td>x</td></tr>", many), 1},
+        {"a cell spanning rows",
+         table("<table><tr><td rowspan=2>Story head</td></tr>", "<tr><td>Story %1</td></tr>", many),
+         1},
+        {"a short table", table("<table>", "<tr><td>Story %1</td></tr>", EditBounds::kRowsPerTable),
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const platform::EditablePage page = platform::boundedPageToEdit(c.page);
+        EXPECT_FALSE(page.shortened);
+        EXPECT_EQ(page.html.count("<table"), c.tables) << page.html.left(300).toStdString();
+        if (c.tables > 1) {
+            EXPECT_EQ(page.html.count("<table width=\"600\""), c.tables);
+        }
+        // Every row, in its order.
+        qsizetype at = 0;
+        for (int i = 0; c.page.contains(QStringLiteral("Story %1<").arg(i)) && at >= 0; ++i)
+            at = page.html.indexOf(QStringLiteral("Story %1<").arg(i), at);
+        EXPECT_GT(at, 0) << "a row is missing or out of its order";
+        EXPECT_TRUE(page.html.contains("<p>after</p>"));
+    }
+    // The page view shows its tables as they stand.
+    EXPECT_EQ(boundedPage(cases[0].page).count("<table"), 1);
+}

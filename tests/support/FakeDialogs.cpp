@@ -10,8 +10,10 @@ int FakeDialogs::messageBox(const QString& text, int style, const QString& title
     return msgBoxDefaultAnswer(style);
 }
 
+// The box is open while what the user does meanwhile runs.
 void FakeDialogs::record(const Shown& box) {
     shown.append(box);
+    const OpenBox open(*this);
     if (onShow) onShow(box);
 }
 
@@ -52,7 +54,7 @@ std::optional<int> FakeDialogs::colour(int) {
 }
 
 std::optional<FontChoice> FakeDialogs::font(const FontChoice& initial) {
-    shown.append({QStringLiteral("font"), initial.family, QString(), 0});
+    record({QStringLiteral("font"), initial.family, QString(), 0});
     fontsOffered.append(initial);
     return fontAnswers.isEmpty() ? std::nullopt : fontAnswers.takeFirst();
 }

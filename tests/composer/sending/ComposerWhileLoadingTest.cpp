@@ -3,7 +3,6 @@
 // order written, and each way out of the composer keeps what it says, with a box about a
 // shortened page only over the composer and only when a shortened page is what goes.
 #include "platform/Dialogs.h"
-#include "store/MessageRecord.h"
 #include "tests/composer/sending/RealComposerFixture.h"
 #include "tests/support/SmtpServerEnvironment.h"
 #include "tests/support/WaitFor.h"
@@ -74,7 +73,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    bool pageComing() const { return window.windowTitle().contains("still being loaded"); }
     bool toldShortened() const {
         return dialogs.messages().filter("shortened").size() > 0 ||
                dialogs.messages().filter("only a part").size() > 0;
@@ -90,16 +88,6 @@ protected:
         EXPECT_GT(pasted, first);
         EXPECT_GT(last, pasted);
         EXPECT_GT(page, last);
-    }
-
-    // The page of the draft stored last in Mail Out.
-    QByteArray lastDraft() {
-        const QStringList lines = platform::readLines(index());
-        const auto record =
-            lines.isEmpty() ? std::nullopt : store::MessageRecord::parse(lines.last());
-        if (!record) return "<no draft>";
-        EXPECT_EQ(record->Status, "5");
-        return read(store::MessageBodyFile(profile(), *record));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "engine/SendErrors.h"
 #include "platform/EditorPageLayout.h"
 #include "platform/TextEditHtmlEditor.h"
+#include "store/MessageRecord.h"
 #include "tests/composer/ComposerOpenFixture.h"
 #include "tests/platform/smtp/ParsedMail.h"
 #include "tests/support/SmtpTestServer.h"
@@ -43,6 +44,19 @@ protected:
             if (part.type == "text/html") return part.bytes;
         ADD_FAILURE() << mail.structure.toStdString();
         return {};
+    }
+
+    // The title says the received page is still being laid out.
+    bool pageComing() const { return window.windowTitle().contains("still being loaded"); }
+
+    // The page of the draft stored last in Mail Out.
+    QByteArray lastDraft() {
+        const QStringList lines = platform::readLines(index());
+        const auto record =
+            lines.isEmpty() ? std::nullopt : store::MessageRecord::parse(lines.last());
+        if (!record) return "<no draft>";
+        EXPECT_EQ(record->Status, "5");
+        return read(store::MessageBodyFile(profile(), *record));
     }
 
     platform::TextEditHtmlEditor real;

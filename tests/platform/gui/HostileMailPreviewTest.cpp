@@ -273,7 +273,10 @@ TEST_P(HostileMailPreview, PagesOfManyPicturesOrListItemsShowSoonAndKeepTheWindo
         ASSERT_TRUE(area);
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         shown->widget()->grab();
-        EXPECT_LT(shownIn, 5000) << "ms of CPU time";
+        // The heaviest of these takes 2 to 2.5 s of CPU time on a quiet machine, and more beside
+        // many busy processes; one laid out whole, each picture going over its paragraph again,
+        // takes minutes.
+        EXPECT_LT(shownIn, 7500) << "ms of CPU time";
         EXPECT_LT(stalls.longest(), 1000) << "the window did not answer for that many ms";
         const QString text = shown->text();
         EXPECT_TRUE(text.startsWith(QString::fromLatin1(c.heading))) << text.left(80).toStdString();
