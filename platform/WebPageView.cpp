@@ -120,16 +120,19 @@ private:
 
 WebPageView::WebPageView(QWidget* parent)
     : BrowserView(parent), stack_(new QStackedWidget(parent)), notice_(new QTextBrowser),
-      blank_(new QWidget) {
+      blank_(new QWidget(stack_)) {
     xmlInitParser(); // once on this thread, before pages are read on others
     preparer_ = std::make_unique<PagePreparer>(kMaxPageBytes, cutNote());
     watch_.setInterval(250);
     connect(&watch_, &QTimer::timeout, this, &WebPageView::watchRenderer);
     notice_->setOpenLinks(false);
     stack_->addWidget(notice_);
+    // Laid over the stack, not a page of it: the engine's view under it stays shown, so the
+    // frames it draws follow its page, and none of the last page is left to flash up when the
+    // cover goes.
     blank_->setAutoFillBackground(true);
     blank_->setBackgroundRole(QPalette::Base);
-    stack_->addWidget(blank_);
+    blank_->hide();
     stack_->installEventFilter(this);
 }
 
@@ -191,7 +194,7 @@ void WebPageView::navigate(const QString& address) {
     resources_.startPage(file.isEmpty() ? QString() : QFileInfo(file).absolutePath());
     setShowing(Showing::Loading);
     // Nothing of the last page stays on screen under the new selection.
-    if (stack_) stack_->setCurrentWidget(blank_);
+    cover(true);
     changes_.clear();
     // The notifications follow once the worker has the page, so its text and pictures are in
     // place for their handlers.
@@ -260,7 +263,15 @@ QString WebPageView::noticeText() const {
     return showing_ == Showing::Notice ? notice_->toPlainText() : QString();
 }
 
+void WebPageView::cover(bool on) {
+    if (!stack_) return;
+    blank_->setGeometry(stack_->rect());
+    blank_->setVisible(on);
+    if (on) blank_->raise();
+}
+
 bool WebPageView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == stack_ && event->type() == QEvent::Resize) blank_->setGeometry(stack_->rect());
     if (watched == stack_ && event->type() == QEvent::Show && pushPending_) pageChanged();
     return BrowserView::eventFilter(watched, event);
 }
@@ -341,8 +352,10 @@ void WebPageView::handOver(quint64 push, PagePreparer::Written written) {
     servable_ = std::move(written.servable);
     // A renderer that has not finished the last page may be busy with it for long; a page being
     // printed stays the page it was asked on.
-    if (!settled_ || !enginePage_ || engineView_->property(kPrinting).toBool()) newEnginePage();
-    if (stack_->currentWidget() != engineView_) stack_->setCurrentWidget(blank_);
+    if (!settled_ || !enginePage_ || engineView_->property(kPrinting).toBool()) {
+        newEnginePage();
+        cover(true); // over whatever the stack shows in place of the page dropped
+    }
     drawn_ = loadDone_ = settled_ = false;
     budget_ = budgetFor(pushedBytes_.size());
     QUrl url;
@@ -428,6 +441,7 @@ void WebPageView::drawn() {
     if (drawn_ || !engineView_ || showing_ != Showing::Loading) return;
     drawn_ = true;
     stack_->setCurrentWidget(engineView_);
+    cover(false);
     if (loadDone_) settle();
 }
 
@@ -507,6 +521,7 @@ void WebPageView::showNotice(const QString& why, NoticeCause cause) {
     printer_.reset();
     notice_->setPlainText(why);
     stack_->setCurrentWidget(notice_);
+    cover(false);
     setShowing(Showing::Notice);
 }
 

@@ -144,6 +144,7 @@ private:
     void dropEnginePage();
     void loaded(bool ok);
     void showNotice(const QString& why, NoticeCause cause);
+    void cover(bool on);
     void setShowing(Showing now);
     // The reply for `url` of the program's scheme; empty bytes refuse it.
     QByteArray serve(const QUrl& url, QString* mimeType);
@@ -151,7 +152,8 @@ private:
 
     QPointer<QStackedWidget> stack_;
     QTextBrowser* notice_ = nullptr;
-    QWidget* blank_ = nullptr; // what shows from a navigation until the page or the notice
+    // What shows, laid over the rest, from a navigation until the page or the notice.
+    QWidget* blank_ = nullptr;
     QWebEngineProfile* profile_ = nullptr;
     QPointer<QWebEngineView> engineView_;
     QPointer<Page> enginePage_;

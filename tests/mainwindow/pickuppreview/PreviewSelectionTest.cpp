@@ -85,7 +85,9 @@ TEST_F(PreviewSelection, NothingOfTheMessageShownBeforeStaysUnderANewSelection) 
         click(rowOf(red));
         ASSERT_TRUE(previewFollowsSelection());
         ASSERT_EQ(w.Viewer2->showing(), Showing::Page);
-        ASSERT_TRUE(showsRed(w.Viewer2->widget())) << "the red message is not on screen";
+        // Drawn a moment after the engine has it laid out.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return showsRed(w.Viewer2->widget()); }, 20000))
+            << "the red message is not on screen";
         click(rowOf(next));
         // At once, and until the new page or its notice is up.
         EXPECT_FALSE(showsRed(w.Viewer2->widget()));

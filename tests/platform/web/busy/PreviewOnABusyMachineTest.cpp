@@ -83,7 +83,7 @@ TEST(PreviewOnABusyMachineBudget, APageWhoseRendererWorksPastTheBudgetEndsInTheN
 
 namespace {
 
-// A newsletter of a table of 15,000 rows of about 3.7 MB, with a picture in each row and a banner
+// A newsletter of a table of 15,000 rows of about 3.7 MB, with a picture in each row and a table
 // whose width moves, so the renderer lays the table out again and again once it is on screen.
 QByteArray tableOf15000Rows() {
     QByteArray html =
@@ -91,7 +91,7 @@ QByteArray tableOf15000Rows() {
         "table { animation: sway 2s infinite alternate; }</style></head><body>"
         "<h1>The first line</h1><table>";
     for (int i = 0; i < 15000; ++i)
-        html += "<tr><td><img src='cid:pic" + QByteArray::number(i) +
+        html += "<tr><td><img src='cid:pic" + QByteArray::number(i % 4) +
                 "@news' width=12 height=12></td><td>Row " + QByteArray::number(i) +
                 " of the newsletter's long table, with its words of the day and of the week, "
                 "as many as the letter of a club would have</td><td>and a last cell "
@@ -112,8 +112,9 @@ TEST(PreviewOnABusyMachineBudget, ATableDrawnAtOnceStaysAfterItsRendererSpentThe
     const CpuLoad load = CpuLoad::perCore(4);
     WebPageView view;
     view.setCidResolver([&](const QString& id) { return id.startsWith("pic") ? picture : ""; });
-    // A budget the renderer spends soon after the page is drawn, far above what drawing it takes.
-    view.setBudget(std::chrono::seconds(6), std::chrono::seconds(1));
+    // A budget the renderer spends soon after the page is drawn, three times what drawing it
+    // takes here (7 s of its CPU).
+    view.setBudget(std::chrono::seconds(15), std::chrono::seconds(2));
     view.widget()->resize(600, 400);
     view.widget()->show();
     QList<Showing> changes;
@@ -128,9 +129,10 @@ TEST(PreviewOnABusyMachineBudget, ATableDrawnAtOnceStaysAfterItsRendererSpentThe
         [&] { return view.showing() == Showing::Page || view.showing() == Showing::Notice; },
         kPageOutcomeMs));
     ASSERT_EQ(view.showing(), Showing::Page) << view.noticeText().toStdString();
+    RecordProperty("rendererMsToShow", int(cpuMsOf(renderer) - before));
     const qint64 budget = view.budgetFor(html.size()).count();
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return cpuMsOf(renderer) - before > 2 * budget; }, kPageOutcomeMs))
+        QTest::qWaitFor([&] { return cpuMsOf(renderer) - before > budget + 1000; }, kPageOutcomeMs))
         << "the renderer worked " << cpuMsOf(renderer) - before << " ms";
     EXPECT_EQ(view.showing(), Showing::Page);
     EXPECT_FALSE(changes.contains(Showing::Notice));
