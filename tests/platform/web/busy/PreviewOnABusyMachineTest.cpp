@@ -102,7 +102,7 @@ QByteArray tableOf15000Rows() {
 } // namespace
 
 // A page counts as shown once drawn: its renderer's work after that (pictures coming in, the
-// banner moving) never takes it away, also past the budget.
+// table's width moving) never takes it away, also past the budget.
 TEST(PreviewOnABusyMachineBudget, ATableDrawnAtOnceStaysAfterItsRendererSpentTheBudget) {
     TempFolder folder;
     const QString picture = folder.write("m1pic.png", bluePicturePng());
