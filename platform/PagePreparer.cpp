@@ -16,6 +16,13 @@ namespace {
 // Past this many bytes a page's parsed form takes tens of megabytes in small blocks.
 constexpr qint64 kHeavyPageBytes = 1024 * 1024;
 
+// What the engine is given for a source the page wrote itself, other than a "cid:" one: a
+// picture it holds as data stays; any other would be a request refused, each costing the program
+// as much as a picture shown, and goes (empty).
+QString keptForEngine(const QString& source) {
+    return QUrl(source).scheme().compare(u"data", Qt::CaseInsensitive) == 0 ? source : QString();
+}
+
 PagePreparer::Facts factsOf(const PreparedPage& page, bool withText) {
     PagePreparer::Facts facts;
     if (withText) facts.bodyText = page.bodyText();
@@ -141,7 +148,7 @@ void PagePreparer::writeOut(std::vector<Change> changes, const QString& addressP
                  // the pictures the program pointed it at (its message's parts) and its
                  // "cid:" pictures as the resolver has them.
                  if (!setAsPath && QUrl(source).scheme().compare(u"cid", Qt::CaseInsensitive) != 0)
-                     return source;
+                     return keptForEngine(source);
                  QString& address = addresses[setAsPath ? u'\n' + source : source];
                  if (address.isEmpty()) {
                      const QString name =

@@ -29,6 +29,7 @@ void PageResources::startPage(const QString& pageFolder) {
         pageFolder.isEmpty() ? QString() : QFileInfo(pageFolder).canonicalFilePath();
     realRoot_ = real.isEmpty() ? QString() : real + u'/';
     served_ = 0;
+    read_.clear();
 }
 
 QString PageResources::pathOf(const QUrl& name) const {
@@ -59,12 +60,19 @@ QByteArray PageResources::bytesFor(const QUrl& name) {
     // Judged where the name really leads, with "..", "." and links resolved.
     const QString real = QFileInfo(path).canonicalFilePath();
     if (real.isEmpty() || (!resolved && !real.startsWith(realRoot_))) return {};
+    // Each name handed out counts against the page's allowance, read or not: what the caller
+    // makes of the bytes (a picture decoded for each name) grows with every name.
     const qint64 left = std::min(kMaxFileBytes, kMaxPageBytes - served_);
     if (left <= 0) return {};
-    const std::optional<QByteArray> bytes = fileSystem().readRegularFile(real, left);
-    if (!bytes) return {};
-    served_ += bytes->size();
-    return *bytes;
+    auto known = read_.constFind(real);
+    if (known == read_.constEnd()) {
+        // Refused now, refused for the rest of the page: what is left of it only shrinks.
+        const std::optional<QByteArray> bytes = fileSystem().readRegularFile(real, left);
+        known = read_.insert(real, bytes.value_or(QByteArray()));
+    }
+    if (known->isEmpty() || known->size() > left) return {};
+    served_ += known->size();
+    return *known;
 }
 
 QVariant PageResources::resourceFor(int type, const QUrl& name) {

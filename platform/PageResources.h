@@ -10,6 +10,7 @@
 // devices, FIFOs, folders.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -51,6 +52,9 @@ private:
     QString folder_;    // as given, for relative names
     QString realRoot_;  // the folder with links resolved, ending in "/"
     qint64 served_ = 0; // bytes handed out for the current page
+    // The files read for the current page, by their real paths: a page that names one file
+    // many times, under one name or many, has it read once.
+    QHash<QString, QByteArray> read_;
     CidResolver resolver_;
 };
 

@@ -103,6 +103,15 @@ void keepAsRead(xmlNode* node) {
     }
 }
 
+// Picture sets and background pictures name addresses the engine would only refuse (nothing but a
+// picture's own source is ever served): each would cost a refused request.
+void dropUnservedAddresses(xmlNode* element) {
+    if (element->type != XML_ELEMENT_NODE) return;
+    for (const char* name : {"srcset", "background"}) {
+        if (xmlAttr* attribute = xmlHasProp(element, x(name))) xmlRemoveProp(attribute);
+    }
+}
+
 bool leftOut(const xmlNode* node, const xmlNode* root) {
     if (node->type == XML_COMMENT_NODE || node->type == XML_PI_NODE) return true;
     return node->type == XML_ELEMENT_NODE && node != root && reachesOut(node);
@@ -141,6 +150,7 @@ void removeWhatReachesOut(xmlNode* root) {
             continue;
         }
         keepAsRead(node);
+        dropUnservedAddresses(node);
         node = nextNode(node, root);
     }
 }
@@ -261,7 +271,10 @@ QByteArray PreparedPage::forEngine(const Served& served) const {
         const QString source = attributeOf(image, "src");
         const QString address = served(source, setAsPath_.count(image) > 0);
         if (address == source) continue;
-        xmlSetProp(image, x("src"), x(address.toUtf8().constData()));
+        if (address.isEmpty())
+            xmlUnsetProp(image, x("src"));
+        else
+            xmlSetProp(image, x("src"), x(address.toUtf8().constData()));
         swapped.emplace_back(image, source);
     }
     // Written as the parser holds it, in UTF-8: no encoder, so no character becomes an entity,

@@ -46,8 +46,9 @@ public:
     void setImageSource(int index, const QString& source);
 
     // The page as UTF-8 bytes for the engine, each picture's source replaced by what `served`
-    // makes of it (the address the engine fetches it from). `setAsPath`: the source is a local
-    // path given to setImageSource(), not an address written in the page.
+    // makes of it (the address the engine fetches it from; empty: the picture goes without a
+    // source). `setAsPath`: the source is a local path given to setImageSource(), not an address
+    // written in the page.
     using Served = std::function<QString(const QString& source, bool setAsPath)>;
     QByteArray forEngine(const Served& served) const;
 

@@ -38,6 +38,13 @@ const QString kHost = QStringLiteral("page");
 // Where a page that names no file is served from; it may load nothing.
 const QString kNoFile = QStringLiteral("/empty.htm");
 
+// Asked of a page's renderer beside the page (its own scripts stay off): the address of the
+// document it holds, and once that document is parsed, its height, which the renderer gives only
+// once it has laid the page out; 0 while it parses.
+const QString kDrawnQuestion =
+    QStringLiteral("[location.href, document.readyState == 'loading' ? 0 : "
+                   "(document.documentElement ? document.documentElement.scrollHeight : 0) + 1]");
+
 // Properties of an engine view: its page is being printed; the view is no longer shown.
 constexpr char kPrinting[] = "vantroPrinting";
 constexpr char kRetired[] = "vantroRetired";
@@ -112,13 +119,20 @@ private:
 };
 
 WebPageView::WebPageView(QWidget* parent)
-    : BrowserView(parent), stack_(new QStackedWidget(parent)), notice_(new QTextBrowser) {
+    : BrowserView(parent), stack_(new QStackedWidget(parent)), notice_(new QTextBrowser),
+      blank_(new QWidget(stack_)) {
     xmlInitParser(); // once on this thread, before pages are read on others
     preparer_ = std::make_unique<PagePreparer>(kMaxPageBytes, cutNote());
     watch_.setInterval(250);
     connect(&watch_, &QTimer::timeout, this, &WebPageView::watchRenderer);
     notice_->setOpenLinks(false);
     stack_->addWidget(notice_);
+    // Laid over the stack, not a page of it: the engine's view under it stays shown, so the
+    // frames it draws follow its page, and none of the last page is left to flash up when the
+    // cover goes.
+    blank_->setAutoFillBackground(true);
+    blank_->setBackgroundRole(QPalette::Base);
+    blank_->hide();
     stack_->installEventFilter(this);
 }
 
@@ -154,6 +168,16 @@ QWidget* WebPageView::widget() const {
     return stack_.data();
 }
 
+std::chrono::milliseconds WebPageView::budgetFor(qint64 pageBytes) const {
+    return budgetFloor_ + budgetPerMegabyte_ * pageBytes / (1024 * 1024);
+}
+
+void WebPageView::setBudget(std::chrono::milliseconds floor,
+                            std::chrono::milliseconds perMegabyte) {
+    budgetFloor_ = floor;
+    budgetPerMegabyte_ = perMegabyte;
+}
+
 QString WebPageView::cutNote() {
     return QStringLiteral("[The rest of this message is not shown: it is longer than %1 MB.]")
         .arg(kMaxPageBytes / (1024 * 1024));
@@ -169,6 +193,8 @@ void WebPageView::navigate(const QString& address) {
     pagePath_ = file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
     resources_.startPage(file.isEmpty() ? QString() : QFileInfo(file).absolutePath());
     setShowing(Showing::Loading);
+    // Nothing of the last page stays on screen under the new selection.
+    cover(true);
     changes_.clear();
     // The notifications follow once the worker has the page, so its text and pictures are in
     // place for their handlers.
@@ -237,7 +263,15 @@ QString WebPageView::noticeText() const {
     return showing_ == Showing::Notice ? notice_->toPlainText() : QString();
 }
 
+void WebPageView::cover(bool on) {
+    if (!stack_) return;
+    blank_->setGeometry(stack_->rect());
+    blank_->setVisible(on);
+    if (on) blank_->raise();
+}
+
 bool WebPageView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == stack_ && event->type() == QEvent::Resize) blank_->setGeometry(stack_->rect());
     if (watched == stack_ && event->type() == QEvent::Show && pushPending_) pageChanged();
     return BrowserView::eventFilter(watched, event);
 }
@@ -275,7 +309,8 @@ void WebPageView::showInEngine() {
             pushPending_ = false;
             showNotice(QStringLiteral("This message could not be shown: the page engine cannot "
                                       "start: %1.")
-                           .arg(why));
+                           .arg(why),
+                       NoticeCause::EngineCannotStart);
             return;
         }
         startEngine();
@@ -317,8 +352,12 @@ void WebPageView::handOver(quint64 push, PagePreparer::Written written) {
     servable_ = std::move(written.servable);
     // A renderer that has not finished the last page may be busy with it for long; a page being
     // printed stays the page it was asked on.
-    if (!settled_ || !enginePage_ || engineView_->property(kPrinting).toBool()) newEnginePage();
-    settled_ = false;
+    if (!settled_ || !enginePage_ || engineView_->property(kPrinting).toBool()) {
+        newEnginePage();
+        cover(true); // over whatever the stack shows in place of the page dropped
+    }
+    drawn_ = loadDone_ = settled_ = false;
+    budget_ = budgetFor(pushedBytes_.size());
     QUrl url;
     url.setScheme(QLatin1String(kPageScheme));
     url.setHost(kHost);
@@ -338,22 +377,79 @@ void WebPageView::watchRendererFrom(qint64 pid) {
     cpuAtHandOver_ = processCpuTime(pid).value_or(std::chrono::milliseconds(0));
 }
 
-// A page not shown once its renderer has spent kShowWithin of CPU time on it, or kGiveUpAfter
-// on the clock, gives way to the notice.
+// Whether an earlier page of this view, given up or on its way out, still lives in renderer
+// `pid`: what that renderer does meanwhile may be that page's work.
+bool WebPageView::rendererHoldsAnotherPage(qint64 pid) const {
+    for (const QPointer<QWebEngineView>& dropped : dropped_) {
+        if (dropped && dropped->page() && dropped->page()->renderProcessPid() == pid) return true;
+    }
+    return false;
+}
+
+// A page not drawn once its renderer has spent its budget of CPU time on it, or kGiveUpAfter on
+// the clock, gives way to the notice; a page drawn and still loading its pictures counts as
+// shown at that bound.
 void WebPageView::watchRenderer() {
     if (showing_ != Showing::Loading || !enginePage_ || settled_) {
         watch_.stop();
         return;
     }
+    const bool overClock = sinceHandOver_.hasExpired(kGiveUpAfter.count());
+    if (drawn_) {
+        if (overClock) settle();
+        return;
+    }
     const qint64 pid = enginePage_->renderProcessPid();
     if (pid != watchedPid_) watchRendererFrom(pid);
     const auto cpu = processCpuTime(pid);
-    const bool overBudget = cpu && *cpu - cpuAtHandOver_ >= kShowWithin;
-    if (!overBudget && !sinceHandOver_.hasExpired(kGiveUpAfter.count())) return;
+    // Counted from when no other page of the view is left in the renderer.
+    if (cpu && rendererHoldsAnotherPage(pid)) cpuAtHandOver_ = *cpu;
+    const bool overBudget = cpu && *cpu - cpuAtHandOver_ >= budget_;
+    if (!overBudget && !overClock) {
+        askWhetherDrawn();
+        return;
+    }
     watch_.stop();
     dropEnginePage();
     showNotice(QStringLiteral("This message could not be shown: its page took too long to "
-                              "lay out."));
+                              "lay out."),
+               overBudget ? NoticeCause::OverBudget : NoticeCause::Clock);
+}
+
+// One question at a time: a renderer busy laying the page out answers only once it is done.
+void WebPageView::askWhetherDrawn() {
+    if (!enginePage_ || drawn_ || asked_ != answered_) return;
+    const quint64 asked = ++asked_;
+    const quint64 push = push_;
+    QPointer<WebPageView> self(this);
+    enginePage_->runJavaScript(
+        kDrawnQuestion, QWebEngineScript::ApplicationWorld,
+        [self, asked, push](const QVariant& answer) {
+            if (!self || asked != self->asked_) return;
+            self->answered_ = asked;
+            const QVariantList parts = answer.toList();
+            // The document the renderer held may still be the one before this page.
+            const bool thisPage =
+                push == self->push_ && parts.size() == 2 &&
+                QUrl(parts[0].toString()).path().startsWith(self->pushPrefix_ + u'/');
+            if (thisPage && parts[1].toLongLong() > 0) self->drawn();
+        });
+}
+
+// The page is parsed and laid out: it is on screen from now on, whatever its renderer does.
+void WebPageView::drawn() {
+    if (drawn_ || !engineView_ || showing_ != Showing::Loading) return;
+    drawn_ = true;
+    stack_->setCurrentWidget(engineView_);
+    cover(false);
+    if (loadDone_) settle();
+}
+
+void WebPageView::settle() {
+    settled_ = true;
+    watch_.stop();
+    setShowing(Showing::Page);
+    if (printer_) printOn(printer_);
 }
 
 void WebPageView::startEngine() {
@@ -384,13 +480,15 @@ void WebPageView::newEnginePage() {
     connect(enginePage_, &QWebEnginePage::renderProcessTerminated, this, [this] {
         dropEnginePage();
         showNotice(QStringLiteral("This message could not be shown: the page engine stopped "
-                                  "while showing it."));
+                                  "while showing it."),
+                   NoticeCause::RendererEnded);
     });
     stack_->addWidget(engineView_);
 }
 
 void WebPageView::dropEnginePage() {
-    settled_ = false;
+    drawn_ = loadDone_ = settled_ = false;
+    answered_ = asked_; // the page asked goes
     if (!engineView_) return;
     disconnect(enginePage_, nullptr, this, nullptr);
     // Deleted from the event loop, for the page may be the one reporting right now; its
@@ -406,31 +504,24 @@ void WebPageView::dropEnginePage() {
 
 void WebPageView::loaded(bool ok) {
     if (!enginePage_ || settled_) return;
-    const quint64 push = push_;
     if (!ok) {
         dropEnginePage();
-        showNotice(QStringLiteral("This message could not be shown."));
+        showNotice(QStringLiteral("This message could not be shown."), NoticeCause::LoadFailed);
         return;
     }
-    // The answer comes once the renderer has laid the page out: a number, not the page's text.
-    QPointer<WebPageView> self(this);
-    enginePage_->runJavaScript(QStringLiteral("document.documentElement.scrollHeight"),
-                               QWebEngineScript::ApplicationWorld, [self, push](const QVariant&) {
-                                   if (!self || push != self->push_ || self->settled_ ||
-                                       !self->engineView_)
-                                       return;
-                                   self->settled_ = true;
-                                   self->watch_.stop();
-                                   self->stack_->setCurrentWidget(self->engineView_);
-                                   self->setShowing(Showing::Page);
-                                   if (self->printer_) self->printOn(self->printer_);
-                               });
+    loadDone_ = true;
+    if (drawn_)
+        settle();
+    else
+        askWhetherDrawn();
 }
 
-void WebPageView::showNotice(const QString& why) {
+void WebPageView::showNotice(const QString& why, NoticeCause cause) {
+    cause_ = cause;
     printer_.reset();
     notice_->setPlainText(why);
     stack_->setCurrentWidget(notice_);
+    cover(false);
     setShowing(Showing::Notice);
 }
 

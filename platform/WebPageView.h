@@ -14,12 +14,17 @@
 // at once. Links are not followed; nothing
 // dropped on the view is opened.
 //
-// The engine is started only once the view is on screen or asked to print. A page is shown once
-// the engine has loaded and laid it out. A page whose renderer has spent kShowWithin of CPU time
-// on it since the hand-over without showing it, or that is not shown within kGiveUpAfter on the
-// clock, or whose renderer ends, is dropped with its renderer and the view shows a short notice
-// in its place. A new page never waits for a renderer still busy with the last one: that
-// renderer is dropped.
+// The engine is started only once the view is on screen or asked to print. From a navigation on,
+// the view shows an empty pane until the new page is drawn or the notice takes its place, so
+// nothing of the last page stays under a new selection. A page is drawn once the engine has
+// parsed it and laid it out, and shown (showing() == Page) once its pictures have loaded too. A
+// page not drawn when its renderer has spent its budget of CPU time on it (budgetFor(), which
+// grows with the page's size), or within kGiveUpAfter on the clock, or whose renderer ends, is
+// dropped with its renderer and the view shows a short notice in its place; a page once drawn is
+// never taken away by either bound. Only the renderer's work for the page handed over counts:
+// while another page of the view still lives in the same renderer, that renderer's time is not
+// this page's. A new page never waits for a renderer still busy with the last one: that renderer
+// is dropped.
 
 #include "platform/BrowserView.h"
 #include "platform/PagePreparer.h"
@@ -46,9 +51,12 @@ namespace platform {
 class WebPageView : public BrowserView {
     Q_OBJECT
 public:
-    // The renderer's CPU time a page may take to show; counted as work, a busy machine that
-    // gives the renderer little of a CPU does not drop an ordinary page.
+    // The renderer's CPU time a page may take to be drawn: kShowWithin, and kShowWithinPerMegabyte
+    // more for each megabyte of the page as handed over, since a long letter costs its renderer
+    // more in proportion. Counted as work, a busy machine that gives the renderer little of a CPU
+    // does not drop an ordinary page.
     static constexpr std::chrono::milliseconds kShowWithin{10000};
+    static constexpr std::chrono::milliseconds kShowWithinPerMegabyte{5000};
     // The clock's bound, far above what an ordinary page takes on any busy machine: where the
     // renderer shares its CPUs with many processes that only compute, it may get a few percent
     // of one, and an ordinary page of a few seconds' work then takes minutes.
@@ -59,6 +67,15 @@ public:
     // What the view shows: Loading from a navigation or a change of the page until the engine
     // shows the page as it now is, or the notice in its place.
     enum class Showing { Nothing, Loading, Page, Notice };
+    // Why the notice shows.
+    enum class NoticeCause {
+        None,
+        EngineCannotStart,
+        LoadFailed,
+        RendererEnded,
+        OverBudget,
+        Clock
+    };
 
     // The view's widget is made a child of `parent` (a window of its own when null). The view
     // is a QObject child of `parent` as well, so the window owns both.
@@ -88,6 +105,16 @@ public:
     // The text of the notice shown in place of a page, empty while none is.
     QString noticeText() const;
 
+    NoticeCause noticeCause() const {
+        return showing_ == Showing::Notice ? cause_ : NoticeCause::None;
+    }
+
+    // The renderer's CPU time a page of `pageBytes` may take to be drawn.
+    std::chrono::milliseconds budgetFor(qint64 pageBytes) const;
+    // Sets the budget's parts (kShowWithin and kShowWithinPerMegabyte unless set): for a test
+    // that must see a renderer spend it soon.
+    void setBudget(std::chrono::milliseconds floor, std::chrono::milliseconds perMegabyte);
+
     // The note that ends a page cut at kMaxPageBytes.
     static QString cutNote();
 
@@ -108,11 +135,16 @@ private:
     void handOver(quint64 push, PagePreparer::Written written);
     void watchRenderer();
     void watchRendererFrom(qint64 pid);
+    bool rendererHoldsAnotherPage(qint64 pid) const;
+    void askWhetherDrawn();
+    void drawn();
+    void settle();
     void startEngine();
     void newEnginePage();
     void dropEnginePage();
     void loaded(bool ok);
-    void showNotice(const QString& why);
+    void showNotice(const QString& why, NoticeCause cause);
+    void cover(bool on);
     void setShowing(Showing now);
     // The reply for `url` of the program's scheme; empty bytes refuse it.
     QByteArray serve(const QUrl& url, QString* mimeType);
@@ -120,11 +152,14 @@ private:
 
     QPointer<QStackedWidget> stack_;
     QTextBrowser* notice_ = nullptr;
+    // What shows, laid over the rest, from a navigation until the page or the notice.
+    QWidget* blank_ = nullptr;
     QWebEngineProfile* profile_ = nullptr;
     QPointer<QWebEngineView> engineView_;
     QPointer<Page> enginePage_;
     QList<QPointer<QWebEngineView>> dropped_; // views with their pages, on their way out
     Showing showing_ = Showing::Nothing;
+    NoticeCause cause_ = NoticeCause::None;
 
     QString location_;
     QString pagePath_; // the file shown, empty for none
@@ -142,11 +177,20 @@ private:
     QSet<QString> servable_; // the pictures' names the hand-over made addresses for
     bool pushPending_ = false;
     bool pushQueued_ = false;
-    bool settled_ = false; // the engine showed the last page handed over and is free
-    // The page handed over and not yet shown: its renderer's CPU time then, and the clock.
+    bool drawn_ = false;    // the engine drew the last page handed over
+    bool loadDone_ = false; // and loaded all it asked for
+    bool settled_ = false;  // both: the engine shows that page and is free
+    // Questions to the renderer whether the page is drawn: asked, answered (one at a time).
+    quint64 asked_ = 0;
+    quint64 answered_ = 0;
+    // The page handed over and not yet drawn: its renderer's CPU time when this page's work
+    // started to count, the budget, and the clock.
     QTimer watch_;
     qint64 watchedPid_ = 0;
     std::chrono::milliseconds cpuAtHandOver_{0};
+    std::chrono::milliseconds budget_{0};
+    std::chrono::milliseconds budgetFloor_ = kShowWithin;
+    std::chrono::milliseconds budgetPerMegabyte_ = kShowWithinPerMegabyte;
     QElapsedTimer sinceHandOver_;
     std::shared_ptr<QPrinter> printer_; // a print waiting for the page, or printing
 };

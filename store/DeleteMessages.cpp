@@ -235,10 +235,17 @@ void MessageLists::applyDeletion(ListState& list, const DeletionPlan& plan, bool
     if (!removals.isEmpty()) lv.removeRows(removals);
 
     if (plan.remembered) {
-        // The row after the last one deleted; the first row when that was the last.
+        // The row after the last one deleted; the first row when that was the last. The preview
+        // follows it: left on the deleted message, it would show another message than the one
+        // Reply or Delete would act on.
         int next = plan.remembered - removedBefore + (rememberedRemoved ? 0 : 1);
         if (next > lv.rowCount()) next = 1;
-        if (next <= lv.rowCount()) lv.selectRow(next);
+        if (next <= lv.rowCount()) {
+            lv.selectRow(next);
+            showSelectedRow(list, next);
+        } else {
+            showSelectedRow(list, 0);
+        }
     } else if (purge) {
         ShowList(list.name);
     }

@@ -100,8 +100,12 @@ void MessageLists::restoreSelection(ListState& list, const std::optional<QString
     }
     const int last = lv.rowCount();
     lv.selectRow(last);
-    if (onScreen)
-        host_.clickRow(list.name, last);
+    showSelectedRow(list, last);
+}
+
+void MessageLists::showSelectedRow(const ListState& list, int row) {
+    if (row > 0 && host_.listOnScreen() == list.name)
+        host_.clickRow(list.name, row);
     else
         host_.showWelcomePage(list.name); // what it showed may be gone
 }

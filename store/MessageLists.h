@@ -69,6 +69,9 @@ private:
     void addRecord(ListState& list, const RecordView& record, const MessageViewFilter& filter);
     void fill(ListState& list, const QString& indexPath);
     void restoreSelection(ListState& list, const std::optional<QString>& remembered);
+    // Shows `row` (the selected one; 0 for none) in the preview as a click on it does, when the
+    // list is on screen; otherwise the preview of its page shows the welcome page.
+    void showSelectedRow(const ListState& list, int row);
 
     void markSelectedRows(ListState& list);
     void rewriteWithout(ListState& list, bool purge);
