@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <algorithm>
+#include <fcntl.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <linux/sock_diag.h>
@@ -63,8 +65,11 @@ QList<pid_t> sessionDescendants() {
 }
 
 void addThreadsOf(pid_t pid, std::set<Task>& helpers) {
-    for (pid_t tid : threadsOf(pid))
-        helpers.insert({pid, tid});
+    for (pid_t tid : threadsOf(pid)) {
+        QFile name(processFolder(pid) + "/task/" + QByteArray::number(tid) + "/comm");
+        if (!name.open(QIODevice::ReadOnly) || name.readAll().trimmed() != kLookerName)
+            helpers.insert({pid, tid});
+    }
 }
 
 // Reads this process's own memory without faulting on an address that went meanwhile.
@@ -162,17 +167,30 @@ QList<int> polledDescriptors(const std::vector<unsigned long>& call) {
     return fds;
 }
 
-// The processes of this session that hold one of `ends` (see otherEndOf).
-void addHoldersOf(const QList<QByteArray>& ends, std::set<Task>& helpers) {
+// Whether descriptor `fd` of process `pid` is one of `ends` (see otherEndOf): the socket, or a
+// writing end of the pipe.
+bool isOneOf(const QList<QByteArray>& ends, pid_t pid, pid_t fd) {
+    const QByteArray object = objectOf(processFolder(pid) + "/fd/" + QByteArray::number(fd));
+    if (!ends.contains(object)) return false;
+    if (!object.startsWith("pipe:")) return true;
+    QFile info(processFolder(pid) + "/fdinfo/" + QByteArray::number(fd));
+    if (!info.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : info.readAll().split('\n'))
+        if (line.startsWith("flags:"))
+            return (line.mid(6).trimmed().toInt(nullptr, 8) & O_ACCMODE) != O_RDONLY;
+    return false;
+}
+
+// The helpers that hold one of `ends`: the processes of this session that do, and where this
+// process holds one itself, its threads but `watched` (the one that serves it is among them).
+void addHoldersOf(const QList<QByteArray>& ends, pid_t watched, std::set<Task>& helpers) {
     if (ends.isEmpty()) return;
-    for (pid_t pid : sessionDescendants()) {
-        const QByteArray fds = processFolder(pid) + "/fd/";
-        for (pid_t fd : numbersIn(fds)) {
-            if (ends.contains(objectOf(fds + QByteArray::number(fd)))) {
-                addThreadsOf(pid, helpers);
-                break;
-            }
-        }
+    for (pid_t pid : QList<pid_t>{::getpid()} + sessionDescendants()) {
+        const QList<pid_t> fds = numbersIn(processFolder(pid) + "/fd");
+        if (std::none_of(fds.begin(), fds.end(), [&](pid_t fd) { return isOneOf(ends, pid, fd); }))
+            continue;
+        addThreadsOf(pid, helpers);
+        helpers.erase({pid, watched});
     }
 }
 
@@ -204,7 +222,7 @@ std::set<Task> blockedOn(pid_t tid) {
             const QByteArray end = otherEndOf(fd);
             if (!end.isEmpty()) ends << end;
         }
-        addHoldersOf(ends, helpers);
+        addHoldersOf(ends, tid, helpers);
     }
     return helpers;
 }

@@ -5,18 +5,23 @@
 // - joining a thread of this process (a futex on the thread's id word, as pthread_join waits):
 //   that thread;
 // - waiting for a process it started (wait4, waitid): that process's threads;
-// - reading or polling a pipe or a socket whose other end a process it started holds (as the
-//   page engine waits on its processes as they start): that process's threads.
+// - reading or polling a pipe or a socket whose other end (the socket connected to it, a writing
+//   end of the pipe) a process it started holds, as the page engine waits on its processes as
+//   they start: that process's threads; where this process holds the other end itself, its
+//   other threads, since the one that serves it is among them.
 //
 // Processes count only where they run in this process's session: a busy machine's other
-// programs run in sessions of their own. Anything else (a sleep, a pipe or socket only this
-// process holds, a lock or condition whose waker the kernel does not name) is waiting on no
-// helper: what the thread is blocked for then is its own.
+// programs run in sessions of their own. Anything else (a sleep, a lock or condition whose waker
+// the kernel does not name) is waiting on no helper: what the thread is blocked for then is its
+// own.
 
 #include <set>
 #include <sys/types.h>
 
 namespace testing_support {
+
+// The name of the threads that look at what others are blocked on: never helpers themselves.
+inline constexpr char kLookerName[] = "blocked-on look";
 
 // A thread of some process, by the folder the kernel keeps for it: /proc/PID/task/TID.
 struct Task {

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -49,6 +51,12 @@ public:
 
 private:
     void look() {
+        // Looked at in time however busy the machine: the looks are short and seldom, and a
+        // look that came late would leave a helper's wait uncounted. Where the test may not
+        // raise its priority, the looks come as the machine allows.
+        ::pthread_setname_np(::pthread_self(), kLookerName);
+        const sched_param first{1};
+        ::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &first);
         std::map<Task, long long> before;
         std::unique_lock lock(mutex_);
         while (!wake_.wait_for(lock, kLookEvery, [this] { return stopping_; })) {
