@@ -9,7 +9,9 @@
 // which wait for a CPU in turn. So while the thread is blocked on a helper (BlockedOn.h: a thread
 // it joins, a process it waits for or reads from), that helper's wait for a CPU is taken off the
 // blocked time; one helper's only, since a blocked thread waits on one thing at a time. What the
-// thread is blocked on is looked at every few milliseconds by a thread of the stopwatch's own. A
+// thread is blocked on is looked at every few milliseconds by a thread of the stopwatch's own (the
+// kernel notes a wait for a CPU once it ends, so the last wait of a helper that ends the moment
+// it has the CPU again goes uncounted). A
 // thread asleep, or blocked on something else, beside busy helpers counts whole, and the time it
 // ran always does.
 //

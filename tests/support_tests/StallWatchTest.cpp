@@ -98,6 +98,9 @@ Left joinAHelperThatOnlyWaitsForACpu(qint64 ms) {
     std::thread([ms, one] {
         EXPECT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
         compute(ms);
+        // The kernel notes a wait for a CPU once it ends: the helper stays a moment, as a worker
+        // does that gives back its result, so that its last wait is read before it goes.
+        QThread::msleep(50);
     }).join();
     return beside;
 }
