@@ -95,8 +95,15 @@ void PagePreparer::prepare(const QString& path, std::function<void(Facts)> done)
                  dropPage();
                  QByteArray bytes;
                  bool cut = false;
+                 bool stopped = false;
                  if (!path.isEmpty()) {
+                     // A long file is read in many blocks: one superseded meanwhile keeps
+                     // nothing more, and what it read goes at once.
                      fileSystem().readBlocks(path, [&](QByteArrayView block) {
+                         if (stopped || (stopped = superseded(page))) {
+                             bytes = QByteArray();
+                             return;
+                         }
                          const qint64 room = maxBytes_ - bytes.size();
                          if (block.size() > room) cut = true;
                          if (room > 0)
@@ -104,14 +111,14 @@ void PagePreparer::prepare(const QString& path, std::function<void(Facts)> done)
                      });
                  }
                  heavy_ = bytes.size() > kHeavyPageBytes;
-                 if (superseded(page)) return dropPage();
+                 if (stopped || superseded(page)) return dropPage();
                  QString text = decodePage(bytes);
                  bytes = QByteArray();
                  if (cut) text += QStringLiteral("<p><b>") + cutNote_ + QStringLiteral("</b></p>");
-                 auto prepared = std::make_unique<PreparedPage>(text);
+                 prepared_ = std::make_unique<PreparedPage>(text);
                  text = QString();
+                 // Dropped as the page held is, so its memory goes back to the system.
                  if (superseded(page)) return dropPage();
-                 prepared_ = std::move(prepared);
                  Facts facts = factsOf(*prepared_, true);
                  if (!superseded(page)) done(std::move(facts));
              }});

@@ -130,11 +130,11 @@ TEST_F(HostileMailPreviewOnWindow, APickupPreviewsSlowToLayOutPagesByItselfWithT
             selected->setSelected(false);
         QSignalSpy done(w.Viewer2, &platform::BrowserView::documentComplete);
         StallWatch stalls;
-        CpuStopwatch took = engineWork(*w.Viewer2);
+        EngineWork took(*w.Viewer2);
         w.ShowList("Mail In");
         waitForPreviewOf(id, done);
         EXPECT_TRUE(waitShownOrNotice());
-        EXPECT_LT(took.elapsedMs(), 15000) << "ms of the engine's work";
+        EXPECT_LT(took.elapsedMs(), kEngineWorkMs) << "ms of the engine's work";
         EXPECT_LT(stalls.longest(), 1000) << "the window did not answer for that many ms";
         const QString text = w.Viewer2->bodyText();
         EXPECT_TRUE(text.contains(c.textShown)) << text.left(100).toStdString();

@@ -10,7 +10,6 @@
 #include <ctime>
 #include <functional>
 #include <map>
-#include <set>
 
 namespace testing_support {
 
@@ -30,35 +29,49 @@ inline qint64 cpuMsOf(qint64 pid) {
 class CpuStopwatch {
 public:
     // `others` names, at each reading, the other processes whose CPU time counts as well; one
-    // first named after the start counts from its own start, and one that has ended no more.
+    // first named after the start counts from its own start, and one that has ended or is no
+    // longer named counts what it had done at its last reading.
     explicit CpuStopwatch(std::function<QList<qint64>()> others = {}) : others_(std::move(others)) {
         restart();
     }
 
     void restart() {
         ownAtStart_ = processCpuMs();
-        othersAtStart_.clear();
+        spans_.clear();
         if (others_)
-            for (qint64 pid : others_())
-                othersAtStart_[pid] = cpuMsOf(pid);
+            for (qint64 pid : others_()) {
+                const qint64 now = cpuMsOf(pid);
+                spans_[pid] = {now, now};
+            }
+    }
+
+    // Reads the other processes named now; one the caller is about to lose sight of (a
+    // renderer a view drops) is read often enough by calling this as it works.
+    void read() {
+        if (!others_) return;
+        for (qint64 pid : others_()) {
+            const qint64 now = cpuMsOf(pid);
+            Span& span = spans_.try_emplace(pid, Span{0, 0}).first->second;
+            span.last = std::max(span.last, now);
+        }
     }
 
     qint64 elapsedMs() {
+        read();
         qint64 worked = processCpuMs() - ownAtStart_;
-        if (others_) {
-            const QList<qint64> pids = others_();
-            for (qint64 pid : std::set<qint64>(pids.begin(), pids.end())) {
-                const auto start = othersAtStart_.try_emplace(pid, 0).first;
-                worked += std::max<qint64>(0, cpuMsOf(pid) - start->second);
-            }
-        }
+        for (const auto& [pid, span] : spans_)
+            worked += std::max<qint64>(0, span.last - span.start);
         return worked;
     }
 
 private:
+    struct Span {
+        qint64 start = 0;
+        qint64 last = 0;
+    };
     std::function<QList<qint64>()> others_;
     qint64 ownAtStart_ = 0;
-    std::map<qint64, qint64> othersAtStart_;
+    std::map<qint64, Span> spans_;
 };
 
 } // namespace testing_support

@@ -1,81 +1,101 @@
 #include "tests/support/HeldStopwatch.h"
+#include "tests/support/BlockedOn.h"
 
 #include <QByteArray>
-#include <QList>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
-#include <dirent.h>
+#include <map>
+#include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 namespace testing_support {
 
 namespace {
 
-QByteArray taskFolder(pid_t pid, pid_t tid) {
-    return "/proc/" + QByteArray::number(pid) + "/task/" + QByteArray::number(tid);
-}
-
-SchedStat readSchedStat(const QByteArray& task) {
+SchedStat readSchedStat(const Task& task) {
     SchedStat stat;
-    std::FILE* file = std::fopen((task + "/schedstat").constData(), "r");
+    const QByteArray path = "/proc/" + QByteArray::number(task.pid) + "/task/" +
+                            QByteArray::number(task.tid) + "/schedstat";
+    std::FILE* file = std::fopen(path.constData(), "r");
     if (!file) return stat;
     if (std::fscanf(file, "%lld %lld", &stat.ranNs, &stat.waitedNs) != 2) stat = {};
     std::fclose(file);
     return stat;
 }
 
-QList<pid_t> threadsOf(pid_t pid) {
-    QList<pid_t> tids;
-    DIR* dir = ::opendir(("/proc/" + QByteArray::number(pid) + "/task").constData());
-    if (!dir) return tids;
-    while (const dirent* entry = ::readdir(dir)) {
-        const pid_t tid = static_cast<pid_t>(std::atoi(entry->d_name));
-        if (tid > 0) tids << tid;
-    }
-    ::closedir(dir);
-    return tids;
-}
-
-// The processes a thread started (the kernel lists them with the thread that forked them).
-QList<pid_t> childrenOf(const QByteArray& task) {
-    QList<pid_t> children;
-    std::FILE* file = std::fopen((task + "/children").constData(), "r");
-    if (!file) return children;
-    long long pid = 0;
-    while (std::fscanf(file, "%lld", &pid) == 1)
-        children << static_cast<pid_t>(pid);
-    std::fclose(file);
-    return children;
-}
-
-void addHelpers(pid_t pid, pid_t watched, pid_t session, std::map<pid_t, long long>& waits) {
-    for (pid_t tid : threadsOf(pid)) {
-        const QByteArray task = taskFolder(pid, tid);
-        if (tid != watched) waits[tid] = readSchedStat(task).waitedNs;
-        for (pid_t child : childrenOf(task))
-            if (::getsid(child) == session) addHelpers(child, watched, session, waits);
-    }
-}
+// How often the helpers' waits are read while the thread is blocked on them: the wait of a
+// helper in the span between two looks counts where the thread was blocked on it at both.
+constexpr std::chrono::milliseconds kLookEvery{5};
 
 } // namespace
 
+// The waits for a CPU of the helpers a thread was blocked on, summed as they are spent.
+class HeldStopwatch::HelperWaits {
+public:
+    explicit HelperWaits(pid_t watched) : watched_(watched), looking_([this] { look(); }) {}
+    ~HelperWaits() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        looking_.join();
+    }
+    long long waitedNs() const { return waitedNs_.load(); }
+
+private:
+    void look() {
+        // Looked at in time however busy the machine: the looks are short and seldom, and a
+        // look that came late would leave a helper's wait uncounted. Where the test may not
+        // raise its priority, the looks come as the machine allows.
+        ::pthread_setname_np(::pthread_self(), kLookerName);
+        const sched_param first{1};
+        ::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &first);
+        std::map<Task, long long> before;
+        std::unique_lock lock(mutex_);
+        while (!wake_.wait_for(lock, kLookEvery, [this] { return stopping_; })) {
+            std::map<Task, long long> now;
+            for (const Task& helper : blockedOn(watched_))
+                now[helper] = readSchedStat(helper).waitedNs;
+            long long most = 0;
+            for (const auto& [helper, waited] : now)
+                if (const auto was = before.find(helper); was != before.end())
+                    most = std::max(most, waited - was->second);
+            waitedNs_ += most;
+            before = std::move(now);
+        }
+    }
+
+    const pid_t watched_;
+    std::atomic<long long> waitedNs_{0};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread looking_;
+};
+
 SchedStat schedStatOf(pid_t tid) {
-    return readSchedStat(taskFolder(::getpid(), tid));
+    return readSchedStat({::getpid(), tid});
 }
 
 pid_t currentThreadId() {
     return static_cast<pid_t>(::syscall(SYS_gettid));
 }
 
-std::map<pid_t, long long> helperWaitsNs(pid_t watched) {
-    std::map<pid_t, long long> waits;
-    addHelpers(::getpid(), watched, ::getsid(0), waits);
-    return waits;
-}
+HeldStopwatch::HeldStopwatch() = default;
+HeldStopwatch::~HeldStopwatch() = default;
 
 void HeldStopwatch::start() {
-    tid_ = currentThreadId();
+    if (tid_ != currentThreadId()) {
+        tid_ = currentThreadId();
+        helpers_ = std::make_unique<HelperWaits>(tid_);
+    }
     wall_.start();
     started_ = read();
 }
@@ -97,22 +117,15 @@ HeldStopwatch::Reading HeldStopwatch::read() const {
     Reading reading;
     reading.wallNs = wall_.nsecsElapsed();
     reading.own = schedStatOf(tid_);
-    reading.helpers = helperWaitsNs(tid_);
+    reading.helpersWaitedNs = helpers_ ? helpers_->waitedNs() : 0;
     return reading;
 }
 
 long long HeldStopwatch::heldNs(const Reading& from, const Reading& to) {
-    // Counted by its end: a thread that started within the span waited all of its wait in it.
-    long long helperWait = 0;
-    for (const auto& [tid, waited] : to.helpers) {
-        const auto before = from.helpers.find(tid);
-        helperWait =
-            std::max(helperWait, waited - (before == from.helpers.end() ? 0 : before->second));
-    }
     const long long ran = std::max(0LL, to.own.ranNs - from.own.ranNs);
     const long long waited = to.own.waitedNs - from.own.waitedNs;
     const long long blocked = std::max(0LL, to.wallNs - from.wallNs - waited - ran);
-    return ran + std::max(0LL, blocked - helperWait);
+    return ran + std::max(0LL, blocked - (to.helpersWaitedNs - from.helpersWaitedNs));
 }
 
 } // namespace testing_support

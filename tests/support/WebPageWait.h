@@ -9,6 +9,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -23,9 +24,15 @@ using Showing = platform::WebPageView::Showing;
 // takes minutes for what takes it a second alone, and the view then still ends in one of the two.
 constexpr int kPageOutcomeMs = int(platform::WebPageView::kGiveUpAfter.count()) + 60000;
 
+// The most CPU time in ms the engine may work on one page up to the page or the notice: a third
+// of what a renderer that no budget stopped would do on a quiet machine up to the view's clock
+// bound, and more than three times what the longest page (a letter of 8 MB) costs the renderer
+// and this process when the renderer spends its whole budget on it.
+constexpr qint64 kEngineWorkMs = platform::WebPageView::kGiveUpAfter.count() / 3;
+
 // Navigates, waits for documentComplete and then for the page or the notice on screen, at most
 // `ms` on the wall clock; returns what the view shows then. How long showing takes is measured
-// with engineWork().
+// with EngineWork.
 inline Showing showPage(platform::WebPageView& view, const QString& address,
                         int ms = kPageOutcomeMs) {
     QSignalSpy done(&view, &platform::BrowserView::documentComplete);
@@ -45,13 +52,25 @@ inline Showing showPage(platform::WebPageView& view, const QString& address,
 }
 
 // A stopwatch of the work of the view's page engine: the CPU time of this process, where the
-// engine's own threads run, and of the renderer of the view's page.
-inline CpuStopwatch engineWork(platform::WebPageView& view) {
-    return CpuStopwatch([&view]() -> QList<qint64> {
-        const QWebEnginePage* page = view.enginePage();
-        return {page ? page->renderProcessPid() : 0};
-    });
-}
+// engine's own threads run, and of the renderers of the view's page. The renderer is read every
+// 10 ms as the window's thread takes its events, so one the view drops with its page (for the
+// notice) still counts what it did.
+class EngineWork {
+public:
+    explicit EngineWork(platform::WebPageView& view)
+        : cpu_([&view]() -> QList<qint64> {
+              const QWebEnginePage* page = view.enginePage();
+              return {page ? page->renderProcessPid() : 0};
+          }) {
+        QObject::connect(&readings_, &QTimer::timeout, [this] { cpu_.read(); });
+        readings_.start(10);
+    }
+    qint64 elapsedMs() { return cpu_.elapsedMs(); }
+
+private:
+    CpuStopwatch cpu_;
+    QTimer readings_;
+};
 
 // The text the engine gives for the page it shows.
 inline QString engineText(platform::WebPageView& view) {

@@ -1,21 +1,26 @@
 // The stall watch the window tests share, on a busy machine: a window's thread that computes or
-// is blocked for long is caught however many processes share the CPUs, and one that they only
-// keep waiting for a CPU, itself or through a helper it waits on, is not.
+// is blocked for long is caught however many processes share the CPUs, also while busy helpers
+// of its own that it does not wait on wait for a CPU beside it; one that they only keep waiting
+// for a CPU, itself or through a helper it joins, is not.
 #include "tests/support/StallWatch.h"
 #include "tests/support/CpuLoad.h"
 #include "tests/support/HeldStopwatch.h"
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <atomic>
+#include <csignal>
 #include <ctime>
 #include <functional>
-#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <poll.h>
 #include <sched.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace testing_support;
 
@@ -78,29 +83,68 @@ CpuLoad onlyWaitForACpu(qint64 ms) {
     return beside;
 }
 
-// Blocked until a thread of its own has computed for `ms`, which the machine gives little of a
-// CPU: pinned to one beside processes that spin on it. The thread stays until the caller is done
-// with the watch, as the page engine's do: the kernel keeps no statistics of a thread that ended.
-Left blockOnAHelperThatOnlyWaitsForACpu(qint64 ms) {
-    std::promise<void> computed;
-    std::promise<void> release;
-    auto helper =
-        std::make_shared<std::thread>([ms, &computed, left = release.get_future().share()] {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(::sched_getcpu(), &one);
-            EXPECT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
-            CpuLoad beside(15); // forked from this thread: pinned to its CPU
-            compute(ms);
-            beside.stop();
-            computed.set_value();
-            left.wait();
+// Joins a thread of its own that computes for `ms`, which the machine gives little of a CPU:
+// pinned to one beside processes that spin on it. The processes go on until the caller is done
+// with the watch.
+Left joinAHelperThatOnlyWaitsForACpu(qint64 ms) {
+    cpu_set_t all;
+    EXPECT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(::sched_getcpu(), &one);
+    EXPECT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    auto beside = std::make_shared<CpuLoad>(15); // forked from this thread: pinned to its CPU
+    EXPECT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
+    std::thread([ms, one] {
+        EXPECT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+        compute(ms);
+        // The kernel notes a wait for a CPU once it ends: the helper stays a moment, as a worker
+        // does that gives back its result, so that its last wait is read before it goes.
+        QThread::msleep(50);
+    }).join();
+    return beside;
+}
+
+// Asleep for `ms` beside helpers of its own that compute all along, as a renderer laying out a
+// page does beside the window, and wait for a CPU as often as the machine makes them: the
+// window waits on none of them. They go on until the caller is done with the watch, so that
+// their statistics are there to be read.
+Left asleepBeside(const std::function<Left()>& busyHelpers, qint64 ms) {
+    Left helpers = busyHelpers();
+    QThread::msleep(static_cast<unsigned long>(ms));
+    return helpers;
+}
+
+// A process of this session that spins until it is let go.
+Left aBusyProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        volatile unsigned long long spin = 0;
+        for (;;)
+            spin = spin + 1;
+    }
+    EXPECT_GT(child, 0);
+    return Left(nullptr, [child](void*) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    });
+}
+
+// `count` threads of this process that spin until they are let go.
+Left busyThreads(int count) {
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    auto threads = std::make_shared<std::vector<std::thread>>();
+    for (int i = 0; i < count; ++i)
+        threads->emplace_back([stop] {
+            volatile unsigned long long spin = 0;
+            while (!stop->load())
+                spin = spin + 1;
         });
-    computed.get_future().wait();
-    return Left(nullptr, [helper, release = std::make_shared<std::promise<void>>(
-                                      std::move(release))](void*) {
-        release->set_value();
-        helper->join();
+    return Left(nullptr, [stop, threads](void*) {
+        stop->store(true);
+        for (std::thread& thread : *threads)
+            thread.join();
     });
 }
 
@@ -146,8 +190,12 @@ TEST(StallWatch, CatchesAThreadThatComputesOrIsBlockedAndNotOneThatOnlyWaitsForA
          true},
         {"only waits for a CPU", [] { return std::make_shared<CpuLoad>(onlyWaitForACpu(kHoldMs)); },
          false},
-        {"is blocked on a thread of its own that only waits for a CPU",
-         [] { return blockOnAHelperThatOnlyWaitsForACpu(100); }, false},
+        {"is asleep beside a busy process of its own",
+         [] { return asleepBeside(aBusyProcess, kHoldMs); }, true},
+        {"is asleep beside four busy threads of its own",
+         [] { return asleepBeside([] { return busyThreads(4); }, kHoldMs); }, true},
+        {"joins a thread of its own that only waits for a CPU",
+         [] { return joinAHelperThatOnlyWaitsForACpu(100); }, false},
     };
     const CpuLoad load = CpuLoad::perCore(4);
     ASSERT_GT(load.processes(), 0);

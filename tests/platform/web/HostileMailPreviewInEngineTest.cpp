@@ -1,7 +1,8 @@
 // Received pages written to hold a renderer for long, or long ones of megabytes, each shown in the
-// preview's page view on its own: the page or the notice in its place is up (the notice once the
-// renderer has spent its budget, or at the clock's far bound), and the window's thread is never
-// held for as long as a second, nor by the engine's first start. Ordinary pages that an earlier
+// preview's page view on its own: the page or the notice in its place is up soon, on the engine's
+// work (the notice once the renderer has spent its budget, far below what it would do up to the
+// clock's bound), and the window's thread is never held for as long as a second, nor by the
+// engine's first start. Ordinary pages that an earlier
 // bound took for costly are shown whole; a page's style text reaches the engine as written.
 #include "platform/WebPageView.h"
 #include "tests/support/PreviewPages.h"
@@ -89,8 +90,10 @@ TEST_P(HostileMailPreviewInEngine, ShowsOrGivesTheNoticeSoonWithTheWindowAnsweri
     // this page costs (the first start has its own test above).
     ASSERT_EQ(showPage(view, folder.write("m0.htm", "<p>Before</p>")), Showing::Page);
     StallWatch stalls;
+    EngineWork work(view);
     const Showing shown = showPage(view, page);
     EXPECT_TRUE(shown == Showing::Page || shown == Showing::Notice);
+    EXPECT_LT(work.elapsedMs(), kEngineWorkMs) << "ms of the engine's work up to the outcome";
     EXPECT_LT(stalls.longest(), 1000) << "the window did not answer for that many ms";
     EXPECT_TRUE(view.bodyText().startsWith("Heading"));
     EXPECT_FALSE(view.bodyText().contains(WebPageView::cutNote()));

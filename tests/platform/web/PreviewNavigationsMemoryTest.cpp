@@ -1,52 +1,18 @@
 // A user holding an arrow key over heavy mail: one navigation every 30 ms over two letters of
-// 8 MB. The view prepares one page at a time (a newer one supersedes it), so the preparations
-// alive and the process's memory stay bounded, and once the user moves on to an ordinary page
-// the memory goes back to the system.
+// 8 MB. The view prepares one page at a time (a newer one supersedes it, as the preparer's own
+// test shows), so the process's memory stays bounded, and once the user moves on to an ordinary
+// page the memory goes back to the system.
 #include "platform/WebPageView.h"
 #include "tests/support/PreviewPages.h"
+#include "tests/support/ProcessMemory.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/WebPageWait.h"
 
-#include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace platform;
 using namespace testing_support;
-
-namespace {
-
-// A figure of /proc/self/status in kB, such as "VmRSS" or "VmHWM".
-qint64 statusKb(const QByteArray& name) {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(name + ':'))
-            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-// The peak figure starts again from the memory resident now.
-void resetPeak() {
-    QFile clear("/proc/self/clear_refs");
-    ASSERT_TRUE(clear.open(QIODevice::WriteOnly));
-    clear.write("5");
-}
-
-// The threads of this process that prepare pages.
-int preparerThreads() {
-    int count = 0;
-    for (const QString& task :
-         QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm("/proc/self/task/" + task + "/comm");
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "page preparer") ++count;
-    }
-    return count;
-}
-
-} // namespace
 
 TEST(PreviewNavigations, AHeldArrowKeyOverHeavyMailStaysBoundedAndGivesMemoryBack) {
     TempFolder folder;
@@ -65,13 +31,10 @@ TEST(PreviewNavigations, AHeldArrowKeyOverHeavyMailStaysBoundedAndGivesMemoryBac
     const qint64 startKb = statusKb("VmRSS");
     resetPeak();
 
-    int mostPreparers = 0;
     for (int i = 0; i < 40; ++i) {
         view.navigate(heavy[i % 2]);
         QTest::qWait(30); // the key's repeat
-        mostPreparers = std::max(mostPreparers, preparerThreads());
     }
-    EXPECT_LE(mostPreparers, 2);
     ASSERT_EQ(showPage(view, ordinary), Showing::Page);
     EXPECT_EQ(engineText(view).trimmed(), "An ordinary message");
     const qint64 peakKb = statusKb("VmHWM");
