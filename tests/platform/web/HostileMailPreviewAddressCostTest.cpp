@@ -73,12 +73,14 @@ TEST_P(HostileMailPreviewAddressCost, CostsAtMostTwiceAPageOfItsSizeWithoutPictu
         EXPECT_TRUE(shown == Showing::Page || shown == Showing::Notice);
         return own.elapsedMs();
     };
-    // The least of three turns each: what the machine's other work adds (the kernel giving
-    // memory back, a busy neighbour) comes and goes, the page's own cost stays.
+    // The least of up to three turns each: what the machine's other work adds (the kernel
+    // giving memory back, a busy neighbour) comes and goes, the page's own cost stays. A turn
+    // within the bound ends them, for each turn of these pages costs minutes on a busy machine.
     qint64 withoutPictures = std::numeric_limits<qint64>::max();
     qint64 withPictures = withoutPictures;
+    const auto bound = [&] { return 2 * std::max<qint64>(withoutPictures, 100); };
     int pictureReads = 0; // the most in one showing
-    for (int turn = 0; turn < 3; ++turn) {
+    for (int turn = 0; turn < 3 && (turn == 0 || withPictures > bound()); ++turn) {
         withoutPictures = std::min(withoutPictures, ownCost(letter));
         files.reads.clear();
         withPictures = std::min(withPictures, ownCost(pictures));
@@ -88,7 +90,7 @@ TEST_P(HostileMailPreviewAddressCost, CostsAtMostTwiceAPageOfItsSizeWithoutPictu
                                    .arg(withPictures)
                                    .arg(withoutPictures)
                                    .toStdString());
-    EXPECT_LE(withPictures, 2 * std::max<qint64>(withoutPictures, 100))
+    EXPECT_LE(withPictures, bound())
         << "ms of the program's own CPU; a page of the same size without pictures took "
         << withoutPictures << " ms";
     EXPECT_LE(pictureReads, 1);
