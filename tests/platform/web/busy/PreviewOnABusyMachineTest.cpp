@@ -1,6 +1,6 @@
-// The preview on a machine whose every core is busy (four processes that only compute for each
-// core, beside the test): ordinary pages show whole, however long the clock runs while their
-// renderer waits for a CPU, also right after a heavy page that was given up for them; a page
+// The preview on a machine whose every core the test has is busy (four processes that only
+// compute for each, beside the test): ordinary pages show whole, however long the clock runs while
+// their renderer waits for a CPU, also right after a heavy page that was given up for them; a page
 // whose renderer works past its budget before it is drawn still gives way to the notice, and a
 // page drawn stays, whatever its renderer does after.
 #include "platform/WebPageView.h"
