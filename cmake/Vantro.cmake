@@ -23,7 +23,8 @@ endfunction()
 # WHOLE: registered as one ctest test (binaries that start a server once for all their tests);
 # otherwise every test case is its own ctest test, so ctest -j spreads them.
 # BUSY: its tests start busy processes of their own beside them (CpuLoad): ctest runs one such
-# test at a time, so that each meets the busy machine it was written for and not several at once.
+# test at a time, so that each meets the busy machine it was written for and not several at once;
+# each keeps itself and its busy processes to a few CPUs, and the other tests go on beside it.
 function(vantro_test name)
   cmake_parse_arguments(ARG "GUI;WHOLE;BUSY" "" "LIBS;SOURCES" ${ARGN})
   if(ARG_SOURCES)

@@ -1,8 +1,8 @@
 #include "tests/support/CpuLoad.h"
 
+#include <QDir>
 #include <cerrno>
 #include <csignal>
-#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,11 +31,33 @@ CpuLoad::CpuLoad(int processes) {
     }
 }
 
+namespace {
+
+// Sets the CPUs of every thread of this process.
+void keepProcessTo(const cpu_set_t& cpus) {
+    const QStringList threads =
+        QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& thread : threads)
+        ::sched_setaffinity(thread.toInt(), sizeof cpus, &cpus);
+}
+
+} // namespace
+
 CpuLoad CpuLoad::perCore(int perCore) {
-    cpu_set_t cpus;
-    CPU_ZERO(&cpus);
-    const int cores = ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
-    return CpuLoad(perCore * cores);
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    if (::sched_getaffinity(0, sizeof all, &all) != 0) return CpuLoad(perCore);
+    cpu_set_t few;
+    CPU_ZERO(&few);
+    for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < kBusyCores; ++cpu) {
+        if (!CPU_ISSET(cpu, &all)) continue;
+        CPU_SET(cpu, &few);
+        ++kept;
+    }
+    keepProcessTo(few);
+    CpuLoad load(perCore * CPU_COUNT(&few)); // forked from this thread: on its CPUs
+    load.freeCpus_ = all;
+    return load;
 }
 
 void CpuLoad::stop() {
@@ -46,6 +68,8 @@ void CpuLoad::stop() {
         }
     }
     children_.clear();
+    if (freeCpus_) keepProcessTo(*freeCpus_);
+    freeCpus_.reset();
 }
 
 } // namespace testing_support

@@ -68,30 +68,42 @@ const Page kOrdinary[] = {
      [] { return "<p>Before the word " + QByteArray(1500, 'w') + " after the word.</p>"; }},
 };
 
-// Pages written to hold the engine.
-const Page kHostile[] = {
-    {"512 rows of rowspan=65535",
-     [] { return "<table>" + repeated("<tr><td rowspan=65535>x</td></tr>", 512) + "</table>"; }},
-    {"256 rows of colspan=65535",
-     [] { return "<table>" + repeated("<tr><td colspan=65535>x</td></tr>", 256) + "</table>"; }},
-    {"words inside nobr (500 KB)",
-     [] {
-         return "<p>" + repeated("<nobr>word word word word</nobr> ", 500 * 1024 / 33) + "</p>";
-     }},
-    {"x&nbsp; runs (2.1 MB)", [] { return "<p>" + repeated("x&nbsp;", 2100 * 1024 / 7); }},
-    {"20,000 spans, each another font-family",
-     [] { return numbered("<span style='font-family:family%1'>w </span>", 20000); }},
-    {"one letter with 256,000 combining marks",
-     [] { return "<p>a" + repeated("\xCC\x81", 256000) + "</p>"; }},
-    {"16,000 anchors", [] { return numbered("<a name=a%1>x</a> ", 16000); }},
-    {"tabs in pre (512 KB)", [] { return "<pre>" + QByteArray(512 * 1024, '\t') + "</pre>"; }},
-    {"alternating directions (576 KB)",
-     [] { return "<p>" + repeated("abc \xD7\x90\xD7\x91\xD7\x92 ", 576 * 1024 / 11) + "</p>"; }},
-    {"combining marks on every letter (64 KB)",
-     [] { return "<p>" + repeated("a\xCC\x81\xCC\x82\xCC\x83 ", 64 * 1024 / 8) + "</p>"; }},
-    {"one letter with 2,000,000 combining marks (4 MB)",
-     [] { return "<p>a" + repeated("\xCC\x81", 2000000) + "</p>"; }},
+// Pages written to hold the engine, and whether the page's counted cost cuts it on any machine
+// (the others may come whole, or be cut as the layout's deadline falls).
+struct HostilePage {
+    const char* what;
+    std::function<QByteArray()> html;
+    bool cutByItsCost;
 };
+const HostilePage kHostile[] = {
+    {"512 rows of rowspan=65535",
+     [] { return "<table>" + repeated("<tr><td rowspan=65535>x</td></tr>", 512) + "</table>"; },
+     false},
+    {"256 rows of colspan=65535",
+     [] { return "<table>" + repeated("<tr><td colspan=65535>x</td></tr>", 256) + "</table>"; },
+     false},
+    {"words inside nobr (500 KB)",
+     [] { return "<p>" + repeated("<nobr>word word word word</nobr> ", 500 * 1024 / 33) + "</p>"; },
+     false},
+    {"x&nbsp; runs (2.1 MB)", [] { return "<p>" + repeated("x&nbsp;", 2100 * 1024 / 7); }, false},
+    {"20,000 spans, each another font-family",
+     [] { return numbered("<span style='font-family:family%1'>w </span>", 20000); }, true},
+    {"one letter with 256,000 combining marks",
+     [] { return "<p>a" + repeated("\xCC\x81", 256000) + "</p>"; }, false},
+    {"16,000 anchors", [] { return numbered("<a name=a%1>x</a> ", 16000); }, true},
+    {"tabs in pre (512 KB)", [] { return "<pre>" + QByteArray(512 * 1024, '\t') + "</pre>"; },
+     false},
+    {"alternating directions (576 KB)",
+     [] { return "<p>" + repeated("abc \xD7\x90\xD7\x91\xD7\x92 ", 576 * 1024 / 11) + "</p>"; },
+     false},
+    {"combining marks on every letter (64 KB)",
+     [] { return "<p>" + repeated("a\xCC\x81\xCC\x82\xCC\x83 ", 64 * 1024 / 8) + "</p>"; }, false},
+    {"one letter with 2,000,000 combining marks (4 MB)",
+     [] { return "<p>a" + repeated("\xCC\x81", 2000000) + "</p>"; }, false},
+};
+
+// Processor time of the test's process within which a hostile page is in the editor, shortened.
+constexpr qint64 kHostileWorkMs = 6000;
 
 class HostileMailEditor : public ComposerOpenFixture {
 protected:
@@ -146,14 +158,22 @@ TEST_F(HostileMailEditor, OrdinaryPagesComeWholeAndUntold) {
     EXPECT_TRUE(real.bodyText().contains(QString(1500, 'w')));
 }
 
+// The heaviest take up to 2 s of processor time beside other work; laid out whole, with no
+// deadline and no bound on the layout's cost, the grid of spanned rows and the spans of many
+// font families take 44 s and more than 60 s. Where a page laid out whole costs less than three
+// times its bounded form (16,000 anchors take under 5 s whole), the time cannot tell the two
+// apart: being told of the shortening does.
 TEST_F(HostileMailEditor, HostilePagesShowSoonShortenedAndTheWindowAnswers) {
-    for (const Page& page : kHostile) {
+    for (const HostilePage& page : kHostile) {
         SCOPED_TRACE(page.what);
         const Shown shown = reply("<p>The first line of the page.</p>" + page.html());
-        EXPECT_LT(shown.workMs, 5000);
+        EXPECT_LT(shown.workMs, kHostileWorkMs) << "ms of processor time";
         EXPECT_LT(shown.heldMs, 1000) << "the window did not answer for that many ms";
         EXPECT_TRUE(real.bodyText().startsWith("The first line of the page."))
             << real.bodyText().left(80).toStdString();
+        if (page.cutByItsCost) {
+            EXPECT_TRUE(told()) << "the page came whole";
+        }
         // Abandoned work of one page does not pile up under the next.
         platform::EditorPageLayout::waitForWorkers();
     }
@@ -220,7 +240,7 @@ TEST_F(HostileMailEditor, TwoRepliesInARowToTheHeaviestPageEachComeSoon) {
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         const Shown shown = reply(heaviest);
-        EXPECT_LT(shown.workMs, 5000);
+        EXPECT_LT(shown.workMs, kHostileWorkMs);
         EXPECT_LT(shown.heldMs, 1000);
         EXPECT_TRUE(window.isVisible());
         EXPECT_TRUE(real.bodyText().startsWith("The first line of the page."));

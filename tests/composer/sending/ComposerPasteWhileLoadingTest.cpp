@@ -7,6 +7,7 @@
 #include "tests/support/SmtpServerEnvironment.h"
 #include "tests/support/StallWatch.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/WorkBoundedWait.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,6 +24,12 @@ namespace {
     new SmtpServerEnvironment(server, SmtpTestServer::Options{}));
 
 const QByteArray kLastLine = "The last line of the page.";
+
+// Processor time of the test's process within which a paste is in, the received page's layout
+// beside it included: the heaviest clipboards below take up to 6 s, and laid out whole, with no
+// deadline and no bound on the layout's cost, the table and the pictures take over 60 s. The
+// wait is bounded on that work, not on the clock, which a busy machine runs on at will.
+constexpr qint64 kPasteWorkMs = 20000;
 
 QByteArray numbered(const char* pattern, int times) {
     QByteArray out;
@@ -83,9 +90,10 @@ protected:
         QApplication::clipboard()->setMimeData(data);
         StallWatch stalls;
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return edit->toPlainText().contains(start); }, kBackstopMs))
-            << "the paste never came";
+        qint64 worked = 0;
+        EXPECT_TRUE(waitWhileWorking([&] { return edit->toPlainText().contains(start); },
+                                     kPasteWorkMs, worked))
+            << "the paste never came, after " << worked << " ms of CPU time";
         return stalls.longest();
     }
 };

@@ -275,7 +275,8 @@ TEST_P(HostileMailPreview, PagesOfManyPicturesOrListItemsShowSoonAndKeepTheWindo
         shown->widget()->grab();
         // The heaviest of these takes 2 to 2.5 s of CPU time on a quiet machine, and more beside
         // many busy processes; one laid out whole, each picture going over its paragraph again,
-        // takes minutes.
+        // takes minutes (200,000 pictures between blanks: over 75 s in the editor, over 400 s in
+        // the converter).
         EXPECT_LT(shownIn, 7500) << "ms of CPU time";
         EXPECT_LT(stalls.longest(), 1000) << "the window did not answer for that many ms";
         const QString text = shown->text();

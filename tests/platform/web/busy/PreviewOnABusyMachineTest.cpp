@@ -1,6 +1,6 @@
-// The preview on a machine whose every core is busy (four processes that only compute for each
-// core, beside the test): ordinary pages show whole, however long the clock runs while their
-// renderer waits for a CPU, also right after a heavy page that was given up for them; a page
+// The preview on a machine whose every core the test has is busy (four processes that only
+// compute for each, beside the test): ordinary pages show whole, however long the clock runs while
+// their renderer waits for a CPU, also right after a heavy page that was given up for them; a page
 // whose renderer works past its budget before it is drawn still gives way to the notice, and a
 // page drawn stays, whatever its renderer does after.
 #include "platform/WebPageView.h"
@@ -83,14 +83,14 @@ TEST(PreviewOnABusyMachineBudget, APageWhoseRendererWorksPastTheBudgetEndsInTheN
 
 namespace {
 
-// A newsletter of a table of 15,000 rows of about 3.7 MB, with a picture in each row and a table
+// A newsletter of a table of 5,000 rows of about 1.4 MB, with a picture in each row and a table
 // whose width moves, so the renderer lays the table out again and again once it is on screen.
-QByteArray tableOf15000Rows() {
+QByteArray tableOf5000Rows() {
     QByteArray html =
         "<html><head><style>@keyframes sway { from { width: 90% } to { width: 100% } }"
         "table { animation: sway 2s infinite alternate; }</style></head><body>"
         "<h1>The first line</h1><table>";
-    for (int i = 0; i < 15000; ++i)
+    for (int i = 0; i < 5000; ++i)
         html += "<tr><td><img src='cid:pic" + QByteArray::number(i % 4) +
                 "@news' width=12 height=12></td><td>Row " + QByteArray::number(i) +
                 " of the newsletter's long table, with its words of the day and of the week, "
@@ -106,15 +106,15 @@ QByteArray tableOf15000Rows() {
 TEST(PreviewOnABusyMachineBudget, ATableDrawnAtOnceStaysAfterItsRendererSpentTheBudget) {
     TempFolder folder;
     const QString picture = folder.write("m1pic.png", bluePicturePng());
-    const QByteArray html = tableOf15000Rows();
-    ASSERT_GT(html.size(), 3500 * 1024);
+    const QByteArray html = tableOf5000Rows();
+    ASSERT_GT(html.size(), 1300 * 1024);
     const QString page = folder.write("m1.htm", html);
     const CpuLoad load = CpuLoad::perCore(4);
     WebPageView view;
     view.setCidResolver([&](const QString& id) { return id.startsWith("pic") ? picture : ""; });
-    // A budget the renderer spends soon after the page is drawn, three times what drawing it
-    // takes here (7 s of its CPU).
-    view.setBudget(std::chrono::seconds(15), std::chrono::seconds(2));
+    // A budget the renderer spends soon after the page is drawn, over three times what drawing
+    // it takes here (2.8 s of its CPU).
+    view.setBudget(std::chrono::seconds(8), std::chrono::seconds(1));
     view.widget()->resize(600, 400);
     view.widget()->show();
     QList<Showing> changes;
