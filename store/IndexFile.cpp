@@ -66,6 +66,10 @@ IndexChange rewriteNow(const QString& indexPath, const LineEditor& edit, Scratch
         if (const std::optional<QString> kept = edit(line.toString()))
             scratchData += platform::encodeLine(*kept);
     });
+    // Every line kept as it was: the index already is what the rewrite would put in place, and
+    // writing and syncing a long index again after every pickup would cost in step with its
+    // length.
+    if (scratchData == *bytes) return IndexChange::Done;
 
     const QString scratch = ScratchPath(indexPath, kind);
     if (!fs.writeFile(scratch, scratchData) || !fs.sync(scratch)) {

@@ -100,9 +100,10 @@ int MessageRecord::dayNumber() const {
     return static_cast<int>(n.toInteger());
 }
 
-QStringList MessageRecord::attachmentNames() const {
-    QStringList names = Attachments.split(QStringLiteral("; "));
-    names.removeAll(QString());
+QStringList MessageRecord::attachmentNamesOf(QStringView attachments) {
+    QStringList names;
+    for (QStringView name : attachments.split(u"; ", Qt::SkipEmptyParts))
+        names.append(name.toString());
     return names;
 }
 
