@@ -96,8 +96,7 @@ void MessageRecord::setStatus(MessageStatus status) {
 }
 
 int MessageRecord::dayNumber() const {
-    const core::Number n = core::ToNumber(DayNumber);
-    return static_cast<int>(n.toInteger());
+    return RecordView::of(*this).dayNumber();
 }
 
 QStringList MessageRecord::attachmentNamesOf(QStringView attachments) {

@@ -1,5 +1,7 @@
 #include "store/RecordView.h"
 
+#include "core/Module1.h"
+
 namespace store {
 
 std::optional<RecordView> RecordView::split(QStringView line) {
@@ -34,6 +36,10 @@ int RecordView::statusNumber() const {
     bool ok = false;
     const int code = field(RecordField::Status).toInt(&ok);
     return ok ? code : -1;
+}
+
+int RecordView::dayNumber() const {
+    return static_cast<int>(core::ToNumber(field(RecordField::DayNumber).toString()).toInteger());
 }
 
 bool RecordView::isTextFormat() const {
