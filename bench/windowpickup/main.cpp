@@ -302,7 +302,13 @@ bool measure(const QString& appDir, int port, const TempFolder& logs) {
             for (int round = 0; round < kRounds; ++round) {
                 const bool windowFirst = round % 2 == 0;
                 if (!windowFirst) windowless.push_back(windowlessPickup(port, stored));
-                const Measured m = windowPickup(appDir, maximised, stored, port, logs);
+                // A run the window never took up, or that stored nothing, says nothing of its
+                // cost: it is run again, up to twice, and told on standard error.
+                Measured m = windowPickup(appDir, maximised, stored, port, logs);
+                for (int again = 0; m.seconds < 0 && again < 2; ++again) {
+                    std::fprintf(stderr, "the window's run is made again\n");
+                    m = windowPickup(appDir, maximised, stored, port, logs);
+                }
                 window.push_back(m.seconds);
                 cpu.push_back(m.cpu);
                 if (windowFirst) windowless.push_back(windowlessPickup(port, stored));

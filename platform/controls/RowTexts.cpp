@@ -1,10 +1,9 @@
 #include "platform/controls/RowTexts.h"
 
-#include <algorithm>
-
 #include "platform/controls/RowMemory.h"
 
 #include <QStringView>
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
