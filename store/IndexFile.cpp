@@ -52,6 +52,17 @@ IndexChange appendNow(const QString& indexPath, const QString& line) {
     return platform::appendLine(indexPath, line) ? IndexChange::Done : IndexChange::Failed;
 }
 
+// True when reading `bytes` into lines and writing those lines again gives `bytes`: UTF-8 with
+// no byte-order mark, and every line ended by CR LF (a lone LF stays inside its line).
+bool writtenAsRewritten(QByteArrayView bytes) {
+    if (bytes.isEmpty()) return true;
+    if (!bytes.endsWith("\r\n") || bytes.startsWith("\xEF\xBB\xBF") || !bytes.isValidUtf8())
+        return false;
+    for (qsizetype cr = bytes.indexOf('\r'); cr >= 0; cr = bytes.indexOf('\r', cr + 1))
+        if (cr + 1 >= bytes.size() || bytes[cr + 1] != '\n') return false;
+    return true;
+}
+
 IndexChange rewriteNow(const QString& indexPath, const LineEditor& edit, ScratchKind kind) {
     platform::FileSystem& fs = platform::fileSystem();
     if (!fs.fileExists(indexPath)) return IndexChange::NoIndex;
@@ -60,16 +71,19 @@ IndexChange rewriteNow(const QString& indexPath, const LineEditor& edit, Scratch
     const std::optional<QByteArray> bytes = fs.readFile(indexPath);
     if (!bytes) return IndexChange::Failed;
 
-    QByteArray scratchData;
-    scratchData.reserve(bytes->size());
+    QStringList lines;
+    bool changed = false;
     platform::forEachLineOf(*bytes, [&](QStringView line) {
-        if (const std::optional<QString> kept = edit(line.toString()))
-            scratchData += platform::encodeLine(*kept);
+        QString read = line.toString();
+        std::optional<QString> kept = edit(read);
+        changed = changed || !kept || *kept != read;
+        if (kept) lines.append(std::move(*kept));
     });
-    // Every line kept as it was: the index already is what the rewrite would put in place, and
-    // writing and syncing a long index again after every pickup would cost in step with its
-    // length.
-    if (scratchData == *bytes) return IndexChange::Done;
+    // Every line kept as it was, in a file already written as the rewrite writes: the index is
+    // what the rewrite would put in place, and writing and syncing a long index again after
+    // every pickup would cost in step with its length.
+    if (!changed && writtenAsRewritten(*bytes)) return IndexChange::Done;
+    const QByteArray scratchData = platform::encodeLines(lines);
 
     const QString scratch = ScratchPath(indexPath, kind);
     if (!fs.writeFile(scratch, scratchData) || !fs.sync(scratch)) {

@@ -2,6 +2,8 @@
 
 #include "core/Module1.h"
 
+#include <algorithm>
+
 namespace store {
 
 std::optional<RecordView> RecordView::split(QStringView line) {
@@ -39,7 +41,13 @@ int RecordView::statusNumber() const {
 }
 
 int RecordView::dayNumber() const {
-    return static_cast<int>(core::ToNumber(field(RecordField::DayNumber).toString()).toInteger());
+    // A field of a few plain digits, as the program writes it, is its own number; anything
+    // else goes through ToNumber.
+    const QStringView day = field(RecordField::DayNumber);
+    if (!day.isEmpty() && day.size() <= 9 &&
+        std::all_of(day.cbegin(), day.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return day.toInt();
+    return static_cast<int>(core::ToNumber(day.toString()).toInteger());
 }
 
 bool RecordView::isTextFormat() const {
