@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/Names.h"
+#include "platform/TextFile.h"
 #include "store/DayNumber.h"
 #include "store/IndexFile.h"
 #include "store/MessageListState.h"
@@ -52,18 +53,19 @@ struct MessageLists::DeletionPlan {
         return found;
     }
 
-    // The lines of the records that stay. Whether one of them owns a file is asked only of the
-    // files of dropped records, so their map is made only then: a purge that drops nothing
-    // costs no look-up of the records it keeps.
-    QStringList keptLines;
+    // The index, which holds the records that stay once it is rewritten. Whether one of them
+    // owns a file is asked only of the files of dropped records, so they are read only then: a
+    // purge that drops nothing costs no look-up of the records it keeps.
+    QString index;
     // Of the records that stay: messageKey (with the Id cleaned, as their files are named) ->
     // the Attachments fields of those records, and the lengths of those Ids.
     mutable std::optional<QHash<QString, QString>> kept;
     mutable QSet<qsizetype> keptIdLengths;
     void mapKept() const {
         kept.emplace();
-        for (const QString& line : keptLines) {
+        platform::forEachLineOfFile(index, [this](QStringView line) {
             const std::optional<MessageRecord> record = MessageRecord::parse(line);
+            if (!record) return;
             const QString id = platform::cleanIdName(record->Id); // as its files are named
             const QString key = messageKey(record->Account, id);
             const auto same = kept->find(key);
@@ -72,7 +74,7 @@ struct MessageLists::DeletionPlan {
             else
                 *same += QStringLiteral("; ") + record->Attachments;
             keptIdLengths.insert(id.size());
-        }
+        });
     }
     QList<int> rows;    // rows of dropped records, as numbered before any change
     int remembered = 0; // the selected row of the last dropped record (index order)
@@ -146,6 +148,7 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
             cutoff = DayNumberToday() - *days;
     }
     auto plan = std::make_shared<DeletionPlan>();
+    plan->index = index;
     const QSet<QString> marks = pendingMarks(list);
     MessageListControl& lv = list.control;
 
@@ -154,11 +157,11 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
     // Each line is read through views into it: a purge that keeps every record of a long index
     // copies none of their fields.
     const QString deletedCode = statusCode(MessageStatus::StatusDeleted);
-    auto edit = [plan, marks, cutoff, purge, agesUnsent, deletedCode,
-                 &lv](const QString& line) -> std::optional<QString> {
+    auto keep = [plan, marks, cutoff, purge, agesUnsent, deletedCode,
+                 &lv](QStringView line) -> bool {
         const std::optional<RecordView> record = RecordView::split(line);
         const QStringView id = record ? record->field(RecordField::Id) : QStringView();
-        if (id.isEmpty()) return std::nullopt;
+        if (id.isEmpty()) return false;
         const QStringView status = record->field(RecordField::Status);
         const QStringView account = record->field(RecordField::Account);
         const auto key = [&] { return messageKey(account.toString(), id.toString()); };
@@ -177,14 +180,11 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
             drop = selected || marks.contains(key());
             if (selected) plan->remembered = row;
         }
-        if (!drop) {
-            plan->keptLines.append(line);
-            return line;
-        }
+        if (!drop) return true;
         plan->dropped.push_back({account.toString(), id.toString(),
                                  record->field(RecordField::Attachments).toString()});
         if (row) plan->rows.append(row);
-        return std::nullopt;
+        return false;
     };
 
     auto done = [this, plan, purge, &list, index](IndexChange result) {
@@ -203,7 +203,7 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
         applyDeletion(list, *plan, purge);
     };
 
-    RewriteIndex(index, edit, ScratchKind::Tmp, done);
+    RewriteIndexDropping(index, keep, ScratchKind::Tmp, done);
 }
 
 // The files of the dropped records are looked for once, a mailbox folder at a time, and only the
