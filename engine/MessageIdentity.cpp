@@ -6,6 +6,7 @@
 #include "platform/TextFile.h"
 #include "store/MessagePaths.h"
 #include "store/MessageRecord.h"
+#include "store/RecordView.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ namespace {
 constexpr int kKeyLength = 12;
 
 // The Date's hash in the bits above the marks.
-quint64 dateKey(const QString& storedDate) {
+quint64 dateKey(QStringView storedDate) {
     return quint64(qHash(storedDate, size_t(0))) & ~quint64(IdMarks::All);
 }
 
@@ -95,11 +96,17 @@ void MessageIds::beginLoop(const QString& inboxIndex, const QString& mailbox,
                            const QString& outboxIndex) {
     seen_.ids_.clear();
     owners_.clear();
-    for (const QString& line : platform::readLines(inboxIndex)) {
-        const std::optional<store::MessageRecord> record = store::MessageRecord::parse(line);
-        if (record && record->Account == mailbox && !record->Id.isEmpty())
-            addRecord(record->Id, record->Date, record->attachmentNames());
-    }
+    // Read as views into each line: of a long Mail In, only the records of this mailbox are
+    // copied, and of those only what the loop keeps.
+    platform::forEachLineOfFile(inboxIndex, [&](QStringView line) {
+        const std::optional<store::RecordView> record = store::RecordView::split(line);
+        if (!record) return;
+        const QStringView id = record->field(store::RecordField::Id);
+        if (record->field(store::RecordField::Account) != mailbox || id.isEmpty()) return;
+        addRecord(id, record->field(store::RecordField::Date),
+                  store::MessageRecord::attachmentNamesOf(
+                      record->field(store::RecordField::Attachments)));
+    });
     if (outboxIndex.isEmpty()) return;
     for (const QString& line : platform::readLines(outboxIndex)) {
         const std::optional<store::MessageRecord> record = store::MessageRecord::parse(line);
@@ -117,7 +124,7 @@ void MessageIds::addRecorded(const QString& id, const QString& date,
     addRecord(id, core::EscapeField(date), attachmentNames);
 }
 
-void MessageIds::addRecord(const QString& id, const QString& storedDate,
+void MessageIds::addRecord(QStringView id, QStringView storedDate,
                            const QStringList& attachmentNames) {
     const qsizetype entry = seen_.ids_.insert(id);
     quint64& value = seen_.ids_.value(entry);
@@ -125,7 +132,7 @@ void MessageIds::addRecord(const QString& id, const QString& storedDate,
     // The page, text and side file are found through the ids on record: only attachments are kept
     // here.
     if (attachmentNames.isEmpty()) return;
-    const QStringList names = store::MessageFileNames(id, attachmentNames);
+    const QStringList names = store::MessageFileNames(id.toString(), attachmentNames);
     for (qsizetype i = store::kOwnFileCount; i < names.size(); ++i)
         owners_.value(owners_.insert(names[i])) = quint64(entry) + 1;
 }

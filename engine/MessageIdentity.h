@@ -102,8 +102,7 @@ private:
     QString nextId(const QString& uid, const QString& fromAddr, const QString& subject, qint64 size,
                    const QString& date, bool& fromServer) const;
     // addRecorded with the Date as the record stores it (escaped).
-    void addRecord(const QString& id, const QString& storedDate,
-                   const QStringList& attachmentNames);
+    void addRecord(QStringView id, QStringView storedDate, const QStringList& attachmentNames);
 
     // True when the loop gave `id`.
     bool isGiven(const QString& id) const { return seen_.has(id, IdMarks::Seen | IdMarks::Given); }

@@ -36,10 +36,26 @@ void MessageListAdapter::endFill() {
 // Every value of the row is copied from its view into the row's block, with no text made on the
 // way: a fill of 100,000 rows makes none. An empty value is not kept.
 void MessageListAdapter::addRowView(const store::MessageListRowView& row) {
-    using Value = platform::controls::ListView::RowValue;
     char key[24];
     const auto keyEnd = std::to_chars(std::begin(key), std::end(key), row.arrivalKey).ptr;
-    const Value values[] = {
+    list_.addRow(valuesOf(row, QLatin1StringView(key, keyEnd)), colourOf(row));
+}
+
+std::optional<qint64>
+MessageListAdapter::keyOfRowShowing(int row, const store::MessageListRowView& view) const {
+    const ListItem& shown = item(row);
+    const QString key = shown.subItem(store::kArrivalKeyColumn - 1);
+    if (!list_.rowHolds(shown, valuesOf(view, key), colourOf(view))) return std::nullopt;
+    return key.toLongLong();
+}
+
+QColor MessageListAdapter::colourOf(const store::MessageListRowView& row) {
+    return row.marked ? markedRowColour() : QColor();
+}
+
+MessageListAdapter::Values MessageListAdapter::valuesOf(const store::MessageListRowView& row,
+                                                        QAnyStringView key) {
+    return {{
         {0, ListItem::Text, row.caption},
         {0, ListItem::IconKey, row.icon},
         {0, ListItem::Tag, row.id},
@@ -51,9 +67,8 @@ void MessageListAdapter::addRowView(const store::MessageListRowView& row) {
         {3, ListItem::Text, row.from},
         {4, ListItem::Text, row.subject},
         {5, ListItem::Text, row.date},
-        {6, ListItem::Text, QLatin1StringView(key, keyEnd)},
-    };
-    list_.addRow(values, row.marked ? markedRowColour() : QColor());
+        {6, ListItem::Text, key},
+    }};
 }
 
 void MessageListAdapter::addRow(const store::MessageListRow& row) {

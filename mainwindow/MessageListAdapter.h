@@ -5,6 +5,8 @@
 #include "platform/controls/ListView.h"
 #include "store/MessageListControl.h"
 
+#include <array>
+
 namespace mainwindow {
 
 class MessageListAdapter : public store::MessageListControl {
@@ -18,6 +20,8 @@ public:
     void endFill() override;
     void addRow(const store::MessageListRow& row) override;
     void addRowView(const store::MessageListRowView& row) override;
+    std::optional<qint64> keyOfRowShowing(int row,
+                                          const store::MessageListRowView& view) const override;
     QString rowId(int row) const override;
     QString rowAccount(int row) const override;
     QString rowCaption(int row) const override;
@@ -37,6 +41,10 @@ public:
     static QColor markedRowColour();
 
 private:
+    // Every value of a row, as addRowView gives them; `key` the arrival key's text.
+    using Values = std::array<platform::controls::ListView::RowValue, 12>;
+    static Values valuesOf(const store::MessageListRowView& row, QAnyStringView key);
+    static QColor colourOf(const store::MessageListRowView& row);
     platform::controls::ListItem& item(int row) const;
     QList<platform::controls::ListItem*> items(const QList<int>& rows) const;
     static void markDeleted(platform::controls::ListItem& item);

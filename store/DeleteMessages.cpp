@@ -1,10 +1,12 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/Names.h"
+#include "platform/TextFile.h"
 #include "store/DayNumber.h"
 #include "store/IndexFile.h"
 #include "store/MessageListState.h"
 #include "store/MessagePaths.h"
+#include "store/RecordView.h"
 
 #include <QHash>
 #include <algorithm>
@@ -51,10 +53,29 @@ struct MessageLists::DeletionPlan {
         return found;
     }
 
+    // The index, which holds the records that stay once it is rewritten. Whether one of them
+    // owns a file is asked only of the files of dropped records, so they are read only then: a
+    // purge that drops nothing costs no look-up of the records it keeps.
+    QString index;
     // Of the records that stay: messageKey (with the Id cleaned, as their files are named) ->
     // the Attachments fields of those records, and the lengths of those Ids.
-    QHash<QString, QString> kept;
-    QSet<qsizetype> keptIdLengths;
+    mutable std::optional<QHash<QString, QString>> kept;
+    mutable QSet<qsizetype> keptIdLengths;
+    void mapKept() const {
+        kept.emplace();
+        platform::forEachLineOfFile(index, [this](QStringView line) {
+            const std::optional<MessageRecord> record = MessageRecord::parse(line);
+            if (!record) return;
+            const QString id = platform::cleanIdName(record->Id); // as its files are named
+            const QString key = messageKey(record->Account, id);
+            const auto same = kept->find(key);
+            if (same == kept->end())
+                kept->insert(key, record->Attachments);
+            else
+                *same += QStringLiteral("; ") + record->Attachments;
+            keptIdLengths.insert(id.size());
+        });
+    }
     QList<int> rows;    // rows of dropped records, as numbered before any change
     int remembered = 0; // the selected row of the last dropped record (index order)
 
@@ -70,25 +91,26 @@ struct MessageLists::DeletionPlan {
 
     // The first row of each message, looked up once the rewrite reads its lines.
     std::optional<QHash<QString, int>> rowOfMessage;
-    int rowOf(const MessageListControl& lv, const MessageRecord& record) {
+    int rowOf(const MessageListControl& lv, const QString& key) {
         if (!rowOfMessage) {
             rowOfMessage.emplace();
             rowOfMessage->reserve(lv.rowCount());
             for (int row = lv.rowCount(); row >= 1; --row)
                 rowOfMessage->insert(messageKey(lv.rowAccount(row), lv.rowId(row)), row);
         }
-        return rowOfMessage->value(messageKey(record), 0);
+        return rowOfMessage->value(key, 0);
     }
 
     // True when a record that stays owns the file `fileName` of the folder of `account`: its
     // Id followed by an ending or one of its attachment names.
     bool keptOwns(const QString& account, const QString& fileName) const {
+        if (!kept) mapKept();
         for (const qsizetype length : keptIdLengths) {
             if (length >= fileName.size()) continue;
             MessageRecord owner;
             owner.Id = fileName.left(length);
-            const auto record = kept.constFind(messageKey(account, owner.Id));
-            if (record == kept.constEnd()) continue;
+            const auto record = kept->constFind(messageKey(account, owner.Id));
+            if (record == kept->constEnd()) continue;
             owner.Attachments = *record;
             if (MessageFileNames(owner.Id, owner.attachmentNames()).contains(fileName)) return true;
         }
@@ -126,44 +148,43 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
             cutoff = DayNumberToday() - *days;
     }
     auto plan = std::make_shared<DeletionPlan>();
+    plan->index = index;
     const QSet<QString> marks = pendingMarks(list);
     MessageListControl& lv = list.control;
 
     // Drafts and mail waiting to be sent are no copies kept: the age limit passes them over.
     const bool agesUnsent = list.name != kMailOut;
-    auto edit = [plan, marks, cutoff, purge, agesUnsent,
-                 &lv](const QString& line) -> std::optional<QString> {
-        const std::optional<MessageRecord> record = MessageRecord::parse(line);
-        if (!record || record->Id.isEmpty()) return std::nullopt;
-        bool drop = record->hasStatus(MessageStatus::StatusDeleted);
+    // Each line is read through views into it: a purge that keeps every record of a long index
+    // copies none of their fields.
+    const QString deletedCode = statusCode(MessageStatus::StatusDeleted);
+    auto keep = [plan, marks, cutoff, purge, agesUnsent, deletedCode,
+                 &lv](QStringView line) -> bool {
+        const std::optional<RecordView> record = RecordView::split(line);
+        const QStringView id = record ? record->field(RecordField::Id) : QStringView();
+        if (id.isEmpty()) return false;
+        const QStringView status = record->field(RecordField::Status);
+        const QStringView account = record->field(RecordField::Account);
+        const auto key = [&] { return messageKey(account.toString(), id.toString()); };
+        bool drop = status == deletedCode;
         int row = 0;
         if (drop) {
             // Waiting for removal: its row, if any, is left as it is.
         } else if (purge) {
             const bool aged = cutoff && record->dayNumber() < *cutoff &&
-                              (agesUnsent || !isUnsentCode(record->Status));
-            drop = aged || marks.contains(messageKey(*record));
-            if (drop) row = plan->rowOf(lv, *record);
+                              (agesUnsent || !isUnsentCode(status.toString()));
+            drop = aged || (!marks.isEmpty() && marks.contains(key()));
+            if (drop) row = plan->rowOf(lv, key());
         } else {
-            row = plan->rowOf(lv, *record);
+            row = plan->rowOf(lv, key());
             const bool selected = row && plan->isSelected(lv, row);
-            drop = selected || marks.contains(messageKey(*record));
+            drop = selected || marks.contains(key());
             if (selected) plan->remembered = row;
         }
-        if (!drop) {
-            const QString id = platform::cleanIdName(record->Id); // as its files are named
-            const QString key = messageKey(record->Account, id);
-            const auto same = plan->kept.find(key);
-            if (same == plan->kept.end())
-                plan->kept.insert(key, record->Attachments);
-            else
-                *same += QStringLiteral("; ") + record->Attachments;
-            plan->keptIdLengths.insert(id.size());
-            return line;
-        }
-        plan->dropped.push_back({record->Account, record->Id, record->Attachments});
+        if (!drop) return true;
+        plan->dropped.push_back({account.toString(), id.toString(),
+                                 record->field(RecordField::Attachments).toString()});
         if (row) plan->rows.append(row);
-        return std::nullopt;
+        return false;
     };
 
     auto done = [this, plan, purge, &list, index](IndexChange result) {
@@ -182,7 +203,7 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
         applyDeletion(list, *plan, purge);
     };
 
-    RewriteIndex(index, edit, ScratchKind::Tmp, done);
+    RewriteIndexDropping(index, keep, ScratchKind::Tmp, done);
 }
 
 // The files of the dropped records are looked for once, a mailbox folder at a time, and only the

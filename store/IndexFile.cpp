@@ -4,6 +4,7 @@
 #include "platform/TextFile.h"
 
 #include <deque>
+#include <vector>
 
 namespace store {
 
@@ -52,7 +53,22 @@ IndexChange appendNow(const QString& indexPath, const QString& line) {
     return platform::appendLine(indexPath, line) ? IndexChange::Done : IndexChange::Failed;
 }
 
-IndexChange rewriteNow(const QString& indexPath, const LineEditor& edit, ScratchKind kind) {
+// True when reading `bytes` into lines and writing those lines again gives `bytes`: UTF-8 with
+// no byte-order mark, and every line ended by CR LF (a lone LF stays inside its line).
+bool writtenAsRewritten(QByteArrayView bytes) {
+    if (bytes.isEmpty()) return true;
+    if (!bytes.endsWith("\r\n") || bytes.startsWith("\xEF\xBB\xBF") || !bytes.isValidUtf8())
+        return false;
+    for (qsizetype cr = bytes.indexOf('\r'); cr >= 0; cr = bytes.indexOf('\r', cr + 1))
+        if (cr + 1 >= bytes.size() || bytes[cr + 1] != '\n') return false;
+    return true;
+}
+
+// What becomes of one line, read as a view into it: false drops it; a text set in `replaced`
+// takes its place; otherwise it stays as it was read.
+using ViewEditor = std::function<bool(QStringView line, std::optional<QString>& replaced)>;
+
+IndexChange rewriteNow(const QString& indexPath, const ViewEditor& edit, ScratchKind kind) {
     platform::FileSystem& fs = platform::fileSystem();
     if (!fs.fileExists(indexPath)) return IndexChange::NoIndex;
     // Read whole before the first line is edited: an editor may act on its lines (the outbox
@@ -60,11 +76,31 @@ IndexChange rewriteNow(const QString& indexPath, const LineEditor& edit, Scratch
     const std::optional<QByteArray> bytes = fs.readFile(indexPath);
     if (!bytes) return IndexChange::Failed;
 
+    // Each line's fate, in order; the texts put in place of lines, in order.
+    enum Fate : quint8 { Kept, Dropped, Replaced };
+    std::vector<Fate> fates;
+    QStringList replacements;
+    bool changed = false;
+    platform::forEachLineOf(*bytes, [&](QStringView line) {
+        std::optional<QString> replaced;
+        const bool keep = edit(line, replaced);
+        fates.push_back(!keep ? Dropped : replaced ? Replaced : Kept);
+        if (keep && replaced) replacements.append(std::move(*replaced));
+        changed = changed || fates.back() != Kept;
+    });
+    // Every line kept as it was, in a file already written as the rewrite writes: the index is
+    // what the rewrite would put in place, and writing and syncing a long index again after
+    // every pickup would cost in step with its length.
+    if (!changed && writtenAsRewritten(*bytes)) return IndexChange::Done;
+
     QByteArray scratchData;
     scratchData.reserve(bytes->size());
+    size_t at = 0;
+    qsizetype replacement = 0;
     platform::forEachLineOf(*bytes, [&](QStringView line) {
-        if (const std::optional<QString> kept = edit(line.toString()))
-            scratchData += platform::encodeLine(*kept);
+        const Fate fate = fates[at++];
+        if (fate == Kept) scratchData += line.toUtf8() + "\r\n";
+        if (fate == Replaced) scratchData += platform::encodeLine(replacements[replacement++]);
     });
 
     const QString scratch = ScratchPath(indexPath, kind);
@@ -77,7 +113,7 @@ IndexChange rewriteNow(const QString& indexPath, const LineEditor& edit, Scratch
 
 // One rewrite under the guard, then its outcome to `done` (with the guard released, so `done`
 // may itself change an index).
-IndexChange rewriteHeld(const QString& indexPath, const LineEditor& edit, ScratchKind kind,
+IndexChange rewriteHeld(const QString& indexPath, const ViewEditor& edit, ScratchKind kind,
                         const RewriteDone& done) {
     IndexChange result;
     {
@@ -107,8 +143,10 @@ IndexChange AppendRecord(const QString& indexPath, const MessageRecord& record) 
     return AppendIndexLine(indexPath, record.line());
 }
 
-IndexChange RewriteIndex(const QString& indexPath, LineEditor edit, ScratchKind scratch,
-                         RewriteDone done) {
+namespace {
+
+IndexChange rewriteOrDefer(const QString& indexPath, ViewEditor edit, ScratchKind scratch,
+                           RewriteDone done) {
     if (mustWait()) {
         guard().waiting.push_back(
             [indexPath, edit = std::move(edit), scratch, done = std::move(done)] {
@@ -119,6 +157,28 @@ IndexChange RewriteIndex(const QString& indexPath, LineEditor edit, ScratchKind 
     const IndexChange result = rewriteHeld(indexPath, edit, scratch, done);
     runWaiting();
     return result;
+}
+
+} // namespace
+
+IndexChange RewriteIndex(const QString& indexPath, LineEditor edit, ScratchKind scratch,
+                         RewriteDone done) {
+    auto byText = [edit = std::move(edit)](QStringView line, std::optional<QString>& replaced) {
+        const QString read = line.toString();
+        std::optional<QString> kept = edit(read);
+        if (!kept) return false;
+        if (*kept != read) replaced = std::move(*kept);
+        return true;
+    };
+    return rewriteOrDefer(indexPath, std::move(byText), scratch, std::move(done));
+}
+
+IndexChange RewriteIndexDropping(const QString& indexPath, LineKeeper keep, ScratchKind scratch,
+                                 RewriteDone done) {
+    auto byView = [keep = std::move(keep)](QStringView line, std::optional<QString>&) {
+        return keep(line);
+    };
+    return rewriteOrDefer(indexPath, std::move(byView), scratch, std::move(done));
 }
 
 bool IndexRewriteInProgress() {

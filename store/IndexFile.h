@@ -11,6 +11,7 @@
 #include "store/MessageRecord.h"
 
 #include <QString>
+#include <QStringView>
 #include <functional>
 #include <optional>
 
@@ -48,6 +49,14 @@ using RewriteDone = std::function<void(IndexChange)>;
 // `done` is told the outcome either way, a deferred rewrite's when it has run.
 IndexChange RewriteIndex(const QString& indexPath, LineEditor edit,
                          ScratchKind scratch = ScratchKind::Tmp, RewriteDone done = {});
+
+// Says whether one index line stays (true) or is dropped, seen as a view into the line, valid
+// during the call only.
+using LineKeeper = std::function<bool(QStringView line)>;
+// RewriteIndex for a caller that only drops lines: no line is copied on the way, and an index
+// whose lines all stay is left as RewriteIndex leaves it.
+IndexChange RewriteIndexDropping(const QString& indexPath, LineKeeper keep,
+                                 ScratchKind scratch = ScratchKind::Tmp, RewriteDone done = {});
 
 // True while a rewrite holds the index guard.
 bool IndexRewriteInProgress();

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace store {
 
@@ -27,6 +28,15 @@ public:
     virtual void addRow(const MessageListRow& row) = 0;
     // The same from views, which a control that copies the texts it keeps takes as they are.
     virtual void addRowView(const MessageListRowView& row) { addRow(row.toRow()); }
+
+    // The arrival key of the row when it shows `view` exactly but for that key, so a refill can
+    // leave it as it is; nullopt when it shows anything else. A control that cannot tell says
+    // nullopt, and a refill then makes every row anew.
+    virtual std::optional<qint64> keyOfRowShowing(int row, const MessageListRowView& view) const {
+        (void)row;
+        (void)view;
+        return std::nullopt;
+    }
 
     // The row's tag (the message Id) and caption (column 1).
     virtual QString rowId(int row) const = 0;

@@ -42,15 +42,68 @@ qint64 MessageLists::lastArrivalKey(const QString& list) const {
     return state ? state->lastKey : 0;
 }
 
+// A refill of a list that already shows rows of its index: the rows from the first that shows
+// exactly what the fill would make, in the same order, stay as they are; from the first that
+// differs on, the rest go and their records get rows anew. So the refill at the end of a pickup,
+// whose rows the list took in one by one as they were stored, makes no row again and leaves the
+// view's layout, its scroll and its selection alone, however long the list.
+class MessageLists::Refill {
+public:
+    explicit Refill(MessageListControl& lv) : lv_(lv) {}
+
+    // True when row `kept_ + 1` shows `row` already: it stays. A kept row keeps its arrival
+    // key, so only rows whose keys grow in the order of the index stay, and the keys given anew
+    // are larger still: sorting on the key still gives the order of the index.
+    bool keeps(const MessageListRowView& row) {
+        if (!adding_) {
+            const std::optional<qint64> key =
+                kept_ < lv_.rowCount() ? lv_.keyOfRowShowing(kept_ + 1, row) : std::nullopt;
+            if (key && *key > lastKept_) {
+                lastKept_ = *key;
+                ++kept_;
+                return true;
+            }
+            dropFrom(kept_ + 1);
+            lv_.beginFill();
+            adding_ = true;
+        }
+        return false;
+    }
+    void finish() {
+        if (adding_)
+            lv_.endFill();
+        else
+            dropFrom(kept_ + 1);
+    }
+
+private:
+    void dropFrom(int first) {
+        if (first == 1) {
+            lv_.removeAllRows();
+            return;
+        }
+        QList<int> rows;
+        for (int row = first; row <= lv_.rowCount(); ++row)
+            rows.append(row);
+        if (!rows.isEmpty()) lv_.removeRows(rows);
+    }
+
+    MessageListControl& lv_;
+    int kept_ = 0;
+    qint64 lastKept_ = 0;
+    bool adding_ = false;
+};
+
 void MessageLists::addRecord(ListState& list, const RecordView& record,
-                             const MessageViewFilter& filter) {
+                             const MessageViewFilter& filter, Refill* refill) {
     const QStringView account = record.field(RecordField::Account);
     if (!filter.shows(record.statusNumber(), account)) return;
     MessageListRowView row(record);
-    row.arrivalKey = ++list.lastKey;
     if (!list.marks.isEmpty() &&
         list.marks.contains(messageKey(account.toString(), row.id.toString())))
         row.markDeleted();
+    if (refill && refill->keeps(row)) return;
+    row.arrivalKey = ++list.lastKey;
     list.control.addRowView(row);
 }
 
@@ -65,12 +118,12 @@ void MessageLists::AddToList(const QString& strData, const QString& sTab) {
 void MessageLists::fill(ListState& list, const QString& indexPath) {
     const MessageViewFilter filter = host_.viewFilter();
     pendingMarks(list);
-    list.control.beginFill();
+    Refill refill(list.control);
     platform::forEachLineOfFile(indexPath, [&](QStringView line) {
         if (const std::optional<RecordView> record = RecordView::split(line))
-            addRecord(list, *record, filter);
+            addRecord(list, *record, filter, &refill);
     });
-    list.control.endFill();
+    refill.finish();
 }
 
 // `remembered`: the messageKey of the row that was selected.
@@ -121,11 +174,12 @@ void MessageLists::ShowList(const QString& sList) {
         if (selected)
             remembered =
                 messageKey(list->control.rowAccount(selected), list->control.rowId(selected));
-        list->control.removeAllRows();
         const QString index = indexOf(*list);
         if (!index.isEmpty() && platform::fileSystem().fileExists(index)) {
             fill(*list, index);
             restoreSelection(*list, remembered);
+        } else {
+            list->control.removeAllRows();
         }
     }
     host_.setWaitPointer(false);

@@ -66,7 +66,9 @@ private:
     QString indexOf(const ListState& list) const;
     // The list's pending marks, forgotten first when they were made on another index.
     QSet<QString>& pendingMarks(ListState& list);
-    void addRecord(ListState& list, const RecordView& record, const MessageViewFilter& filter);
+    class Refill;
+    void addRecord(ListState& list, const RecordView& record, const MessageViewFilter& filter,
+                   Refill* refill = nullptr);
     void fill(ListState& list, const QString& indexPath);
     void restoreSelection(ListState& list, const std::optional<QString>& remembered);
     // Shows `row` (the selected one; 0 for none) in the preview as a click on it does, when the

@@ -96,13 +96,13 @@ void MessageRecord::setStatus(MessageStatus status) {
 }
 
 int MessageRecord::dayNumber() const {
-    const core::Number n = core::ToNumber(DayNumber);
-    return static_cast<int>(n.toInteger());
+    return RecordView::of(*this).dayNumber();
 }
 
-QStringList MessageRecord::attachmentNames() const {
-    QStringList names = Attachments.split(QStringLiteral("; "));
-    names.removeAll(QString());
+QStringList MessageRecord::attachmentNamesOf(QStringView attachments) {
+    QStringList names;
+    for (QStringView name : attachments.split(u"; ", Qt::SkipEmptyParts))
+        names.append(name.toString());
     return names;
 }
 

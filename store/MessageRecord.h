@@ -74,7 +74,9 @@ struct MessageRecord {
     // The DayNumber field through ToNumber: empty or unreadable text counts as 0.
     int dayNumber() const;
     // The non-empty entries of the Attachments field, split at "; ".
-    QStringList attachmentNames() const;
+    QStringList attachmentNames() const { return attachmentNamesOf(Attachments); }
+    // The same of an Attachments field as stored.
+    static QStringList attachmentNamesOf(QStringView attachments);
     // True when the message is sent from its text file ("text" or empty format).
     bool isTextFormat() const;
 };

@@ -1,5 +1,9 @@
 #include "store/RecordView.h"
 
+#include "core/Module1.h"
+
+#include <algorithm>
+
 namespace store {
 
 std::optional<RecordView> RecordView::split(QStringView line) {
@@ -34,6 +38,16 @@ int RecordView::statusNumber() const {
     bool ok = false;
     const int code = field(RecordField::Status).toInt(&ok);
     return ok ? code : -1;
+}
+
+int RecordView::dayNumber() const {
+    // A field of a few plain digits, as the program writes it, is its own number; anything
+    // else goes through ToNumber.
+    const QStringView day = field(RecordField::DayNumber);
+    if (!day.isEmpty() && day.size() <= 9 &&
+        std::all_of(day.cbegin(), day.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return day.toInt();
+    return static_cast<int>(core::ToNumber(day.toString()).toInteger());
 }
 
 bool RecordView::isTextFormat() const {

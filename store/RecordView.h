@@ -24,6 +24,8 @@ struct RecordView {
     QStringView field(RecordField which) const { return fields[size_t(which)]; }
     // The status code read as a number (a text that is no number gives -1).
     int statusNumber() const;
+    // The DayNumber field through ToNumber: empty or unreadable text counts as 0.
+    int dayNumber() const;
     // True when the message is sent from its text file ("text" or empty format).
     bool isTextFormat() const;
 };

@@ -49,6 +49,7 @@ constexpr int kMessages = 200;
 constexpr int kRounds = 3;
 constexpr int kLongMailIn = 20000;
 constexpr double kProgressCloseDelay = 2.0; // the progress window closes this long after a run
+constexpr qint64 kLastingAbsenceMs = 1500;  // no progress window this long: the run has ended
 const QString kUser = "bench";
 const QString kPassword = "bench-pw";
 const QString kMailbox = "bench@x.org";
@@ -242,15 +243,21 @@ Measured windowPickup(const QString& appDir, bool maximised, const QStringList& 
     const QString progress = startRun(child.pid(), maximised, logs, clock, cpuAtKey);
     // The program may make a window anew while it runs (as when the page engine joins it): the
     // run has ended once no progress window is on the screen, not once that one X window went.
+    // Nor has it ended while a progress window is briefly away (unmapped while the window is
+    // made anew): the run's end is the start of an absence that lasts.
     MapWatch watch;
     QString shown = progress;
+    qint64 absentSince = -1;
     const auto gone = [&] {
-        if (watch.mapped(shown)) return false;
-        shown = window(kProgressTitle, logs);
-        return shown.isEmpty();
+        if (watch.mapped(shown) || !(shown = window(kProgressTitle, logs)).isEmpty()) {
+            absentSince = -1;
+            return false;
+        }
+        if (absentSince < 0) absentSince = clock.elapsed();
+        return clock.elapsed() - absentSince >= kLastingAbsenceMs;
     };
     const bool ended = !progress.isEmpty() && waitUntil(gone, 600000);
-    const double seconds = clock.elapsed() / 1000.0 - kProgressCloseDelay;
+    const double seconds = absentSince / 1000.0 - kProgressCloseDelay;
     const double cpu = windowThreadCpu(child.pid()) - cpuAtKey;
     const QString index = store::InboxIndex(program.path() + "/profiles/Default/", "Default");
     const int count = storedCount(index) - int(stored.size());
@@ -295,7 +302,13 @@ bool measure(const QString& appDir, int port, const TempFolder& logs) {
             for (int round = 0; round < kRounds; ++round) {
                 const bool windowFirst = round % 2 == 0;
                 if (!windowFirst) windowless.push_back(windowlessPickup(port, stored));
-                const Measured m = windowPickup(appDir, maximised, stored, port, logs);
+                // A run the window never took up, or that stored nothing, says nothing of its
+                // cost: it is run again, up to twice, and told on standard error.
+                Measured m = windowPickup(appDir, maximised, stored, port, logs);
+                for (int again = 0; m.seconds < 0 && again < 2; ++again) {
+                    std::fprintf(stderr, "the window's run is made again\n");
+                    m = windowPickup(appDir, maximised, stored, port, logs);
+                }
                 window.push_back(m.seconds);
                 cpu.push_back(m.cpu);
                 if (windowFirst) windowless.push_back(windowlessPickup(port, stored));

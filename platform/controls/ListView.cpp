@@ -281,22 +281,38 @@ void ListView::place(ListItem* row) {
         model_->insert(sorted_ ? sortedPosition(row) : count(), {row});
 }
 
-ListItem* ListView::addRow(std::span<const RowValue> values, const QColor& foreColour) {
-    ListItem* row = newRow();
+// The texts a row keeps of `values`; `subItems` tells whether any is a sub-item's.
+RowTexts::Views ListView::textsOf(std::span<const RowValue> values, bool& subItems) const {
     RowTexts::Views texts;
+    subItems = false;
     for (const RowValue& value : values) {
         // As the setters do: a sub-item beyond the columns keeps nothing.
         if (value.column >= 1) {
             if (value.column >= columnCount()) continue;
-            row->subItemsGiven_ = true;
+            subItems = true;
         }
         texts.append({ListItem::keyOf(value.column, value.kind), value.text});
     }
-    row->texts_.assign(texts);
+    return texts;
+}
+
+ListItem* ListView::addRow(std::span<const RowValue> values, const QColor& foreColour) {
+    ListItem* row = newRow();
+    row->texts_.assign(textsOf(values, row->subItemsGiven_));
     row->hasForeColour_ = foreColour.isValid();
     row->foreColour_ = foreColour.isValid() ? foreColour.rgba() : 0;
     place(row);
     return row;
+}
+
+bool ListView::rowHolds(const ListItem& row, std::span<const RowValue> values,
+                        const QColor& foreColour) const {
+    bool subItems = false;
+    const RowTexts::Views texts = textsOf(values, subItems);
+    return row.subItemsGiven_ == subItems && !row.checked_ &&
+           row.hasForeColour_ == foreColour.isValid() &&
+           (!foreColour.isValid() || row.foreColour_ == foreColour.rgba()) &&
+           row.texts_.holds(texts);
 }
 
 void ListView::addRows(int count, const std::function<void(ListItem& row, int i)>& fill) {

@@ -168,6 +168,10 @@ public:
     // Adds a row given every value at once (one value a column and kind), as add places it: the
     // texts are copied from the views into the row's block with no text made on the way.
     ListItem* addRow(std::span<const RowValue> values, const QColor& foreColour = {});
+    // True when `row` holds what addRow would give it from `values` and `foreColour`, and no
+    // other value: a refill can leave such a row as it is.
+    bool rowHolds(const ListItem& row, std::span<const RowValue> values,
+                  const QColor& foreColour = {}) const;
     // Holds back the rows added from now on, by add and addRows, until endAdd shows them all in
     // one step, as addRows does. Held rows are not counted and have no number yet.
     void beginAdd();
@@ -236,6 +240,7 @@ private:
     class Model;
     friend class ListItem;
     ListItem* newRow();
+    RowTexts::Views textsOf(std::span<const RowValue> values, bool& subItems) const;
     // Puts a new row at the end, or at its sorted place, or holds it back (beginAdd).
     void place(ListItem* row);
     // The row's place from 0 in the rows shown; -1 when it is not among them.

@@ -3,6 +3,7 @@
 #include "platform/controls/RowMemory.h"
 
 #include <QStringView>
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -135,6 +136,22 @@ QAnyStringView RowTexts::find(Key key) const {
         return false;
     });
     return found;
+}
+
+bool RowTexts::holds(const Views& views) const {
+    qsizetype given = 0;
+    for (const View& view : views)
+        given += view.value.isEmpty() ? 0 : 1;
+    qsizetype kept = 0;
+    bool same = true;
+    forEachView(block_, [&](const View& mine) {
+        ++kept;
+        const auto match = std::find_if(views.cbegin(), views.cend(),
+                                        [&](const View& view) { return view.key == mine.key; });
+        same = match != views.cend() && QAnyStringView::equal(match->value, mine.value);
+        return same;
+    });
+    return same && kept == given;
 }
 
 RowTexts::Views RowTexts::views() const {

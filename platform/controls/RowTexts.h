@@ -41,6 +41,8 @@ public:
     void assign(const Entries& entries);
     // The same from views, which may point into this row's own texts.
     void assign(const Views& views);
+    // True when the texts are exactly `views` (one view a key; an empty one holds no text).
+    bool holds(const Views& views) const;
     // Sets the text of one key; false when it held that text already.
     bool set(Key key, const QString& value);
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTableView>
+#include <algorithm>
 
 using namespace testing_support;
 using platform::controls::ListItem;
@@ -172,6 +173,64 @@ TEST_F(MessageListFillInWindow, RowsAddedToASortedListTakeTheirPlace) {
     EXPECT_EQ(ids(w.ListView2), QStringList({"in9", "in3", "in2", "in1"}));
     w.ShowList("Mail In"); // the user's order survives a refill
     EXPECT_EQ(ids(w.ListView2), QStringList({"in3", "in2", "in1"}));
+}
+
+// A refill after a pickup finds the list showing the index already: its rows stay the rows they
+// were, with the selection, and only rows that show something else than their record are made
+// anew, as a fresh fill would make them.
+TEST_F(MessageListFillInWindow, ARefillRemakesOnlyTheRowsThatDifferFromTheirRecords) {
+    w.TabStrip1.select(kMailInTab);
+    w.ShowList("Mail In");
+    const QString received =
+        "in9,4,anna@example.test,z@z.test,,,,html,New,Fri,,8467,anna@example.test";
+    program.write("profiles/MessageLists/MessageLists.mhd", inbox() + received.toUtf8() + "\r\n");
+    w.AddToList(received, "Mail In"); // as the pickup shows what it stored
+    w.ListView2.setSelectedItem(w.ListView2.item(2));
+    const auto rows = [&] {
+        QList<const ListItem*> out;
+        for (int i = 1; i <= w.ListView2.count(); ++i)
+            out.append(w.ListView2.item(i));
+        return out;
+    };
+    const auto keys = [&] {
+        QList<qint64> out;
+        for (int i = 1; i <= w.ListView2.count(); ++i)
+            out.append(w.ListView2.item(i)->subItem(6).toLongLong());
+        return out;
+    };
+    const QList<const ListItem*> before = rows();
+
+    w.ShowList("Mail In");
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(w.ListView2.selectedItem(), before[1]);
+    EXPECT_EQ(w.ListView2.selectedItems().size(), 1);
+
+    // A row that shows another caption than its record gives is made anew; the others stay.
+    w.ListView2.item(4)->setText(" Deleted");
+    w.ShowList("Mail In");
+    EXPECT_EQ(rows().mid(0, 3), before.mid(0, 3));
+    EXPECT_EQ(w.ListView2.item(4)->text(), " (unmatched)");
+    EXPECT_EQ(w.ListView2.selectedItem(), before[1]);
+
+    // An index whose second record changed status and whose third went: the first row stays,
+    // the rest are what their records give.
+    QByteArray changed = inbox();
+    changed.replace("in2,4,", "in2,2,");
+    changed.replace(changed.indexOf("in3,"), changed.indexOf("in9,") - changed.indexOf("in3,"), "");
+    program.write("profiles/MessageLists/MessageLists.mhd", changed);
+    w.ShowList("Mail In");
+    EXPECT_EQ(rows().first(), before.first());
+    EXPECT_EQ(ids(w.ListView2), QStringList({"in1", "in2", "in9"}));
+    EXPECT_EQ(captions(w.ListView2), QStringList({" (forwarded)", " (forwarded)", " (unmatched)"}));
+    EXPECT_EQ(w.ListView2.item(2)->subItem(1), "report.pdf; chart.gif");
+    EXPECT_EQ(w.ListView2.item(2)->subItemTag(1), ".txt");
+    EXPECT_EQ(w.ListView2.item(3)->subItem(4), "New");
+    EXPECT_EQ(w.ListView2.item(3)->foreColor(), w.ListView2.item(1)->foreColor());
+    const QList<qint64> after = keys();
+    EXPECT_TRUE(std::is_sorted(after.cbegin(), after.cend()) &&
+                std::adjacent_find(after.cbegin(), after.cend()) == after.cend())
+        << "arrival keys out of the index's order";
+    EXPECT_EQ(w.ListView2.selectedItem(), w.ListView2.item(2));
 }
 
 TEST_F(DeleteMessagesInWindow, WhileARunHoldsTheIndexDeleteMarksRowsUntilThePurge) {

@@ -90,6 +90,43 @@ TEST(RewriteIndex, FailedScratchWriteLeavesTheIndexAlone) {
     }
 }
 
+// A rewrite that keeps every line of a file written as rewrites write it writes nothing (a
+// scratch copy that cannot be written does not matter); any other file is written anew, so lines
+// ended by a lone CR, or read as Windows-1252, come out in UTF-8 ended by CR LF.
+TEST(RewriteIndex, KeepingEveryLineWritesOnlyWhatWouldComeOutOtherwise) {
+    const auto keep = [](const QString& line) -> std::optional<QString> { return line; };
+    const QByteArray record = "a,1,,,,,,,,,,10,Box";
+    const struct {
+        QByteArray stored;
+        bool writes;
+        QByteArray rewritten; // what is written, where it is known
+    } cases[] = {
+        {record + "\r\n" + "b,1,,,,,,,,,,\n11,Box\r\n", false, {}},
+        {{}, false, {}},
+        {record + "\r" + record + "\r\n", true, record + "\r\n" + record + "\r\n"},
+        {record, true, record + "\r\n"},
+        {"caf\xE9," + record + "\r\n", true, "caf\xC3\xA9," + record + "\r\n"},
+        {"\xEF\xBB\xBF" + record + "\r\n", true, {}},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        const QString index = dir.write("Default.mhd", c.stored);
+        FaultyFileSystem fs;
+        fs.failOn(FsOp::Write, ".tmp");
+        ScopedService<platform::FileSystem> useFs(fs);
+        EXPECT_EQ(RewriteIndex(index, keep), c.writes ? IndexChange::Failed : IndexChange::Done)
+            << c.stored.toStdString();
+        EXPECT_EQ(dir.read("Default.mhd"), c.stored);
+    }
+    for (const auto& c : cases) {
+        if (c.rewritten.isEmpty()) continue;
+        TempFolder dir;
+        const QString index = dir.write("Default.mhd", c.stored);
+        EXPECT_EQ(RewriteIndex(index, keep), IndexChange::Done);
+        EXPECT_EQ(dir.read("Default.mhd"), c.rewritten) << c.stored.toStdString();
+    }
+}
+
 TEST(RewriteIndex, MissingIndexIsLeftMissing) {
     TempFolder dir;
     bool edited = false;
