@@ -73,9 +73,9 @@ QStringList storedRecords(int count) {
     const QString today = QString::number(store::DayNumberToday());
     for (int n = 1; n <= count; ++n)
         lines.append(QStringLiteral("s%1,4,%2,sender%1@example.test,,,,html,Stored message "
-                                    "%1,Mon%2C 2 Mar 2026 10:00:00 +0100,,%3,%2")
+                                    "%1,%4 2 Mar 2026 10:00:00 +0100,,%3,%2")
                          .arg(n)
-                         .arg(kMailbox, today));
+                         .arg(kMailbox, today, QStringLiteral("Mon%2C"))); // a comma, encoded
     return lines;
 }
 
