@@ -4,9 +4,9 @@
 #include "mainwindow/ProgramIcon.h"
 #include "mainwindow/frmPrefsForwards.h"
 #include "platform/HeapReuse.h"
-#include "platform/PageEngine.h"
 #include "platform/ScreenPlace.h"
 #include "platform/StopSignals.h"
+#include "platform/page/PageEngine.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "composer/frmMessage.h"
 #include "composer/FormatIcons.h"
-#include "platform/TextEditHtmlEditor.h"
 #include "platform/Twips.h"
+#include "platform/editor/TextEditHtmlEditor.h"
 
 #include <QApplication>
 #include <QMenuBar>

@@ -15,8 +15,8 @@
 
 #include "composer/ComposerLayout.h"
 #include "composer/MessageSave.h"
-#include "platform/HtmlEditor.h"
 #include "platform/controls/Controls.h"
+#include "platform/editor/HtmlEditor.h"
 #include "store/MessageData.h"
 
 #include <QList>

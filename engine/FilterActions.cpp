@@ -8,8 +8,8 @@
 #include "engine/QueuedMessage.h"
 #include "engine/ReceivedMessage.h"
 #include "engine/StoreReceivedMessage.h"
-#include "platform/HtmlText.h"
 #include "platform/TextFile.h"
+#include "platform/page/HtmlText.h"
 #include "store/HtmlToText.h"
 #include "store/MessagePaths.h"
 

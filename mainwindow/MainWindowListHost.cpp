@@ -4,8 +4,8 @@
 #include "core/ProfileFiles.h"
 #include "core/ProgramFolder.h"
 #include "mainwindow/frmPrefsForwards.h"
-#include "platform/BrowserView.h"
-#include "platform/WebPageView.h"
+#include "platform/page/BrowserView.h"
+#include "platform/page/WebPageView.h"
 #include "store/MessagePaths.h"
 
 #include <QGuiApplication>

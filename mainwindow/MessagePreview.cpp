@@ -1,9 +1,9 @@
 #include "mainwindow/MessagePreview.h"
 
 #include "core/Module1.h"
-#include "platform/BrowserView.h"
 #include "platform/FileSystem.h"
 #include "platform/Names.h"
+#include "platform/page/BrowserView.h"
 #include "store/MessageData.h"
 #include "store/MessagePaths.h"
 

@@ -5,9 +5,9 @@
 
 #include "platform/ScreenPlace.h"
 
-#include "platform/TextBrowserView.h"
 #include "platform/TrayIcon.h"
 #include "platform/Twips.h"
+#include "platform/page/TextBrowserView.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -36,9 +36,9 @@
 #include "mainwindow/MessagePreview.h"
 #include "mainwindow/frmHot.h"
 #include "platform/FileDialog.h"
-#include "platform/TextBrowserView.h"
-#include "platform/WebPageView.h"
 #include "platform/controls/Controls.h"
+#include "platform/page/TextBrowserView.h"
+#include "platform/page/WebPageView.h"
 #include "store/MessageLists.h"
 
 #include <QHash>

@@ -6,7 +6,7 @@
 #include "mainwindow/frmPrefsForwards.h"
 
 #include "platform/Twips.h"
-#include "platform/WebPageView.h"
+#include "platform/page/WebPageView.h"
 
 #include "mainwindow/PaneAdapter.h"
 

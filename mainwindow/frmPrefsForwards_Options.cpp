@@ -2,7 +2,7 @@
 // it needs by its fixed index, whichever element raised it.
 #include "mainwindow/frmPrefsForwards.h"
 
-#include "platform/WebPageView.h"
+#include "platform/page/WebPageView.h"
 
 namespace mainwindow {
 

@@ -2,9 +2,9 @@
 
 #include "core/Module1.h"
 #include "platform/AtomicFile.h"
-#include "platform/HtmlText.h"
 #include "platform/Service.h"
 #include "platform/TextFile.h"
+#include "platform/page/HtmlText.h"
 #include "store/MessagePaths.h"
 
 #include <QtEndian>

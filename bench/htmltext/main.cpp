@@ -2,7 +2,7 @@
 // extraction alone, once for the whole queued conversion (read the page, write the text file
 // and the Courier page, each flushed to the disk).
 
-#include "platform/HtmlText.h"
+#include "platform/page/HtmlText.h"
 #include "store/HtmlToText.h"
 
 #include <QByteArray>

@@ -2,7 +2,7 @@
 // A composer on the editor double, with the dialogs and pop-up menus scripted.
 
 #include "composer/frmMessage.h"
-#include "platform/TextEditHtmlEditor.h"
+#include "platform/editor/TextEditHtmlEditor.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeHtmlEditor.h"
 #include "tests/support/FakeMenuPopup.h"

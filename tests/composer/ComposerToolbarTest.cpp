@@ -1,4 +1,4 @@
-#include "platform/TextEditHtmlEditor.h"
+#include "platform/editor/TextEditHtmlEditor.h"
 #include "tests/composer/ComposerFixture.h"
 #include "tests/support/WaitFor.h"
 

@@ -5,7 +5,7 @@
 #include "engine/EngineHost.h"
 #include "platform/EventPump.h"
 #include "platform/TextFile.h"
-#include "platform/WebPageView.h"
+#include "platform/page/WebPageView.h"
 #include "store/MessagePaths.h"
 #include "store/MessageRecord.h"
 #include "tests/mainwindow/MainWindowFixture.h"

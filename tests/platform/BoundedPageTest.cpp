@@ -1,4 +1,4 @@
-#include "platform/BoundedPage.h"
+#include "platform/editor/BoundedPage.h"
 
 #include <gtest/gtest.h>
 

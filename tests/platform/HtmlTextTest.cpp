@@ -1,4 +1,4 @@
-#include "platform/HtmlText.h"
+#include "platform/page/HtmlText.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/TempFolder.h"

@@ -3,7 +3,7 @@
 // newer page is handed in from the file system's read of the older, so where the older is when
 // it comes is certain: amid its read of a long letter, or right at the read's end, before the
 // letter is decoded and parsed (which would take many times the memory of the file's bytes).
-#include "platform/PagePreparer.h"
+#include "platform/page/PagePreparer.h"
 #include "platform/FileSystem.h"
 #include "platform/Service.h"
 #include "tests/support/ProcessMemory.h"

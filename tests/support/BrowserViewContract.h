@@ -1,7 +1,7 @@
 #pragma once
 // Checks of the BrowserView contract that every real view must pass.
 
-#include "platform/BrowserView.h"
+#include "platform/page/BrowserView.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
 

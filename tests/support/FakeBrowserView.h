@@ -3,7 +3,7 @@
 // shows it; complete() then raises the three notifications, as the real view does from the
 // event loop.
 
-#include "platform/BrowserView.h"
+#include "platform/page/BrowserView.h"
 
 #include <QStringList>
 

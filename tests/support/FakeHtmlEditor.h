@@ -4,7 +4,7 @@
 // displayChanged and showContextMenu with changeDisplay() and rightClick(), as the real editor
 // does from the event loop.
 
-#include "platform/HtmlEditor.h"
+#include "platform/editor/HtmlEditor.h"
 
 #include <QList>
 #include <QMap>

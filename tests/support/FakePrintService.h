@@ -1,7 +1,7 @@
 #pragma once
 // Print-service double: records every document it was asked to print and answers `result`.
 
-#include "platform/PrintService.h"
+#include "platform/page/PrintService.h"
 
 #include <QList>
 

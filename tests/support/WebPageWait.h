@@ -2,8 +2,8 @@
 // Waiting on the page engine of a WebPageView: the page shown (or the notice in its place), the
 // text the engine itself gives for it, and what the engine says about the page's elements.
 
-#include "platform/BrowserView.h"
-#include "platform/WebPageView.h"
+#include "platform/page/BrowserView.h"
+#include "platform/page/WebPageView.h"
 #include "tests/support/CpuStopwatch.h"
 #include "tests/support/WaitFor.h"
 

@@ -1,5 +1,5 @@
 // GoogleTest main for tests that create windows: a QApplication on the offscreen platform.
-#include "platform/PageEngine.h"
+#include "platform/page/PageEngine.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

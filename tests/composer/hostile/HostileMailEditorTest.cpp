@@ -1,9 +1,9 @@
 // Replying to a received page, as the main window's Reply does, with the composer's own editor:
 // an ordinary page comes whole and untold, also on a busy machine, a hostile one is shown
 // shortened soon, and the window answers all the while.
-#include "platform/BoundedPage.h"
-#include "platform/EditorPageLayout.h"
-#include "platform/TextEditHtmlEditor.h"
+#include "platform/editor/BoundedPage.h"
+#include "platform/editor/EditorPageLayout.h"
+#include "platform/editor/TextEditHtmlEditor.h"
 #include "tests/composer/ComposerOpenFixture.h"
 #include "tests/support/CpuLoad.h"
 #include "tests/support/CpuStopwatch.h"

@@ -1,7 +1,7 @@
 // The composer on a real X display (Xvfb), holding a formatted reply: a picture of it is saved
 // into the build folder to be looked at, not judged.
 #include "composer/frmMessage.h"
-#include "platform/TextEditHtmlEditor.h"
+#include "platform/editor/TextEditHtmlEditor.h"
 #include "tests/composer/ComposerFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"

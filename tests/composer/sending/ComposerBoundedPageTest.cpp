@@ -1,7 +1,7 @@
 // A reply written on a received page, sent to aiosmtpd: a page too large to edit in full is told
 // when the composer opens and what goes out is the part kept, without the page view's note; and
 // what goes out holds no character that neither the page nor the user put there.
-#include "platform/BoundedPage.h"
+#include "platform/editor/BoundedPage.h"
 #include "tests/composer/sending/RealComposerFixture.h"
 #include "tests/support/SmtpServerEnvironment.h"
 #include "tests/support/WaitFor.h"

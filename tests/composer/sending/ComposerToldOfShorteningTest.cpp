@@ -2,8 +2,8 @@
 // composer, before anything goes out, whatever has the focus and whatever box is open when the
 // page lands; what goes out is the form the user was told of, and a way out taken before the
 // user was told keeps the whole page. Read back from aiosmtpd and from the drafts.
-#include "platform/BoundedPage.h"
 #include "platform/Dialogs.h"
+#include "platform/editor/BoundedPage.h"
 #include "tests/composer/sending/RealComposerFixture.h"
 #include "tests/support/SmtpServerEnvironment.h"
 #include "tests/support/WaitFor.h"

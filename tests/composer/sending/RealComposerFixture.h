@@ -4,8 +4,8 @@
 // got is read back from the server.
 
 #include "engine/SendErrors.h"
-#include "platform/EditorPageLayout.h"
-#include "platform/TextEditHtmlEditor.h"
+#include "platform/editor/EditorPageLayout.h"
+#include "platform/editor/TextEditHtmlEditor.h"
 #include "store/MessageRecord.h"
 #include "tests/composer/ComposerOpenFixture.h"
 #include "tests/platform/smtp/ParsedMail.h"

@@ -2,7 +2,7 @@
 // names, pictures the page shows, and addresses that cannot be sent.
 #include "core/ProfileFiles.h"
 #include "engine/SendErrors.h"
-#include "platform/TextEditHtmlEditor.h"
+#include "platform/editor/TextEditHtmlEditor.h"
 #include "platform/smtp/SmtpResultCode.h"
 #include "tests/composer/ComposerOpenFixture.h"
 #include "tests/platform/smtp/ParsedMail.h"

@@ -1,4 +1,4 @@
-#include "platform/TextBrowserView.h"
+#include "platform/page/TextBrowserView.h"
 #include "tests/support/BrowserViewContract.h"
 #include "tests/support/ConnectionListener.h"
 #include "tests/support/FakePrintService.h"

@@ -1,13 +1,13 @@
 // A received message's page, read by the hidden page-to-text converter's view and shown in the
 // composer's editor, as a hostile sender would write it (the previews show pages in the page
-// engine: tests/platform/web): it names files of the machine, devices and FIFOs for its pictures,
+// engine: tests/platform/page): it names files of the machine, devices and FIFOs for its pictures,
 // nests tables ten thousand deep, or is one line of 20 MB. It may show its own stored pictures and
 // nothing else, and it must never crash or hold the window.
-#include "platform/BoundedPage.h"
 #include "platform/FileSystem.h"
-#include "platform/PageResources.h"
-#include "platform/TextBrowserView.h"
-#include "platform/TextEditHtmlEditor.h"
+#include "platform/editor/BoundedPage.h"
+#include "platform/editor/TextEditHtmlEditor.h"
+#include "platform/page/PageResources.h"
+#include "platform/page/TextBrowserView.h"
 #include "tests/support/CpuStopwatch.h"
 #include "tests/support/HeldStopwatch.h"
 #include "tests/support/ShowsRed.h"

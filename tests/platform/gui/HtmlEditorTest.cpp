@@ -1,4 +1,4 @@
-#include "platform/TextEditHtmlEditor.h"
+#include "platform/editor/TextEditHtmlEditor.h"
 #include "tests/support/ConnectionListener.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/FakePrintService.h"

@@ -1,5 +1,5 @@
 // The real print service, answered by a test that waits for the print dialog.
-#include "platform/PrintService.h"
+#include "platform/page/PrintService.h"
 #include "tests/support/TempFolder.h"
 
 #include <QApplication>
