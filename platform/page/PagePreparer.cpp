@@ -90,7 +90,10 @@ void PagePreparer::prepare(const QString& path, std::function<void(Facts)> done)
         page = ++page_;
         jobs_.clear(); // all of them for older pages
     }
-    enqueue({page, [this, page, path, done = std::move(done)] {
+    // The files the caller's services give at the asking: a service swapped meanwhile (a test's
+    // double going) is not reached from this thread.
+    FileSystem& files = fileSystem();
+    enqueue({page, [this, page, path, &files, done = std::move(done)] {
                  // The last page goes first: its callers have moved on.
                  dropPage();
                  QByteArray bytes;
@@ -99,7 +102,7 @@ void PagePreparer::prepare(const QString& path, std::function<void(Facts)> done)
                  if (!path.isEmpty()) {
                      // A long file is read in many blocks: one superseded meanwhile keeps
                      // nothing more, and what it read goes at once.
-                     fileSystem().readBlocks(path, [&](QByteArrayView block) {
+                     files.readBlocks(path, [&](QByteArrayView block) {
                          if (stopped || (stopped = superseded(page))) {
                              bytes = QByteArray();
                              return;

@@ -288,6 +288,8 @@ TEST_F(DeleteMessagesInWindow, FailedIndexRenameKeepsEveryFileAndTellsTheUser) {
     EXPECT_EQ(w.ListView2.item(2)->text(), " (unmatched)");
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_TRUE(dialogs.shown[0].text.contains("no message was deleted"));
+    // The window goes first: its preview's worker may still be reading through this file system.
+    window.reset();
 }
 
 TEST_F(PurgeInWindow, TheKeepCopiesOptionsSetTheAgeLimit) {

@@ -180,7 +180,9 @@ TEST_F(StalledServer, StopEndsAPickupStalledInTheMiddleOfAMessage) {
                         [&] { return server.received().endsWith("RETR 1\r\n"); },
                         [&] { w.Toolbar1.click(*w.Toolbar1.button("tbStop")); });
 
-    EXPECT_LT(stopping, std::chrono::seconds(1));
+    // Without Stop the pickup would wait out the server's 60 s silence; a stop took up to 1.9 s
+    // of the window's time beside a busy machine.
+    EXPECT_LT(stopping, std::chrono::seconds(6));
     EXPECT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();
     // Nothing half-read was kept, and the message stays on the server for the next pickup.
     EXPECT_FALSE(
