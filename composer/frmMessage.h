@@ -61,12 +61,13 @@ public:
     // or the save fails, so the message must stay as it is.
     bool OfferToSave();
     // The program is ending: unsaved changes are saved as a draft, as OfferToSave does on Yes,
-    // but nothing is asked or shown, and the window is hidden. A save that cannot be made is
-    // written to the error log.
+    // but nothing is asked or shown, and the window is hidden and its working copy goes. A save
+    // that cannot be made is written to the error log.
     void SaveChangesAtProgramEnd();
     // The close: after OfferToSave, the working copy goes. Setting Cancel keeps the window.
     void Form_Unload(bool& Cancel);
-    // Loads the working copy `path` into the editor; the previous copy is deleted.
+    // Loads the working copy `path` into the editor; the previous copy is deleted. An empty
+    // path leaves the message: nothing its editor tells after marks it changed.
     void UseWorkingCopy(const QString& path);
 
     // Lays the window out for its client area (ComposerLayout.h).
@@ -175,6 +176,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void SaveDraftAtProgramEnd();
     // SaveMessage without a word to the user: what was stored, or why nothing was.
     SaveOutcome StoreMessage(int folderCode);
     // Adds a file to the attachment box and its path beside it.
@@ -213,6 +215,8 @@ private:
     ComposerLayout layout_;
     // The page copy being edited (program folder, temp<N>.htm).
     QString workingCopy_;
+    // Closed, or gone with the program: saved or dropped, until the next message comes in.
+    bool messageLeft_ = false;
     // The close question is open.
     bool askingToSave_ = false;
 };

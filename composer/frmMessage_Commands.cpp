@@ -77,8 +77,10 @@ void frmMessage::UpdateEditCommands() {
     enableBoth("paste", mnuEditPaste, DHTMLEdit1.queryStatus(DECMD_PASTE) == DECMDF_ENABLED);
     const bool undo = DHTMLEdit1.queryStatus(DECMD_UNDO) == DECMDF_ENABLED;
     enableBoth("undo", mnuEditUndo, undo);
-    // An edit in the body marks the message as changed.
-    if (undo) bChanged = true;
+    // An edit in the body marks the message as changed; a left message has none. Its editor
+    // still tells of what happened before it was left (a late clipboard change, the page landing)
+    // and the next message opened would ask again to save the one already saved or dropped.
+    if (undo && !messageLeft_) bChanged = true;
     enableBoth("redo", mnuEditRedo, DHTMLEdit1.queryStatus(DECMD_REDO) == DECMDF_ENABLED);
 
     if (isEnabledStatus(DHTMLEdit1.queryStatus(DECMD_GETBLOCKFMT))) {

@@ -116,7 +116,11 @@ bool frmMessage::OfferToSave() {
 void frmMessage::SaveChangesAtProgramEnd() {
     // The window goes with the program: a page laid out after this tells nothing.
     hide();
-    if (!bChanged) return;
+    if (bChanged) SaveDraftAtProgramEnd();
+    UseWorkingCopy({});
+}
+
+void frmMessage::SaveDraftAtProgramEnd() {
     const SaveOutcome outcome = StoreMessage(5);
     QString reason;
     switch (outcome.result) {
@@ -159,6 +163,7 @@ void frmMessage::UseWorkingCopy(const QString& path) {
     if (!workingCopy_.isEmpty() && workingCopy_ != path)
         platform::fileSystem().remove(workingCopy_);
     workingCopy_ = path;
+    messageLeft_ = path.isEmpty();
     if (!path.isEmpty()) {
         LoadPage(path);
         DHTMLEdit1.widget()->setVisible(true);

@@ -79,18 +79,24 @@ protected:
     }
 
     // Right-clicks the tray icon and chooses the first item of the menu that opens, or its last.
+    // An icon shown again is mapped before the tray has docked it, and a click meanwhile goes
+    // where the icon was: as a user whose click opened nothing, the test clicks again.
     void chooseFromTrayMenu(const ChildProcess& child, bool last) {
-        const QString icon = trayIcon(child);
-        ASSERT_FALSE(icon.isEmpty());
         const QStringList before = shownWindows(child, ".*");
-        click(icon, 10, 10, 3);
         QString menu;
-        ASSERT_TRUE(waitFor([&] {
+        const auto opened = [&] {
             for (const QString& id : shownWindows(child, ".*")) {
                 if (!before.contains(id)) menu = id;
             }
             return !menu.isEmpty();
-        }));
+        };
+        for (int tries = 0; tries < 3 && menu.isEmpty(); ++tries) {
+            const QString icon = trayIcon(child);
+            ASSERT_FALSE(icon.isEmpty());
+            click(icon, 10, 10, 3);
+            waitFor(opened, testing_support::kBackstopMs / 4);
+        }
+        ASSERT_FALSE(menu.isEmpty()) << "three right-clicks on the tray icon opened no menu";
         const Box box = geometry(menu);
         click(menu, box.width / 2, last ? box.height - 12 : 10, 1);
     }
@@ -111,7 +117,7 @@ TEST_F(TrayOnX, TheTrayMenusShowBringsTheWindowBackHideTakesItAwayAndExitSaves) 
     ASSERT_TRUE(waitFor([&] { return !trayIcon(child).isEmpty(); }));
     EXPECT_TRUE(mainWindow(child).isEmpty());
 
-    chooseFromTrayMenu(child, false); // "Show ..."
+    ASSERT_NO_FATAL_FAILURE(chooseFromTrayMenu(child, false)); // "Show ..."
     QString window;
     ASSERT_TRUE(waitFor([&] {
         window = mainWindow(child);
@@ -131,7 +137,8 @@ TEST_F(TrayOnX, TheTrayMenusShowBringsTheWindowBackHideTakesItAwayAndExitSaves) 
     ASSERT_TRUE(waitFor([&] { return mainWindow(child).isEmpty() && !trayIcon(child).isEmpty(); }))
         << readAll(log.file("run.log")).toStdString();
 
-    chooseFromTrayMenu(child, true); // "Exit"
+    ASSERT_NO_FATAL_FAILURE(chooseFromTrayMenu(child, true)); // "Exit"
+    ASSERT_TRUE(waitFor([&] { return !child.running(); })) << "Exit did not end the program";
     EXPECT_EQ(child.wait(), 0) << readAll(log.file("run.log")).toStdString();
     const QByteArray options = program.read("profiles/Default/Default.prf");
     EXPECT_TRUE(options.contains("PShowInTray,0,1\r\n"));

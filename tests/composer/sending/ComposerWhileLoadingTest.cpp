@@ -127,6 +127,7 @@ TEST_F(ComposerWhileLoading, EachWayOutDuringTheLoadKeepsTheWrittenTextAndTheWho
     for (const auto& way : ways) {
         SCOPED_TRACE(way.what);
         server->clear();
+        QSignalSpy complete(&real, &platform::HtmlEditor::documentComplete);
         reply(kPages[0].html);
         typeAndPaste();
         ASSERT_TRUE(pageComing());
@@ -152,12 +153,26 @@ TEST_F(ComposerWhileLoading, EachWayOutDuringTheLoadKeepsTheWrittenTextAndTheWho
             break;
         }
         EXPECT_FALSE(window.isVisible());
+        // Something copied elsewhere meanwhile: the editor hears of every clipboard change.
+        QSignalSpy copied(QApplication::clipboard(), &QClipboard::dataChanged);
+        QApplication::clipboard()->setText("Copied elsewhere.");
+        if (copied.isEmpty()) {
+            EXPECT_TRUE(copied.wait(kBackstopMs));
+        }
+        QCoreApplication::processEvents();
         expectInOrder(kept);
         EXPECT_TRUE(kept.contains(kLastLine));
         // The page laid out after the composer was left tells nothing.
         platform::EditorPageLayout::waitForWorkers();
         QCoreApplication::processEvents();
         EXPECT_FALSE(toldShortened()) << dialogs.messages().join(" | ").toStdString();
+        // Neither marks the message left as changed: the next message opened would ask to
+        // save this one again.
+        if (complete.isEmpty()) {
+            ASSERT_TRUE(complete.wait(kBackstopMs)) << "the page never came";
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window.bChanged);
     }
 }
 
