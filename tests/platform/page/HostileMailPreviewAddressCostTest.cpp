@@ -1,8 +1,12 @@
 // A received page that names a hundred thousand pictures of the outside, none of which is ever
 // served, or its own picture by content id a hundred thousand times: the program's own process
-// (the view, its worker and the engine's part inside the program) spends on it at most twice what
-// a page of the same size without pictures costs it. A refused address costs nothing once the
-// page is prepared, and one file named many times is read once.
+// (the view, its worker and the engine's part inside the program) spends on it at most six times
+// what a page of the same size without pictures costs it. A refused address costs nothing once
+// the page is prepared, and one file named many times is read once.
+//
+// The picture named 100,000 times costs twice the page without pictures on a quiet machine; made
+// 100,000 addresses (one request each), it cost over thirty times. Six times lies between, clear
+// of both, for the two sides are measured at different moments of a machine whose load moves.
 #include "platform/FileSystem.h"
 #include "platform/page/WebPageView.h"
 #include "tests/support/CpuStopwatch.h"
@@ -52,7 +56,7 @@ class HostileMailPreviewAddressCost : public ::testing::TestWithParam<NamedPage>
 
 } // namespace
 
-TEST_P(HostileMailPreviewAddressCost, CostsAtMostTwiceAPageOfItsSizeWithoutPictures) {
+TEST_P(HostileMailPreviewAddressCost, CostsAtMostSixTimesAPageOfItsSizeWithoutPictures) {
     TempFolder folder;
     const QString picture = folder.write("m1pic.png", bluePicturePng());
     const QByteArray html = "<h1>Heading</h1>" + GetParam().html();
@@ -78,7 +82,7 @@ TEST_P(HostileMailPreviewAddressCost, CostsAtMostTwiceAPageOfItsSizeWithoutPictu
     // within the bound ends them, for each turn of these pages costs minutes on a busy machine.
     qint64 withoutPictures = std::numeric_limits<qint64>::max();
     qint64 withPictures = withoutPictures;
-    const auto bound = [&] { return 2 * std::max<qint64>(withoutPictures, 100); };
+    const auto bound = [&] { return 6 * std::max<qint64>(withoutPictures, 100); };
     int pictureReads = 0; // the most in one showing
     for (int turn = 0; turn < 3 && (turn == 0 || withPictures > bound()); ++turn) {
         withoutPictures = std::min(withoutPictures, ownCost(letter));
