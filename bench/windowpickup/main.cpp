@@ -5,10 +5,11 @@
 // 800 x 500; Mail In holds no message, then 20,000 stored before.
 //
 // The user presses Send / Rcv and picks "All" once the window takes them: the click is sent
-// again until its menu opens, the key again until the menu takes it. The clock
-// runs from that key to the run's end text: the progress window closes a fixed 2 s after the
-// run has ended, and those 2 s are taken off. The window thread's CPU time over the same span is
-// read from the kernel's count for that thread.
+// again until its menu opens, the key again until the menu takes it. The clock runs from that
+// key to the run's end text: the progress window closes 2 s after the run has ended, and those
+// 2 s are taken off (the program's timer may fire up to a twentieth of them early or late, as
+// Qt's coarse timers do: a round can be off by that much). The window thread's CPU time over the
+// same span is read from the kernel's count for that thread.
 //
 // Three rounds a case, the window and the windowless run taking turns; the medians are printed,
 // one line a case ending in "ratio N.NN" (window over windowless), then for each window size the
@@ -169,9 +170,22 @@ struct Measured {
     double cpu = 0;      // of the window thread over the same span
 };
 
+// Waits, for 30 s at most, until the window thread has worked less than 10 ms in half a second.
+void settle(pid_t pid) {
+    QElapsedTimer waited;
+    waited.start();
+    double before = windowThreadCpu(pid);
+    while (waited.elapsed() < 30000) {
+        QThread::msleep(500);
+        const double now = windowThreadCpu(pid);
+        if (now - before < 0.010) return;
+        before = now;
+    }
+}
+
 // Send / Rcv > All, sent until the window takes it: the click until its menu opens, the key
 // until the menu takes it and closes. The progress window's id, or "" when the window never took
-// them. `key` is the moment the taken key was sent, `cpu` the window thread's time then.
+// them. `key` is the moment the taken key was sent, `cpu` the window thread's time just before.
 QString startRun(pid_t pid, bool maximised, const TempFolder& logs, MapWatch& watch,
                  QElapsedTimer& key, double& cpu) {
     QElapsedTimer trying;
@@ -187,6 +201,9 @@ QString startRun(pid_t pid, bool maximised, const TempFolder& logs, MapWatch& wa
             waitUntil([&] { return placed(geometryOf(main, logs), maximised); }, 3000);
             continue; // the window may have been made anew meanwhile: found again
         }
+        // A user presses Send / Rcv once the program has come up, not while its page engine is
+        // still starting: the click waits until the window thread rests.
+        settle(pid);
         // Send / Rcv is the toolbar's first button; its menu opens as a pop-up of the window.
         const QStringList ofProgram{"--pid", QString::number(pid)};
         const QStringList before = visibleWindows(ofProgram, logs);
@@ -199,8 +216,10 @@ QString startRun(pid_t pid, bool maximised, const TempFolder& logs, MapWatch& wa
         };
         if (!waitUntil(menuOpen, 3000)) continue;
         cpu = windowThreadCpu(pid);
-        key.start();
         run({"key", "a"}, logs); // "All", the menu's first entry
+        // Once xdotool has ended, its key is with the display: the clock starts there, not before
+        // the tool was started.
+        key.start();
         if (!waitUntil([&] { return !watch.mapped(menu); }, 3000)) {
             run({"key", "Escape"}, logs);
             continue;
@@ -261,11 +280,14 @@ Measured windowPickup(const QString& appDir, bool maximised, const QStringList& 
     QString shown = progress;
     qint64 absentSince = -1;
     const auto gone = [&] {
+        // The moment the window was seen gone, before looking for another: a search starts a
+        // program, which takes a while on a busy machine.
+        const qint64 now = clock.elapsed();
         if (watch.mapped(shown) || !(shown = window(kProgressTitle, logs)).isEmpty()) {
             absentSince = -1;
             return false;
         }
-        if (absentSince < 0) absentSince = clock.elapsed();
+        if (absentSince < 0) absentSince = now;
         return clock.elapsed() - absentSince >= kLastingAbsenceMs;
     };
     const bool ended = !progress.isEmpty() && waitUntil(gone, 600000);
