@@ -99,6 +99,16 @@ void frmHot::CloseLater() {
     if (IsShown()) Timer1.setEnabled(true);
 }
 
+void frmHot::SetProgress(int value) {
+    // A progress bar repaints itself, and flushes its window to the screen, the moment its value
+    // moves: once a message, outside the pumps that pace a run's repaints, and waiting for the
+    // display each time. Its value is set with its repaints held, and it is then only marked for
+    // the next paint of the window, as a new status text is.
+    pBar->setUpdatesEnabled(false);
+    pBar->setValue(value);
+    pBar->setUpdatesEnabled(true); // marks the bar for the next paint
+}
+
 void frmHot::Command1_Click() {
     StopMail = true;
     Timer1.setEnabled(true);

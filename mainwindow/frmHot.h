@@ -8,7 +8,7 @@
 // Settings\HotTop, twips).
 //
 // The engine reaches it through the main window: Open at the start of a run, SetStatus with
-// every status text, pBar while checking or sending messages, CloseLater at the end.
+// every status text, SetProgress while checking or sending messages, CloseLater at the end.
 
 #include "platform/controls/Controls.h"
 
@@ -51,6 +51,8 @@ public:
     void SetStatus(const QString& text);
     // Closes the window 2 seconds from now; nothing when it is not open.
     void CloseLater();
+    // The bar shows `value`, drawn when the window is next painted.
+    void SetProgress(int value);
 
     void Command1_Click();
     void Command2_Click();

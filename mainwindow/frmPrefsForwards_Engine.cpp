@@ -27,7 +27,7 @@ int frmPrefsForwards::progressBarMax() {
 }
 
 void frmPrefsForwards::setProgressBarValue(int value) {
-    hotWindow->pBar->setValue(value);
+    hotWindow->SetProgress(value);
 }
 
 void frmPrefsForwards::closeProgressWindowLater() {

@@ -9,6 +9,10 @@ namespace {
 class QtTimerCount : public TimerCount {
 public:
     explicit QtTimerCount(std::function<void()> tick) {
+        // Qt's default timers may tick up to a twentieth of their interval early, to wake the
+        // machine less often: the progress window would close sooner than its 2 s, a scheduler
+        // tick come seconds before its minute. These are few and far between.
+        timer_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer_, &QTimer::timeout, [tick = std::move(tick)] { tick(); });
     }
     void start(int intervalMs) override { timer_.start(intervalMs); }

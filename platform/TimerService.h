@@ -11,7 +11,8 @@
 namespace platform {
 
 // One count of time. While started it calls its tick function every `intervalMs` milliseconds,
-// from the event loop, until stopped or destroyed. start() on a running count starts it anew.
+// from the event loop, until stopped or destroyed; never sooner. start() on a running count starts
+// it anew.
 class TimerCount {
 public:
     virtual ~TimerCount() = default;

@@ -1,6 +1,7 @@
 #pragma once
-// Whether an X window is on the screen, asked of the X server straight away: cheap enough to
-// ask every few milliseconds while a measured run goes on. Uses $DISPLAY.
+// What the X server says of a window, asked straight away: whether it is on the screen, cheap
+// enough to ask every few milliseconds while a measured run goes on, and whether it is a pop-up
+// of another. Uses $DISPLAY.
 
 #include <QString>
 
@@ -16,6 +17,9 @@ public:
     // True while the window of that id (as xdotool gives it) is mapped and viewable; false once
     // it is unmapped or gone.
     bool mapped(const QString& id);
+    // True when the window of that id is a pop-up laid over `owner` (a menu it opened): placed
+    // by the program itself, not the window manager, and transient for `owner`.
+    bool popupOf(const QString& id, const QString& owner);
 
 private:
     _XDisplay* display_;

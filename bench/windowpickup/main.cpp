@@ -5,10 +5,11 @@
 // 800 x 500; Mail In holds no message, then 20,000 stored before.
 //
 // The user presses Send / Rcv and picks "All" once the window takes them: the click is sent
-// again until its menu opens, the key again until the run's progress window opens. The clock
-// runs from that key to the run's end text: the progress window closes a fixed 2 s after the
-// run has ended, and those 2 s are taken off. The window thread's CPU time over the same span is
-// read from the kernel's count for that thread.
+// again until its menu opens, the key again until the menu takes it. The clock runs from that
+// key to the run's end text: the progress window closes 2 s after the run has ended, and those
+// 2 s are taken off (the program's timer may fire up to a twentieth of them early or late, as
+// Qt's coarse timers do: a round can be off by that much). The window thread's CPU time over the
+// same span is read from the kernel's count for that thread.
 //
 // Three rounds a case, the window and the windowless run taking turns; the medians are printed,
 // one line a case ending in "ratio N.NN" (window over windowless), then for each window size the
@@ -33,7 +34,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSet>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
 #include <algorithm>
@@ -99,14 +100,18 @@ QString run(const QStringList& xdotoolArguments, const TempFolder& logs) {
                                           : QString();
 }
 
-QSet<QString> visibleWindows(const QStringList& how, const TempFolder& logs) {
-    const QStringList found =
-        run(QStringList{"search", "--onlyvisible"} + how, logs).split('\n', Qt::SkipEmptyParts);
-    return QSet<QString>(found.cbegin(), found.cend());
+// The ids of the visible windows a search finds. A window that goes while the search looks at
+// it makes xdotool print an X error among the ids: only lines of digits are ids.
+QStringList visibleWindows(const QStringList& how, const TempFolder& logs) {
+    static const QRegularExpression id(QStringLiteral("^\\d+$"));
+    QStringList ids;
+    for (const QString& line : run(QStringList{"search", "--onlyvisible"} + how, logs).split('\n'))
+        if (id.match(line).hasMatch()) ids.append(line);
+    return ids;
 }
 
 QString window(const QString& title, const TempFolder& logs) {
-    return run({"search", "--onlyvisible", "--name", title}, logs).section('\n', 0, 0);
+    return visibleWindows({"--name", title}, logs).value(0);
 }
 
 struct Geometry {
@@ -165,11 +170,24 @@ struct Measured {
     double cpu = 0;      // of the window thread over the same span
 };
 
-// Send / Rcv > All, sent until the window takes it; the progress window's id, or "" when the
-// window never took it. `key` is the moment the taken key was sent, `cpu` the window thread's
-// time then.
-QString startRun(pid_t pid, bool maximised, const TempFolder& logs, QElapsedTimer& key,
-                 double& cpu) {
+// Waits, for 30 s at most, until the window thread has worked less than 10 ms in half a second.
+void settle(pid_t pid) {
+    QElapsedTimer waited;
+    waited.start();
+    double before = windowThreadCpu(pid);
+    while (waited.elapsed() < 30000) {
+        QThread::msleep(500);
+        const double now = windowThreadCpu(pid);
+        if (now - before < 0.010) return;
+        before = now;
+    }
+}
+
+// Send / Rcv > All, sent until the window takes it: the click until its menu opens, the key
+// until the menu takes it and closes. The progress window's id, or "" when the window never took
+// them. `key` is the moment the taken key was sent, `cpu` the window thread's time just before.
+QString startRun(pid_t pid, bool maximised, const TempFolder& logs, MapWatch& watch,
+                 QElapsedTimer& key, double& cpu) {
     QElapsedTimer trying;
     trying.start();
     while (trying.elapsed() < 180000) {
@@ -183,19 +201,32 @@ QString startRun(pid_t pid, bool maximised, const TempFolder& logs, QElapsedTime
             waitUntil([&] { return placed(geometryOf(main, logs), maximised); }, 3000);
             continue; // the window may have been made anew meanwhile: found again
         }
-        // Send / Rcv is the toolbar's first button; its menu opens as a window of its own.
+        // A user presses Send / Rcv once the program has come up, not while its page engine is
+        // still starting: the click waits until the window thread rests.
+        settle(pid);
+        // Send / Rcv is the toolbar's first button; its menu opens as a pop-up of the window.
         const QStringList ofProgram{"--pid", QString::number(pid)};
-        const QSet<QString> before = visibleWindows(ofProgram, logs);
+        const QStringList before = visibleWindows(ofProgram, logs);
         run({"mousemove", "--window", main, "24", "40", "click", "1"}, logs);
-        if (!waitUntil([&] { return !(visibleWindows(ofProgram, logs) - before).isEmpty(); }, 3000))
-            continue;
+        QString menu;
+        const auto menuOpen = [&] {
+            for (const QString& id : visibleWindows(ofProgram, logs))
+                if (!before.contains(id) && watch.popupOf(id, main)) menu = id;
+            return !menu.isEmpty();
+        };
+        if (!waitUntil(menuOpen, 3000)) continue;
         cpu = windowThreadCpu(pid);
-        key.start();
         run({"key", "a"}, logs); // "All", the menu's first entry
+        // Once xdotool has ended, its key is with the display: the clock starts there, not before
+        // the tool was started.
+        key.start();
+        if (!waitUntil([&] { return !watch.mapped(menu); }, 3000)) {
+            run({"key", "Escape"}, logs);
+            continue;
+        }
         QString progress;
-        if (waitUntil([&] { return !(progress = window(kProgressTitle, logs)).isEmpty(); }, 10000))
+        if (waitUntil([&] { return !(progress = window(kProgressTitle, logs)).isEmpty(); }, 30000))
             return progress;
-        run({"key", "Escape"}, logs);
     }
     return {};
 }
@@ -240,20 +271,23 @@ Measured windowPickup(const QString& appDir, bool maximised, const QStringList& 
     Measured measured;
     QElapsedTimer clock;
     double cpuAtKey = 0;
-    const QString progress = startRun(child.pid(), maximised, logs, clock, cpuAtKey);
+    MapWatch watch;
+    const QString progress = startRun(child.pid(), maximised, logs, watch, clock, cpuAtKey);
     // The program may make a window anew while it runs (as when the page engine joins it): the
     // run has ended once no progress window is on the screen, not once that one X window went.
     // Nor has it ended while a progress window is briefly away (unmapped while the window is
     // made anew): the run's end is the start of an absence that lasts.
-    MapWatch watch;
     QString shown = progress;
     qint64 absentSince = -1;
     const auto gone = [&] {
+        // The moment the window was seen gone, before looking for another: a search starts a
+        // program, which takes a while on a busy machine.
+        const qint64 now = clock.elapsed();
         if (watch.mapped(shown) || !(shown = window(kProgressTitle, logs)).isEmpty()) {
             absentSince = -1;
             return false;
         }
-        if (absentSince < 0) absentSince = clock.elapsed();
+        if (absentSince < 0) absentSince = now;
         return clock.elapsed() - absentSince >= kLastingAbsenceMs;
     };
     const bool ended = !progress.isEmpty() && waitUntil(gone, 600000);
@@ -261,8 +295,6 @@ Measured windowPickup(const QString& appDir, bool maximised, const QStringList& 
     const double cpu = windowThreadCpu(child.pid()) - cpuAtKey;
     const QString index = store::InboxIndex(program.path() + "/profiles/Default/", "Default");
     const int count = storedCount(index) - int(stored.size());
-    static int shots = 0;
-    ChildProcess::run("import", {"-window", "root", QString("windowpickup-%1.png").arg(++shots)});
     child.signal(SIGTERM);
     child.wait();
     if (progress.isEmpty()) std::fprintf(stderr, "the window never started the pickup\n");

@@ -1,6 +1,7 @@
-// The main window repainted at a bounded pace while a pickup of 200 messages pumps events: every
-// pump still runs, every status text is still set, the last one is the one on the screen at the
-// end, and Stop ends the run as soon as before.
+// The main window and the progress window repainted at a bounded pace while a pickup of 200
+// messages pumps events: every pump still runs, every status text is still set, the last one is
+// the one on the screen at the end, and Stop ends the run as soon as before.
+#include "mainwindow/frmHot.h"
 #include "platform/PaintPace.h"
 #include "tests/mainwindow/DovecotWindowFixture.h"
 #include "tests/support/WaitFor.h"
@@ -8,7 +9,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QProgressBar>
 #include <QWindow>
+#include <algorithm>
 #include <limits>
 
 using namespace testing_support;
@@ -31,6 +34,11 @@ public:
             repaints.append(clock.elapsed());
         if (watched == &status_ && event->type() == QEvent::Paint) painted.append(status_.text());
         return false;
+    }
+    // The repaints after `from` (ms since the watch began).
+    qsizetype repaintsAfter(qint64 from) const {
+        return std::count_if(repaints.cbegin(), repaints.cend(),
+                             [from](qint64 at) { return at >= from; });
     }
     // The shortest time between two repaints after `from` (ms since the watch began).
     qint64 shortestGapAfter(qint64 from) const {
@@ -120,6 +128,31 @@ TEST_F(ProgressPace, TheWindowIsRepaintedAtThePaceAndShowsTheLastText) {
     ASSERT_TRUE(waitPainted(watch)) << w.StatusPanel.text().toStdString();
     // The run's last word: its outbox send, after the pickup's own.
     EXPECT_EQ(watch.painted.last(), QStringLiteral("Sending mail: Done (no messages to send)"));
+}
+
+// Its bar moves once a message; each move used to repaint the window and wait for the display
+// there and then, 200 times in a pickup of 200.
+TEST_F(ProgressPace, TheProgressWindowIsRepaintedAtThePaceToo) {
+    mainwindow::frmHot& hot = *w.hotWindow;
+    RepaintWatch watch(hot, *qobject_cast<QLabel*>(hot.lblStatus.widget()));
+    int shownPumps = 0;
+    int lastBar = -1;
+    pump.onPump = [&](int) {
+        platform::defaultService<platform::EventPump>().pump();
+        if (!hot.IsShown()) return;
+        ++shownPumps;
+        lastBar = hot.pBar->value();
+    };
+    const qint64 start = watch.clock.elapsed();
+    w.mnuFileCollectAll_Click();
+    const qint64 took = watch.clock.elapsed() - start;
+
+    EXPECT_EQ(pickedUp().size(), kMessages);
+    ASSERT_GE(shownPumps, 2 * kMessages);    // the window was open all along
+    EXPECT_EQ(lastBar, hot.pBar->maximum()); // and its bar went all the way
+    const qsizetype during = watch.repaintsAfter(start);
+    EXPECT_GE(during, 1);
+    EXPECT_LE(during, took / platform::kPaintPaceMs + 2) << "in " << took << " ms";
 }
 
 TEST_F(ProgressPace, StopEndsTheRunAtTheNextPump) {
