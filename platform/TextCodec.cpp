@@ -46,8 +46,14 @@ int validUtf8Length(QByteArrayView bytes, qsizetype i) {
 } // namespace
 
 QString decodeText(QByteArrayView bytes) {
+    bool wasUtf8 = false;
+    return decodeText(bytes, wasUtf8);
+}
+
+QString decodeText(QByteArrayView bytes, bool& wasUtf8) {
     // Most files are valid UTF-8 throughout: one checked conversion of the whole.
-    if (bytes.isValidUtf8()) return QString::fromUtf8(bytes);
+    wasUtf8 = bytes.isValidUtf8();
+    if (wasUtf8) return QString::fromUtf8(bytes);
     QString result;
     result.reserve(bytes.size());
     qsizetype runStart = 0;

@@ -14,6 +14,9 @@ namespace platform {
 
 // Decodes UTF-8, reading each byte of an invalid sequence as a Windows-1252 character.
 QString decodeText(QByteArrayView bytes);
+// The same, telling in `wasUtf8` whether the bytes were valid UTF-8 throughout, so a caller that
+// must know need not check them a second time.
+QString decodeText(QByteArrayView bytes, bool& wasUtf8);
 
 // The Windows-1252 code (0-255) of a character; 63 ("?") when Windows-1252 lacks it.
 int ansiCode(char32_t ch);

@@ -39,8 +39,9 @@ qsizetype endOfLines(QByteArrayView bytes, bool complete) {
 
 // Stretches are cut after a line end: a CR is never part of a longer UTF-8 sequence, so each
 // stretch decodes as it would within the whole.
-void forEachLineOf(QByteArrayView bytes, const std::function<void(QStringView line)>& take) {
+bool forEachLineOf(QByteArrayView bytes, const std::function<void(QStringView line)>& take) {
     constexpr qsizetype kStretch = 32 * 1024;
+    bool utf8 = true;
     while (!bytes.isEmpty()) {
         qsizetype end = bytes.size();
         if (end > kStretch) {
@@ -48,9 +49,12 @@ void forEachLineOf(QByteArrayView bytes, const std::function<void(QStringView li
             if (cr < 0) cr = bytes.indexOf('\r', kStretch); // a very long line
             end = cr < 0 ? bytes.size() : afterLineEnd(bytes, cr);
         }
-        forEachLine(decodeText(bytes.first(end)), take);
+        bool stretchUtf8 = false;
+        forEachLine(decodeText(bytes.first(end), stretchUtf8), take);
+        utf8 = utf8 && stretchUtf8;
         bytes = bytes.sliced(end);
     }
+    return utf8;
 }
 
 // The lines of a block are read where the block lies; only a line that runs on from one block

@@ -22,7 +22,8 @@ QStringList splitLines(const QString& text);
 void forEachLine(QStringView text, const std::function<void(QStringView line)>& take);
 // The lines of a file's bytes, decoded as TextCodec.h says, a stretch of lines at a time: a long
 // index costs no decoded copy of its whole text. Each view is valid during its call only.
-void forEachLineOf(QByteArrayView bytes, const std::function<void(QStringView line)>& take);
+// True when the bytes were valid UTF-8 throughout (no byte was read by the fallback).
+bool forEachLineOf(QByteArrayView bytes, const std::function<void(QStringView line)>& take);
 // The same for a file read a block at a time through the file-system seam, so a long index costs
 // no buffer of its size either. False when the file is missing or a read fails; the lines before
 // the failure may have been handed on.

@@ -54,11 +54,11 @@ IndexChange appendNow(const QString& indexPath, const QString& line) {
 }
 
 // True when reading `bytes` into lines and writing those lines again gives `bytes`: UTF-8 with
-// no byte-order mark, and every line ended by CR LF (a lone LF stays inside its line).
-bool writtenAsRewritten(QByteArrayView bytes) {
+// no byte-order mark, and every line ended by CR LF (a lone LF stays inside its line). `utf8`:
+// what the line reader found of the bytes, so they are not checked a second time.
+bool writtenAsRewritten(QByteArrayView bytes, bool utf8) {
     if (bytes.isEmpty()) return true;
-    if (!bytes.endsWith("\r\n") || bytes.startsWith("\xEF\xBB\xBF") || !bytes.isValidUtf8())
-        return false;
+    if (!utf8 || !bytes.endsWith("\r\n") || bytes.startsWith("\xEF\xBB\xBF")) return false;
     for (qsizetype cr = bytes.indexOf('\r'); cr >= 0; cr = bytes.indexOf('\r', cr + 1))
         if (cr + 1 >= bytes.size() || bytes[cr + 1] != '\n') return false;
     return true;
@@ -81,7 +81,7 @@ IndexChange rewriteNow(const QString& indexPath, const ViewEditor& edit, Scratch
     std::vector<Fate> fates;
     QStringList replacements;
     bool changed = false;
-    platform::forEachLineOf(*bytes, [&](QStringView line) {
+    const bool utf8 = platform::forEachLineOf(*bytes, [&](QStringView line) {
         std::optional<QString> replaced;
         const bool keep = edit(line, replaced);
         fates.push_back(!keep ? Dropped : replaced ? Replaced : Kept);
@@ -91,7 +91,7 @@ IndexChange rewriteNow(const QString& indexPath, const ViewEditor& edit, Scratch
     // Every line kept as it was, in a file already written as the rewrite writes: the index is
     // what the rewrite would put in place, and writing and syncing a long index again after
     // every pickup would cost in step with its length.
-    if (!changed && writtenAsRewritten(*bytes)) return IndexChange::Done;
+    if (!changed && writtenAsRewritten(*bytes, utf8)) return IndexChange::Done;
 
     QByteArray scratchData;
     scratchData.reserve(bytes->size());

@@ -96,6 +96,8 @@ TEST(RewriteIndex, FailedScratchWriteLeavesTheIndexAlone) {
 TEST(RewriteIndex, KeepingEveryLineWritesOnlyWhatWouldComeOutOtherwise) {
     const auto keep = [](const QString& line) -> std::optional<QString> { return line; };
     const QByteArray record = "a,1,,,,,,,,,,10,Box";
+    // Longer than the reader's stretch, either side of one line that is not UTF-8.
+    const QByteArray longRun = (record + "\r\n").repeated(3000);
     const struct {
         QByteArray stored;
         bool writes;
@@ -107,6 +109,8 @@ TEST(RewriteIndex, KeepingEveryLineWritesOnlyWhatWouldComeOutOtherwise) {
         {record, true, record + "\r\n"},
         {"caf\xE9," + record + "\r\n", true, "caf\xC3\xA9," + record + "\r\n"},
         {"\xEF\xBB\xBF" + record + "\r\n", true, {}},
+        {longRun + "caf\xE9," + record + "\r\n" + longRun, true,
+         longRun + "caf\xC3\xA9," + record + "\r\n" + longRun},
     };
     for (const auto& c : cases) {
         TempFolder dir;
