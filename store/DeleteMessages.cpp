@@ -76,8 +76,12 @@ struct MessageLists::DeletionPlan {
             keptIdLengths.insert(id.size());
         });
     }
-    QList<int> rows;    // rows of dropped records, as numbered before any change
-    int remembered = 0; // the selected row of the last dropped record (index order)
+    // The lines read, when the list may already show them all (a purge, of a list filled
+    // since): a purge that drops none then needs no refill.
+    std::optional<LinesDigest> linesRead;
+    bool droppedLines = false; // records, or lines that hold none
+    QList<int> rows;           // rows of dropped records, as numbered before any change
+    int remembered = 0;        // the selected row of the last dropped record (index order)
 
     // The selected rows, read once the rewrite reads its lines.
     std::optional<QSet<int>> selectedRows;
@@ -132,6 +136,7 @@ void MessageLists::DeleteMessages(const QString& list) {
 }
 
 void MessageLists::markSelectedRows(ListState& list) {
+    list.shownFrom.reset();
     QSet<QString>& marks = pendingMarks(list);
     for (int row : list.control.selectedRows()) {
         list.control.markRowDeleted(row);
@@ -149,6 +154,7 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
     }
     auto plan = std::make_shared<DeletionPlan>();
     plan->index = index;
+    if (purge && list.shownFrom) plan->linesRead.emplace();
     const QSet<QString> marks = pendingMarks(list);
     MessageListControl& lv = list.control;
 
@@ -159,9 +165,13 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
     const QString deletedCode = statusCode(MessageStatus::StatusDeleted);
     auto keep = [plan, marks, cutoff, purge, agesUnsent, deletedCode,
                  &lv](QStringView line) -> bool {
+        if (plan->linesRead) plan->linesRead->add(line);
         const std::optional<RecordView> record = RecordView::split(line);
         const QStringView id = record ? record->field(RecordField::Id) : QStringView();
-        if (id.isEmpty()) return false;
+        if (id.isEmpty()) {
+            plan->droppedLines = true;
+            return false;
+        }
         const QStringView status = record->field(RecordField::Status);
         const QStringView account = record->field(RecordField::Account);
         const auto key = [&] { return messageKey(account.toString(), id.toString()); };
@@ -181,6 +191,7 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
             if (selected) plan->remembered = row;
         }
         if (!drop) return true;
+        plan->droppedLines = true;
         plan->dropped.push_back({account.toString(), id.toString(),
                                  record->field(RecordField::Attachments).toString()});
         if (row) plan->rows.append(row);
@@ -225,6 +236,8 @@ void MessageLists::deleteFiles(const DeletionPlan& plan) {
 
 void MessageLists::applyDeletion(ListState& list, const DeletionPlan& plan, bool purge) {
     MessageListControl& lv = list.control;
+    // The index lost records: the rows no longer show all of what they were made from.
+    if (plan.droppedLines) list.shownFrom.reset();
     QList<int> rows = plan.rows;
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
@@ -268,7 +281,10 @@ void MessageLists::applyDeletion(ListState& list, const DeletionPlan& plan, bool
             showSelectedRow(list, 0);
         }
     } else if (purge) {
-        ShowList(list.name);
+        if (!plan.droppedLines && plan.linesRead)
+            showListRead(list, *plan.linesRead);
+        else
+            ShowList(list.name);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/EventPump.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFile.h"
+#include "store/LinesDigest.h"
 #include "store/MessageListState.h"
 #include "store/MessagePaths.h"
 
@@ -108,26 +109,51 @@ void MessageLists::addRecord(ListState& list, const RecordView& record,
 }
 
 void MessageLists::AddToList(const QString& strData, const QString& sTab) {
-    const std::optional<RecordView> record = RecordView::split(strData);
     ListState* list = stateOf(sTab);
-    if (!record || !list) return;
+    if (!list) return;
     pendingMarks(*list);
-    addRecord(*list, *record, host_.viewFilter());
+    const MessageViewFilter filter = host_.viewFilter();
+    // The line was just appended to the index: the rows are still what a fill would make of the
+    // index once this row is added. Whether it really landed there, as this very line, is
+    // settled by the next purge, which reads the index.
+    if (list->shownFrom && list->shownFrom->index == indexOf(*list) &&
+        list->shownFrom->filter == filter)
+        list->shownFrom->lines.add(strData);
+    else
+        list->shownFrom.reset();
+    if (const std::optional<RecordView> record = RecordView::split(strData))
+        addRecord(*list, *record, filter);
 }
 
 void MessageLists::fill(ListState& list, const QString& indexPath) {
     const MessageViewFilter filter = host_.viewFilter();
     pendingMarks(list);
     Refill refill(list.control);
-    platform::forEachLineOfFile(indexPath, [&](QStringView line) {
+    ListState::Source source{indexPath, filter, {}};
+    const bool read = platform::forEachLineOfFile(indexPath, [&](QStringView line) {
+        source.lines.add(line);
         if (const std::optional<RecordView> record = RecordView::split(line))
             addRecord(list, *record, filter, &refill);
     });
     refill.finish();
+    // Rows with pending marks show more than the index: they stay marked until a purge.
+    list.shownFrom.reset();
+    if (read && list.marks.isEmpty()) list.shownFrom = std::move(source);
 }
 
-// `remembered`: the messageKey of the row that was selected.
-void MessageLists::restoreSelection(ListState& list, const std::optional<QString>& remembered) {
+bool MessageLists::showsAlready(const ListState& list, const LinesDigest& lines) const {
+    return list.shownFrom && list.shownFrom->lines == lines &&
+           list.shownFrom->index == indexOf(list) && list.shownFrom->filter == host_.viewFilter();
+}
+
+std::optional<MessageLists::Selection> MessageLists::selectionOf(const ListState& list) const {
+    const int row = list.control.selectedRow();
+    if (!row) return std::nullopt;
+    return Selection{messageKey(list.control.rowAccount(row), list.control.rowId(row)), row};
+}
+
+// `remembered`: the row that was selected, found again by its messageKey.
+void MessageLists::restoreSelection(ListState& list, const std::optional<Selection>& remembered) {
     MessageListControl& lv = list.control;
     // The tool bar and the click belong to the list on screen; the other list only keeps its own
     // rows and preview in order.
@@ -142,10 +168,18 @@ void MessageLists::restoreSelection(ListState& list, const std::optional<QString
     lv.setRowSelected(1, false);
     if (remembered) {
         // The Id first: a refill of a long list may look at every row.
-        const QStringView id = QStringView(*remembered).sliced(remembered->indexOf(u'\n') + 1);
+        const QString& key = remembered->key;
+        const QStringView id = QStringView(key).sliced(key.indexOf(u'\n') + 1);
+        const auto shows = [&](int row) {
+            return lv.rowId(row) == id && messageKey(lv.rowAccount(row), lv.rowId(row)) == key;
+        };
+        // Where it was, most often: a refill that kept the rows before it kept it there.
+        if (remembered->row <= lv.rowCount() && shows(remembered->row)) {
+            lv.selectRow(remembered->row);
+            return;
+        }
         for (int row = 1; row <= lv.rowCount(); ++row) {
-            if (lv.rowId(row) == id &&
-                messageKey(lv.rowAccount(row), lv.rowId(row)) == *remembered) {
+            if (shows(row)) {
                 lv.selectRow(row);
                 return;
             }
@@ -169,20 +203,27 @@ void MessageLists::ShowList(const QString& sList) {
         host_.UpdateStatus(list->readingText);
         platform::eventPump().pump();
         host_.setWaitPointer(true);
-        const int selected = list->control.selectedRow();
-        std::optional<QString> remembered;
-        if (selected)
-            remembered =
-                messageKey(list->control.rowAccount(selected), list->control.rowId(selected));
+        const std::optional<Selection> remembered = selectionOf(*list);
         const QString index = indexOf(*list);
         if (!index.isEmpty() && platform::fileSystem().fileExists(index)) {
             fill(*list, index);
             restoreSelection(*list, remembered);
         } else {
             list->control.removeAllRows();
+            list->shownFrom.reset();
         }
     }
     host_.setWaitPointer(false);
+    host_.UpdateStatus(QString());
+}
+
+void MessageLists::showListRead(ListState& list, const LinesDigest& lines) {
+    if (host_.runInProgress() || !showsAlready(list, lines)) {
+        ShowList(list.name);
+        return;
+    }
+    // The rows are what the refill would leave: only the selection is settled as it settles it.
+    restoreSelection(list, selectionOf(list));
     host_.UpdateStatus(QString());
 }
 

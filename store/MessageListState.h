@@ -1,7 +1,10 @@
 #pragma once
 // What MessageLists keeps for each of its two lists. Private to the store's list code.
 
+#include "store/LinesDigest.h"
 #include "store/MessageLists.h"
+
+#include <optional>
 
 namespace store {
 
@@ -23,6 +26,17 @@ struct MessageLists::ListState {
     qint64 lastKey = 10000;      // the last arrival key given; keys only grow
     QSet<QString> marks;         // messageKey of each row with a pending deletion mark
     QString marksIndex;          // the index file the marks were made on
+
+    // What the rows were made from, while they are exactly what a fill would make of it: the
+    // index, the View menu's state, and the lines read (a fill's, then each line AddToList
+    // added). Forgotten when rows change any other way, or when rows are marked; so a purge
+    // that reads the same lines and drops none of them needs no refill to know the list agrees.
+    struct Source {
+        QString index;
+        MessageViewFilter filter;
+        LinesDigest lines;
+    };
+    std::optional<Source> shownFrom;
 };
 
 } // namespace store

@@ -11,6 +11,7 @@
 //   a deletion or a purge of that list has removed those records from the index. They belong to
 //   the index they were made on and are forgotten when the list shows another profile.
 
+#include "store/LinesDigest.h"
 #include "store/MessageListControl.h"
 #include "store/MessageListHost.h"
 #include "store/MessageRecord.h"
@@ -70,7 +71,18 @@ private:
     void addRecord(ListState& list, const RecordView& record, const MessageViewFilter& filter,
                    Refill* refill = nullptr);
     void fill(ListState& list, const QString& indexPath);
-    void restoreSelection(ListState& list, const std::optional<QString>& remembered);
+    // ShowList of a list whose index was just read whole, as `lines`: when the rows are known to
+    // be what a fill would make of those lines, they are left as they are and only the selection
+    // is settled; otherwise a ShowList.
+    void showListRead(ListState& list, const LinesDigest& lines);
+    bool showsAlready(const ListState& list, const LinesDigest& lines) const;
+    // The selected row: its messageKey, and where it was.
+    struct Selection {
+        QString key;
+        int row = 0;
+    };
+    std::optional<Selection> selectionOf(const ListState& list) const;
+    void restoreSelection(ListState& list, const std::optional<Selection>& remembered);
     // Shows `row` (the selected one; 0 for none) in the preview as a click on it does, when the
     // list is on screen; otherwise the preview of its page shows the welcome page.
     void showSelectedRow(const ListState& list, int row);

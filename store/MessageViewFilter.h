@@ -15,6 +15,7 @@ public:
     struct AccountItem {
         QString caption; // a MailboxName
         bool checked = true;
+        bool operator==(const AccountItem&) const = default;
     };
 
     // Every group and every account item checked: everything shown.
@@ -35,6 +36,8 @@ public:
     bool shows(const MessageRecord& record) const;
     // The same from a record's status number and Account.
     bool shows(int statusNumber, QStringView account) const;
+
+    bool operator==(const MessageViewFilter&) const = default;
 
 private:
     // Indexed by StatusView; Always stays true.

@@ -22,9 +22,15 @@ public:
     int fills = 0;        // completed beginFill/endFill brackets
     bool filling = false; // inside a bracket
     int rowsAddedOutsideFill = 0;
+    int rowsAdded = 0;
+    int rowsRemoved = 0;
+    mutable int rowsRead = 0; // reads of a row's Id, caption or account
 
     int rowCount() const override { return rows.size(); }
-    void removeAllRows() override { rows.clear(); }
+    void removeAllRows() override {
+        rowsRemoved += rows.size();
+        rows.clear();
+    }
     void beginFill() override { filling = true; }
     void endFill() override {
         filling = false;
@@ -32,11 +38,12 @@ public:
     }
     void addRow(const store::MessageListRow& row) override {
         if (!filling) ++rowsAddedOutsideFill;
+        ++rowsAdded;
         rows.append({row, false});
     }
-    QString rowId(int row) const override { return at(row).row.id; }
-    QString rowCaption(int row) const override { return at(row).row.caption; }
-    QString rowAccount(int row) const override { return at(row).row.account; }
+    QString rowId(int row) const override { return read(row).row.id; }
+    QString rowCaption(int row) const override { return read(row).row.caption; }
+    QString rowAccount(int row) const override { return read(row).row.account; }
     bool isRowSelected(int row) const override { return at(row).selected; }
     QList<int> selectedRows() const override {
         QList<int> chosen;
@@ -60,6 +67,7 @@ public:
         std::sort(descending.begin(), descending.end(), std::greater<int>());
         for (int row : descending)
             rows.removeAt(row - 1);
+        rowsRemoved += descending.size();
     }
     int keyColumnWidth() const override { return keyWidth; }
     void setKeyColumnWidth(int twips) override { keyWidth = twips; }
@@ -87,7 +95,24 @@ public:
             r.selected = idsToSelect.contains(r.row.id);
     }
 
+    // Every row as shown but for its arrival key, to compare with a list filled afresh.
+    QStringList shown() const {
+        QStringList out;
+        for (const Row& r : rows) {
+            const store::MessageListRow& x = r.row;
+            out.append(QStringList{x.caption, x.icon, x.id, x.attachments, x.bodyExtension, x.to,
+                                   x.account, x.from, x.subject, x.date, QString::number(x.clip),
+                                   QString::number(x.marked)}
+                           .join(u'|'));
+        }
+        return out;
+    }
+
 private:
+    const Row& read(int row) const {
+        ++rowsRead;
+        return at(row);
+    }
     Row& at(int row) { return rows[row - 1]; }
     const Row& at(int row) const { return rows[row - 1]; }
 };

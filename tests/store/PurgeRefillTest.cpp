@@ -1,0 +1,116 @@
+// The refill at the end of a purge: a list whose rows are what the index holds is left as it is,
+// however long; after any other change it comes out as a list filled afresh would.
+#include "tests/store/MessageListProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace store;
+using namespace testing_support;
+
+namespace {
+
+QString record(const QString& id, int day = kToday) {
+    return QStringLiteral("%1,4,anna@example.test,z@z.test,,,,html,Subject %1,D,,%2,"
+                          "anna@example.test")
+        .arg(id)
+        .arg(day);
+}
+
+// A Mail In of `stored` records kept for 30 days, filled, its second row selected; then a
+// pickup of three messages, each appended to the index and added to the list as it is stored.
+struct PickedUp : MessageListProfile {
+    explicit PickedUp(int stored) {
+        QByteArray index;
+        for (int n = 1; n <= stored; ++n)
+            index += record(QStringLiteral("old%1").arg(n)).toUtf8() + "\r\n";
+        dir.write("profiles/MessageLists/MessageLists.mhd", index);
+        host.mailInDays = 30;
+        lists.ShowList("Mail In");
+        mailIn.select({"old2"});
+        for (int n = 1; n <= 3; ++n) {
+            const QString line = record(QStringLiteral("new%1").arg(n));
+            appendToInbox(line.toUtf8());
+            lists.AddToList(line, "Mail In");
+        }
+    }
+    void editInbox(const QByteArray& from, const QByteArray& to) {
+        QByteArray index = inbox();
+        ASSERT_TRUE(index.contains(from));
+        dir.write("profiles/MessageLists/MessageLists.mhd", index.replace(from, to));
+    }
+    // The rows of a list filled afresh from the index.
+    QStringList fresh() {
+        FakeMessageList in, out;
+        MessageLists other{host, in, out};
+        other.ShowList("Mail In");
+        return in.shown();
+    }
+};
+
+} // namespace
+
+TEST(PurgeRefill, APurgeThatDropsNothingVisitsNoRowHoweverLongTheList) {
+    struct Visits {
+        int added, removed, read;
+    };
+    const auto purge = [](int stored) {
+        PickedUp p(stored);
+        const int fills = p.mailIn.fills;
+        p.mailIn.rowsAdded = p.mailIn.rowsRemoved = p.mailIn.rowsRead = 0;
+        const QByteArray before = p.inbox();
+        p.lists.DeleteMessages("Mail In");
+        const Visits visits{p.mailIn.rowsAdded, p.mailIn.rowsRemoved, p.mailIn.rowsRead};
+        EXPECT_EQ(p.inbox(), before);
+        EXPECT_EQ(p.mailIn.fills, fills);
+        EXPECT_EQ(p.mailIn.rowCount(), stored + 3);
+        EXPECT_EQ(p.mailIn.shown(), p.fresh());
+        EXPECT_EQ(p.mailIn.selectedRows(), QList<int>{2}) << "the selection stays where it was";
+        return visits;
+    };
+    const Visits shortList = purge(100);
+    const Visits longList = purge(20000);
+    EXPECT_EQ(longList.added, 0);
+    EXPECT_EQ(longList.removed, 0);
+    EXPECT_EQ(longList.read, shortList.read) << "rows read grow with the list";
+    EXPECT_LE(longList.read, 8);
+}
+
+TEST(PurgeRefill, AfterAnyOtherChangeThePurgedListIsWhatAFreshFillShows) {
+    const struct {
+        const char* what;
+        std::function<void(PickedUp&)> change;
+    } cases[] = {
+        {"a record past the age limit",
+         [](PickedUp& p) {
+             p.editInbox(record("old3").toUtf8(), record("old3", kToday - 40).toUtf8());
+         }},
+        {"a record waiting for removal", [](PickedUp& p) { p.editInbox("new2,4,", "new2,3,"); }},
+        {"a line that holds no record", [](PickedUp& p) { p.appendToInbox(",4,x,,,"); }},
+        {"rows deleted during the run",
+         [](PickedUp& p) {
+             p.deleteDuringARun({"old1", "new3"});
+         }},
+        {"the index changed between runs, its length kept",
+         [](PickedUp& p) { p.editInbox("Subject old4", "Subject oldX"); }},
+        {"a line read as Windows-1252",
+         [](PickedUp& p) {
+             p.editInbox("Subject old4", "Subj\xE9"
+                                         "ct old4");
+         }},
+        {"a row added whose line never reached the index",
+         [](PickedUp& p) { p.lists.AddToList(record("lost"), "Mail In"); }},
+        {"the View menu changed since the fill",
+         [](PickedUp& p) {
+             p.host.filter.setAccounts({"anna@example.test"});
+             p.host.filter.setAccountChecked(0, false);
+         }},
+    };
+    for (const auto& c : cases) {
+        PickedUp p(100);
+        c.change(p);
+        p.lists.DeleteMessages("Mail In");
+        EXPECT_EQ(p.mailIn.shown(), p.fresh()) << c.what;
+    }
+}
