@@ -23,7 +23,7 @@ QString number(long long n) {
 void POP3_StatusMessage(EngineHost& host, EngineState& state, const QString& bstrText, int nParam1,
                         int nParam2, int nParam3) {
     Q_UNUSED(bstrText);
-    platform::eventPump().pump();
+    platform::eventPump().pumpNowAndThen();
     if (state.StopMail) {
         if (state.POP3) state.POP3->Abort(0);
         host.UpdateStatus(QStringLiteral("Download Halted"));
@@ -51,7 +51,7 @@ void POP3_StatusMessage(EngineHost& host, EngineState& state, const QString& bst
 }
 
 void SMTP_Progress(EngineHost& host, EngineState& state, long nVal, long nMax) {
-    platform::eventPump().pump();
+    platform::eventPump().pumpNowAndThen();
     // Stop and Abort end the transfer under way: a server that never answers would otherwise
     // hold the run for the whole reply time-out.
     if (state.StopMail && state.SMTP) {
@@ -64,7 +64,7 @@ void SMTP_Progress(EngineHost& host, EngineState& state, long nVal, long nMax) {
     } else {
         host.UpdateStatus(state.sSendStatus);
     }
-    platform::eventPump().pump();
+    platform::eventPump().pumpNowAndThen();
 }
 
 } // namespace engine

@@ -30,7 +30,7 @@ public:
     ~frmHot() override;
 
     ControlCollection Controls{this};
-    Label lblStatus{Controls, "lblStatus"};
+    Label lblStatus{Controls, "lblStatus", 0, Label::Fit::Line};
     QProgressBar* pBar;                           // range 0 to 1000
     CommandButton Command3{Controls, "Command3"}; // "Show Program" / "Hide Program"
     CommandButton Command2{Controls, "Command2"}; // "Hide Me"

@@ -1,8 +1,9 @@
 #include "platform/EventPump.h"
-#include "platform/ProcessCpu.h"
 #include "platform/PaintPace.h"
+#include "platform/ProcessCpu.h"
 
 #include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QThread>
 
 namespace platform {
@@ -20,10 +21,16 @@ public:
         const auto start = threadCpuTime();
         while (events->processEvents(QEventLoop::AllEvents) && threadCpuTime() - start < kSlice) {
         }
+        sinceLast_.start();
+    }
+
+    void pumpNowAndThen() override {
+        if (!sinceLast_.isValid() || sinceLast_.elapsed() >= kPumpGapMs) pump();
     }
 
 private:
     static constexpr std::chrono::milliseconds kSlice{20};
+    QElapsedTimer sinceLast_; // from the end of the last pass
 };
 } // namespace
 

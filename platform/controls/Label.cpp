@@ -1,32 +1,46 @@
 #include "platform/controls/Label.h"
 
+#include "platform/controls/TextLine.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
 namespace platform::controls {
 
-Label::Label(ControlCollection& owner, const QString& name, int index)
-    : Control(owner, name, index, new QLabel), label_(static_cast<QLabel*>(widget())) {
+namespace {
+QWidget* labelWidget(Label::Fit fit) {
+    if (fit == Label::Fit::Line) return new TextLine;
+    auto* label = new QLabel;
     // Captions come from files and mail: never read them as markup.
-    label_->setTextFormat(Qt::PlainText);
-    label_->installEventFilter(this);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+} // namespace
+
+Label::Label(ControlCollection& owner, const QString& name, int index, Fit fit)
+    : Control(owner, name, index, labelWidget(fit)), label_(qobject_cast<QLabel*>(widget())),
+      line_(qobject_cast<TextLine*>(widget())) {
+    widget()->installEventFilter(this);
 }
 
 bool Label::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == label_ && event->type() == QEvent::MouseButtonRelease &&
+    if (watched == widget() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         emit clicked();
     return QObject::eventFilter(watched, event);
 }
 
 QString Label::caption() const {
-    return label_->text();
+    return line_ ? line_->text() : label_->text();
 }
 
 void Label::setCaption(const QString& text) {
-    if (text == label_->text()) return;
-    label_->setText(text);
+    if (text == caption()) return;
+    if (line_)
+        line_->setText(text);
+    else
+        label_->setText(text);
     emit changed();
 }
 

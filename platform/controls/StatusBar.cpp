@@ -1,6 +1,7 @@
 #include "platform/controls/StatusBar.h"
 
 #include "platform/Twips.h"
+#include "platform/controls/TextLine.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -15,7 +16,7 @@ constexpr int kPictureSize = 16;
 }
 
 StatusBarPanel::StatusBarPanel(int index, const QString& key, QWidget* box, QLabel* icon,
-                               QLabel* text)
+                               TextLine* text)
     : index_(index), key_(key), box_(box), icon_(icon), text_(text) {}
 
 QString StatusBarPanel::text() const {
@@ -52,8 +53,10 @@ StatusBarPanel& StatusBar::addPanel(const QString& key, int widthTwips, bool str
     inner->setContentsMargins(3, 1, 3, 1);
     auto* icon = new QLabel;
     icon->setVisible(false);
-    auto* text = new QLabel;
-    text->setTextFormat(Qt::PlainText);
+    auto* text = new TextLine;
+    // The stretching panel has the room the others leave, and its text (the status line) may
+    // change many times a second; another panel widens to show its text whole.
+    text->setFitsText(!stretch);
     inner->addWidget(icon);
     inner->addWidget(text, 1);
     static_cast<QHBoxLayout*>(widget()->layout())->addWidget(box, stretch ? 1 : 0);

@@ -1,7 +1,8 @@
 #pragma once
 // A status bar of panels numbered from 1, each with a key, a text and a picture. The last
-// panel added with `stretch` takes the room the others leave. `panelDblClick` is raised when
-// the user double-clicks a panel.
+// panel added with `stretch` takes the room the others leave. A panel keeps its size whatever its
+// text: a new text only repaints it, and one too long for it is cut with an ellipsis.
+// `panelDblClick` is raised when the user double-clicks a panel.
 
 #include "platform/controls/Control.h"
 
@@ -13,6 +14,8 @@
 class QLabel;
 
 namespace platform::controls {
+
+class TextLine;
 
 class StatusBarPanel {
 public:
@@ -26,13 +29,13 @@ public:
 
 private:
     friend class StatusBar;
-    StatusBarPanel(int index, const QString& key, QWidget* box, QLabel* icon, QLabel* text);
+    StatusBarPanel(int index, const QString& key, QWidget* box, QLabel* icon, TextLine* text);
 
     int index_;
     QString key_;
     QWidget* box_;
     QLabel* icon_;
-    QLabel* text_;
+    TextLine* text_;
     QIcon picture_;
 };
 

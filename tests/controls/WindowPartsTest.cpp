@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace platform::controls;
@@ -40,6 +41,21 @@ public:
         Bar.addButton("tbGo", "Go", "", 1);
         Bar.addButton("tbTagged", "", "Later", 2);
     }
+};
+
+// Counts the layout requests any widget is sent.
+class LayoutRequests : public QObject {
+public:
+    explicit LayoutRequests(int& count) : count_(count) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) ++count_;
+        return false;
+    }
+
+private:
+    int& count_;
 };
 
 } // namespace
@@ -145,6 +161,49 @@ TEST(WindowParts, AStatusPanelReportsItsDoubleClick) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QTest::mouseDClick(right.widget(), Qt::LeftButton);
     EXPECT_EQ(doubled, QList<StatusBarPanel*>({&right}));
+}
+
+// The status line changes many times a second during a run: each text laid the whole window out
+// again, and a long one widened the window it stood in. A panel that is not the stretching one
+// still widens to show its text whole.
+TEST(WindowParts, AStatusLineTextRepaintsItAndLaysOutNothing) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    ControlCollection controls{&window};
+    StatusBar bar{controls, "Bar"};
+    Label line{controls, "Line", 0, Label::Fit::Line};
+    column->addWidget(line.widget());
+    column->addWidget(bar.widget());
+    StatusBarPanel& status = bar.addPanel("Status", 1500, true);
+    StatusBarPanel& side = bar.addPanel("Side", 750, false);
+    window.resize(400, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    const QSize least = window.minimumSizeHint();
+    int layouts = 0;
+    LayoutRequests watch(layouts);
+
+    const QString longText = QString(300, QLatin1Char('w'));
+    for (int n = 1; n <= 50; ++n) {
+        status.setText(QStringLiteral("Downloading message %1 of 50").arg(n));
+        line.setCaption(QStringLiteral("Checking message %1 of 50").arg(n));
+        QCoreApplication::processEvents();
+    }
+    status.setText(longText);
+    line.setCaption(longText);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layouts, 0);
+    EXPECT_EQ(window.minimumSizeHint(), least);
+    EXPECT_EQ(window.width(), 400);
+    EXPECT_EQ(status.text(), longText);
+    EXPECT_EQ(line.caption(), longText);
+
+    const int sideWidth = side.widget()->sizeHint().width();
+    side.setText(QStringLiteral("Mail pickup failed: a@x.org, b@x.org, c@x.org"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(side.widget()->sizeHint().width(), sideWidth);
+    EXPECT_GE(layouts, 1);
 }
 
 TEST(WindowParts, MenuItemsClickOnlyWhenTheUserCouldChooseThem) {

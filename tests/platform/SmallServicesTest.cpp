@@ -5,6 +5,8 @@
 #include "platform/Twips.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -72,6 +74,43 @@ TEST(EventPump, RunsWhatTheWaitingEventsPostInTurnButNoEndlessChain) {
     defaultService<EventPump>().pump(); // returns
     endless = false;
     QCoreApplication::processEvents();
+}
+
+// A transfer reports its progress hundreds of times a second, and a pass of the event loop for
+// each report cost the window thread more than the transfer: a paced call within the gap after
+// the last pass lets nothing through, one after the gap lets through what waits.
+TEST(EventPump, APacedCallWithinTheGapLetsNothingThroughOneAfterItDoes) {
+    EventPump& events = defaultService<EventPump>();
+    int ran = 0;
+    const auto post = [&] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&] { ++ran; }, Qt::QueuedConnection);
+    };
+    bool judged = false;
+    // A busy machine may hold this thread past the gap between the two calls; then it is tried
+    // again, as that pair says nothing.
+    for (int attempt = 0; attempt < 50 && !judged; ++attempt) {
+        events.pump();
+        QElapsedTimer since; // started after the pump's own count: within the gap here is there too
+        since.start();
+        post();
+        events.pumpNowAndThen();
+        if (since.elapsed() < kPumpGapMs) {
+            EXPECT_EQ(ran, 0);
+            judged = true;
+        }
+        events.pump();
+        ran = 0;
+    }
+    EXPECT_TRUE(judged);
+
+    post();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() <= kPumpGapMs)
+        QThread::msleep(1);
+    events.pumpNowAndThen();
+    EXPECT_EQ(ran, 1);
 }
 
 TEST(ProgramEnd, EndsTheProcessAtOnceWithItsCode) {

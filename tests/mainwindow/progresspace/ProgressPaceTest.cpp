@@ -6,9 +6,9 @@
 #include "tests/mainwindow/DovecotWindowFixture.h"
 #include "tests/support/WaitFor.h"
 
+#include "platform/controls/TextLine.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QProgressBar>
 #include <QWindow>
 #include <algorithm>
@@ -24,7 +24,8 @@ constexpr int kMessages = 200;
 // status line showed each time that line was painted.
 class RepaintWatch : public QObject {
 public:
-    RepaintWatch(QWidget& window, QLabel& status) : window_(window), status_(status) {
+    RepaintWatch(QWidget& window, platform::controls::TextLine& status)
+        : window_(window), status_(status) {
         window.installEventFilter(this);
         status.installEventFilter(this);
         clock.start();
@@ -55,7 +56,7 @@ public:
 
 private:
     QWidget& window_;
-    QLabel& status_;
+    platform::controls::TextLine& status_;
 };
 
 class ProgressPace : public DovecotWindowFixture {
@@ -90,12 +91,9 @@ protected:
             return w.windowHandle() && w.windowHandle()->isExposed();
         });
     }
-    // The label of the status line, found by a text of its own.
-    QLabel& statusLabel() {
-        w.StatusPanel.setText(QStringLiteral("Before the run"));
-        for (QLabel* label : w.StatusPanel.widget()->findChildren<QLabel*>())
-            if (label->text() == w.StatusPanel.text()) return *label;
-        return *w.StatusPanel.widget()->findChild<QLabel*>();
+    // The line of the status text.
+    platform::controls::TextLine& statusLabel() {
+        return *w.StatusPanel.widget()->findChild<platform::controls::TextLine*>();
     }
     // Lets the window's held repaint come, as the event loop after the run does.
     bool waitPainted(const RepaintWatch& watch) {
@@ -134,7 +132,7 @@ TEST_F(ProgressPace, TheWindowIsRepaintedAtThePaceAndShowsTheLastText) {
 // there and then, 200 times in a pickup of 200.
 TEST_F(ProgressPace, TheProgressWindowIsRepaintedAtThePaceToo) {
     mainwindow::frmHot& hot = *w.hotWindow;
-    RepaintWatch watch(hot, *qobject_cast<QLabel*>(hot.lblStatus.widget()));
+    RepaintWatch watch(hot, *qobject_cast<platform::controls::TextLine*>(hot.lblStatus.widget()));
     int shownPumps = 0;
     int lastBar = -1;
     pump.onPump = [&](int) {
