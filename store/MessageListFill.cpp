@@ -209,8 +209,12 @@ void MessageLists::ShowList(const QString& sList) {
             fill(*list, index);
             restoreSelection(*list, remembered);
         } else {
+            // No index holds no records: the empty list is what an empty index would show, and a
+            // purge after the first pickup into it need not fill it again.
             list->control.removeAllRows();
             list->shownFrom.reset();
+            if (!index.isEmpty() && list->marks.isEmpty())
+                list->shownFrom = ListState::Source{index, host_.viewFilter(), {}};
         }
     }
     host_.setWaitPointer(false);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <algorithm>
 #include <functional>
 
 using namespace store;
@@ -18,14 +20,18 @@ QString record(const QString& id, int day = kToday) {
         .arg(day);
 }
 
-// A Mail In of `stored` records kept for 30 days, filled, its second row selected; then a
-// pickup of three messages, each appended to the index and added to the list as it is stored.
+// A Mail In of `stored` records kept for 30 days (none, and no index, for -1), filled, its second
+// row selected; then a pickup of three messages, each appended to the index and added to the list
+// as it is stored.
 struct PickedUp : MessageListProfile {
     explicit PickedUp(int stored) {
         QByteArray index;
         for (int n = 1; n <= stored; ++n)
             index += record(QStringLiteral("old%1").arg(n)).toUtf8() + "\r\n";
-        dir.write("profiles/MessageLists/MessageLists.mhd", index);
+        if (stored >= 0)
+            dir.write("profiles/MessageLists/MessageLists.mhd", index);
+        else
+            QFile::remove(inboxPath());
         host.mailInDays = 30;
         lists.ShowList("Mail In");
         mailIn.select({"old2"});
@@ -64,11 +70,17 @@ TEST(PurgeRefill, APurgeThatDropsNothingVisitsNoRowHoweverLongTheList) {
         const Visits visits{p.mailIn.rowsAdded, p.mailIn.rowsRemoved, p.mailIn.rowsRead};
         EXPECT_EQ(p.inbox(), before);
         EXPECT_EQ(p.mailIn.fills, fills);
-        EXPECT_EQ(p.mailIn.rowCount(), stored + 3);
+        EXPECT_EQ(p.mailIn.rowCount(), std::max(stored, 0) + 3);
         EXPECT_EQ(p.mailIn.shown(), p.fresh());
-        EXPECT_EQ(p.mailIn.selectedRows(), QList<int>{2}) << "the selection stays where it was";
+        if (stored >= 2) {
+            EXPECT_EQ(p.mailIn.selectedRows(), QList<int>{2}) << "the selection stays where it was";
+        }
         return visits;
     };
+    // A Mail In that had no index yet, as before the first pickup: no refill either.
+    const Visits firstPickup = purge(-1);
+    EXPECT_EQ(firstPickup.added, 0);
+    EXPECT_EQ(firstPickup.removed, 0);
     const Visits shortList = purge(100);
     const Visits longList = purge(20000);
     EXPECT_EQ(longList.added, 0);
@@ -113,4 +125,10 @@ TEST(PurgeRefill, AfterAnyOtherChangeThePurgedListIsWhatAFreshFillShows) {
         p.lists.DeleteMessages("Mail In");
         EXPECT_EQ(p.mailIn.shown(), p.fresh()) << c.what;
     }
+    // A record another writer put in an index that did not exist when the list was filled.
+    PickedUp p(-1);
+    p.appendToInbox(record("other").toUtf8());
+    p.lists.DeleteMessages("Mail In");
+    EXPECT_EQ(p.mailIn.shown(), p.fresh());
+    EXPECT_EQ(p.mailIn.rowCount(), 4);
 }
