@@ -60,9 +60,27 @@ bool forEachLineOf(QByteArrayView bytes, const std::function<void(QStringView li
 // The lines of a block are read where the block lies; only a line that runs on from one block
 // into the next is copied, so a long index is not copied whole on its way, into memory fresh
 // for each block.
-bool forEachLineOfFile(const QString& path, const std::function<void(QStringView line)>& take) {
+void BytesSeen::take(QByteArrayView bytes) {
+    if (bytes.isEmpty()) return;
+    if (size_ == 0 && bytes.startsWith("\xEF\xBB\xBF")) endsOk_ = false;
+    if (lastWasCr_ && bytes.front() != '\n') endsOk_ = false;
+    for (qsizetype cr = bytes.indexOf('\r'); cr >= 0 && endsOk_; cr = bytes.indexOf('\r', cr + 1))
+        if (cr + 1 < bytes.size() && bytes[cr + 1] != '\n') endsOk_ = false;
+    endsWithCrLf_ = bytes.endsWith("\r\n") || (lastWasCr_ && bytes == "\n");
+    lastWasCr_ = bytes.back() == '\r';
+    size_ += bytes.size();
+}
+
+bool forEachLineOfFile(const QString& path, const std::function<void(QStringView line)>& take,
+                       BytesSeen* seen) {
+    BytesSeen unasked;
+    BytesSeen& bytes = seen ? *seen : unasked;
+    const auto lines = [&](QByteArrayView stretch) {
+        if (!forEachLineOf(stretch, take)) bytes.sawNonUtf8();
+    };
     QByteArray pending; // the start of a line that has not ended yet
     const bool read = fileSystem().readBlocks(path, [&](QByteArrayView block) {
+        if (seen) seen->take(block);
         if (!pending.isEmpty()) {
             // Its line ends at the first line end of the block, or at the CR that ends it.
             qsizetype joined = 0;
@@ -77,15 +95,15 @@ bool forEachLineOfFile(const QString& path, const std::function<void(QStringView
                 }
             }
             pending.append(block.first(joined));
-            forEachLineOf(pending, take);
+            lines(pending);
             pending.clear();
             block = block.sliced(joined);
         }
         const qsizetype end = endOfLines(block, false);
-        forEachLineOf(block.first(end), take);
+        lines(block.first(end));
         pending.append(block.sliced(end));
     });
-    if (read) forEachLineOf(pending, take);
+    if (read) lines(pending);
     return read;
 }
 

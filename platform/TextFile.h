@@ -24,10 +24,29 @@ void forEachLine(QStringView text, const std::function<void(QStringView line)>& 
 // index costs no decoded copy of its whole text. Each view is valid during its call only.
 // True when the bytes were valid UTF-8 throughout (no byte was read by the fallback).
 bool forEachLineOf(QByteArrayView bytes, const std::function<void(QStringView line)>& take);
+// What a reader saw of the bytes of a file's lines, told to a caller that asks: whether they
+// were valid UTF-8 throughout, and whether they are as writeLines would write their lines again:
+// no byte-order mark, every CR followed by LF, and the last line ended by CR LF (or no bytes).
+class BytesSeen {
+public:
+    // Takes the next bytes, in the order of the file, cut anywhere.
+    void take(QByteArrayView bytes);
+    void sawNonUtf8() { utf8_ = false; }
+    bool utf8() const { return utf8_; }
+    bool asWritten() const { return utf8_ && endsOk_ && (size_ == 0 || endsWithCrLf_); }
+
+private:
+    qsizetype size_ = 0;
+    bool utf8_ = true;
+    bool endsOk_ = true; // no BOM, no CR without its LF so far
+    bool lastWasCr_ = false;
+    bool endsWithCrLf_ = false;
+};
 // The same for a file read a block at a time through the file-system seam, so a long index costs
 // no buffer of its size either. False when the file is missing or a read fails; the lines before
-// the failure may have been handed on.
-bool forEachLineOfFile(const QString& path, const std::function<void(QStringView line)>& take);
+// the failure may have been handed on. `seen`, when given, is told of every byte read.
+bool forEachLineOfFile(const QString& path, const std::function<void(QStringView line)>& take,
+                       BytesSeen* seen = nullptr);
 
 // Reads a file's lines through the file-system seam. A missing or unreadable file gives no lines.
 QStringList readLines(const QString& path);

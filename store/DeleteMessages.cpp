@@ -14,6 +14,41 @@
 
 namespace store {
 
+namespace {
+
+// A record a purge drops for its age: older than the limit, unless it is a draft or waits to be
+// sent, which are no copies kept (`agesUnsent` false: Mail Out).
+bool agedOut(const RecordView& record, std::optional<double> cutoff, bool agesUnsent) {
+    return cutoff && record.dayNumber() < *cutoff &&
+           (agesUnsent || !isUnsentCode(record.field(RecordField::Status).toString()));
+}
+
+// A purge with no row marked, looked at a block at a time: the lines of an index already written
+// as a rewrite writes it, when the purge would drop none of them; nullopt when it would change
+// the index, or when the index cannot be read.
+std::optional<LinesDigest> untouchedByPurge(const QString& index, std::optional<double> cutoff,
+                                            bool agesUnsent) {
+    const QString deletedCode = statusCode(MessageStatus::StatusDeleted);
+    LinesDigest lines;
+    bool drops = false;
+    platform::BytesSeen seen;
+    const bool read = platform::forEachLineOfFile(
+        index,
+        [&](QStringView line) {
+            if (drops) return;
+            lines.add(line);
+            const std::optional<RecordView> record = RecordView::split(line);
+            drops = !record || record->field(RecordField::Id).isEmpty() ||
+                    record->field(RecordField::Status) == deletedCode ||
+                    agedOut(*record, cutoff, agesUnsent);
+        },
+        &seen);
+    if (!read || drops || !seen.asWritten()) return std::nullopt;
+    return lines;
+}
+
+} // namespace
+
 // What one rewrite decided, carried from the line editor to the moment the new index is in
 // place.
 struct MessageLists::DeletionPlan {
@@ -152,14 +187,26 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
         if (const std::optional<double> days = host_.keepDays(list.name))
             cutoff = DayNumberToday() - *days;
     }
+    // Drafts and mail waiting to be sent are no copies kept: the age limit passes them over.
+    const bool agesUnsent = list.name != kMailOut;
+    // Most purges drop nothing, and the rewrite reads the index whole, into fresh memory of its
+    // size: the index is looked at a block at a time first, and the rewrite runs only when a line
+    // goes (or the index is not yet written as the rewrite writes it).
+    if (purge && pendingMarks(list).isEmpty() && !IndexChangesWaiting()) {
+        if (const std::optional<LinesDigest> lines = untouchedByPurge(index, cutoff, agesUnsent)) {
+            if (list.shownFrom)
+                showListRead(list, *lines);
+            else
+                ShowList(list.name);
+            return;
+        }
+    }
     auto plan = std::make_shared<DeletionPlan>();
     plan->index = index;
     if (purge && list.shownFrom) plan->linesRead.emplace();
     const QSet<QString> marks = pendingMarks(list);
     MessageListControl& lv = list.control;
 
-    // Drafts and mail waiting to be sent are no copies kept: the age limit passes them over.
-    const bool agesUnsent = list.name != kMailOut;
     // Each line is read through views into it: a purge that keeps every record of a long index
     // copies none of their fields.
     const QString deletedCode = statusCode(MessageStatus::StatusDeleted);
@@ -180,9 +227,8 @@ void MessageLists::rewriteWithout(ListState& list, bool purge) {
         if (drop) {
             // Waiting for removal: its row, if any, is left as it is.
         } else if (purge) {
-            const bool aged = cutoff && record->dayNumber() < *cutoff &&
-                              (agesUnsent || !isUnsentCode(status.toString()));
-            drop = aged || (!marks.isEmpty() && marks.contains(key()));
+            drop =
+                agedOut(*record, cutoff, agesUnsent) || (!marks.isEmpty() && marks.contains(key()));
             if (drop) row = plan->rowOf(lv, key());
         } else {
             row = plan->rowOf(lv, key());

@@ -57,11 +57,10 @@ IndexChange appendNow(const QString& indexPath, const QString& line) {
 // no byte-order mark, and every line ended by CR LF (a lone LF stays inside its line). `utf8`:
 // what the line reader found of the bytes, so they are not checked a second time.
 bool writtenAsRewritten(QByteArrayView bytes, bool utf8) {
-    if (bytes.isEmpty()) return true;
-    if (!utf8 || !bytes.endsWith("\r\n") || bytes.startsWith("\xEF\xBB\xBF")) return false;
-    for (qsizetype cr = bytes.indexOf('\r'); cr >= 0; cr = bytes.indexOf('\r', cr + 1))
-        if (cr + 1 >= bytes.size() || bytes[cr + 1] != '\n') return false;
-    return true;
+    platform::BytesSeen seen;
+    seen.take(bytes);
+    if (!utf8) seen.sawNonUtf8();
+    return seen.asWritten();
 }
 
 // What becomes of one line, read as a view into it: false drops it; a text set in `replaced`
@@ -183,6 +182,10 @@ IndexChange RewriteIndexDropping(const QString& indexPath, LineKeeper keep, Scra
 
 bool IndexRewriteInProgress() {
     return guard().rewriting;
+}
+
+bool IndexChangesWaiting() {
+    return mustWait();
 }
 
 } // namespace store

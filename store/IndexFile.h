@@ -60,5 +60,7 @@ IndexChange RewriteIndexDropping(const QString& indexPath, LineKeeper keep,
 
 // True while a rewrite holds the index guard.
 bool IndexRewriteInProgress();
+// True while a change asked for now would wait: a rewrite runs, or changes wait their turn.
+bool IndexChangesWaiting();
 
 } // namespace store

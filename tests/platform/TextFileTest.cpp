@@ -181,6 +181,42 @@ TEST(FileSystem, FailsOnlyMatchingPathsAndCounts) {
     EXPECT_EQ(dir.read("index.mhd"), QByteArray("b\r\n"));
 }
 
+// Whether a file read a block at a time is what writing its lines again gives: judged the same
+// whole and in blocks, with the line end that decides it on either side of a block boundary.
+TEST(TextFile, TheReaderTellsWhetherTheBytesAreAsTheirLinesWouldBeWritten) {
+    const QByteArray block(256 * 1024 - 1, 'y'); // one byte short of the reader's block
+    const struct {
+        QByteArray bytes;
+        bool asWritten;
+    } cases[] = {
+        {"", true},
+        {"a\r\nb\r\n", true},
+        {"a\r\nb", false},   // last line not ended
+        {"a\r\nb\r", false}, // ended by a CR alone
+        {"a\rb\r\n", false}, // a CR alone inside
+        {"a\nb\r\n", true},  // a lone LF stays inside its line
+        {"\xEF\xBB\xBF"
+         "a\r\n",
+         false},                     // a byte-order mark
+        {"caf\xe9\r\n", false},      // not UTF-8
+        {block + "\r\nb\r\n", true}, // CR ends a block, its LF begins the next
+        {block + "\rb\r\n", false},  // CR ends a block, no LF after it
+        {block + "a\r\n", true},     // CR LF the last bytes of the first block
+        {block + "\r\n", true},      // CR ends the block, the file is its LF
+    };
+    TempFolder dir;
+    for (const auto& c : cases) {
+        BytesSeen seen;
+        EXPECT_TRUE(forEachLineOfFile(
+            dir.write("f", c.bytes), [](QStringView) {}, &seen));
+        EXPECT_EQ(seen.asWritten(), c.asWritten) << c.bytes.right(12).toStdString();
+        BytesSeen whole;
+        whole.take(c.bytes);
+        if (!forEachLineOf(c.bytes, [](QStringView) {})) whole.sawNonUtf8();
+        EXPECT_EQ(whole.asWritten(), c.asWritten) << c.bytes.right(12).toStdString();
+    }
+}
+
 TEST(TextFile, ALongFileReadInBlocksGivesTheLinesOfTheWhole) {
     // Lines of every kind, some not ASCII, some not UTF-8, repeated past several blocks and
     // stretches, with line ends falling on every offset of a block boundary.

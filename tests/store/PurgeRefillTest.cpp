@@ -1,5 +1,6 @@
 // The refill at the end of a purge: a list whose rows are what the index holds is left as it is,
 // however long; after any other change it comes out as a list filled afresh would.
+#include "platform/FileSystem.h"
 #include "tests/store/MessageListProfile.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,15 @@ struct PickedUp : MessageListProfile {
     }
 };
 
+// The real file system, counting the files read whole.
+struct WholeReads : platform::RealFileSystem {
+    int count = 0;
+    std::optional<QByteArray> readFile(const QString& path) override {
+        ++count;
+        return RealFileSystem::readFile(path);
+    }
+};
+
 } // namespace
 
 TEST(PurgeRefill, APurgeThatDropsNothingVisitsNoRowHoweverLongTheList) {
@@ -66,7 +76,12 @@ TEST(PurgeRefill, APurgeThatDropsNothingVisitsNoRowHoweverLongTheList) {
         const int fills = p.mailIn.fills;
         p.mailIn.rowsAdded = p.mailIn.rowsRemoved = p.mailIn.rowsRead = 0;
         const QByteArray before = p.inbox();
-        p.lists.DeleteMessages("Mail In");
+        WholeReads reads;
+        {
+            platform::ScopedService<platform::FileSystem> counted(reads);
+            p.lists.DeleteMessages("Mail In");
+        }
+        EXPECT_EQ(reads.count, 0) << "the index was read whole";
         const Visits visits{p.mailIn.rowsAdded, p.mailIn.rowsRemoved, p.mailIn.rowsRead};
         EXPECT_EQ(p.inbox(), before);
         EXPECT_EQ(p.mailIn.fills, fills);
@@ -87,6 +102,35 @@ TEST(PurgeRefill, APurgeThatDropsNothingVisitsNoRowHoweverLongTheList) {
     EXPECT_EQ(longList.removed, 0);
     EXPECT_EQ(longList.read, shortList.read) << "rows read grow with the list";
     EXPECT_LE(longList.read, 8);
+}
+
+// A purge that drops nothing still writes an index that is not yet as a rewrite writes it, and
+// a purge that drops a line drops it, read whole.
+TEST(PurgeRefill, AnIndexNotAsARewriteWritesItOrLosingALineIsStillRewritten) {
+    const struct {
+        const char* what;
+        std::function<QByteArray(const QByteArray&)> index;
+    } cases[] = {
+        {"its last line not ended", [](const QByteArray& index) { return index.chopped(2); }},
+        {"a byte-order mark", [](const QByteArray& index) { return "\xEF\xBB\xBF" + index; }},
+        {"a line past the age limit",
+         [](const QByteArray& index) {
+             return record("aged", kToday - 40).toUtf8() + "\r\n" + index;
+         }},
+    };
+    for (const auto& c : cases) {
+        PickedUp p(100);
+        const QByteArray written = p.inbox();
+        p.dir.write("profiles/MessageLists/MessageLists.mhd", c.index(written));
+        WholeReads reads;
+        {
+            platform::ScopedService<platform::FileSystem> counted(reads);
+            p.lists.DeleteMessages("Mail In");
+        }
+        EXPECT_EQ(p.inbox(), written) << c.what;
+        EXPECT_EQ(reads.count, 1) << c.what;
+        EXPECT_EQ(p.mailIn.shown(), p.fresh()) << c.what;
+    }
 }
 
 TEST(PurgeRefill, AfterAnyOtherChangeThePurgedListIsWhatAFreshFillShows) {
