@@ -11,7 +11,7 @@
 // Qt's coarse timers do: a round can be off by that much). The window thread's CPU time over the
 // same span is read from the kernel's count for that thread.
 //
-// Three rounds a case, the window and the windowless run taking turns; the medians are printed,
+// Five rounds a case, the window and the windowless run taking turns; the medians are printed,
 // one line a case ending in "ratio N.NN" (window over windowless), then for each window size the
 // window thread's CPU a message with 20,000 stored over the same with none. With a reference
 // folder (the vantro of another build, e.g. the landed main), its cases follow, on the same
@@ -47,7 +47,7 @@ using namespace testing_support;
 namespace {
 
 constexpr int kMessages = 200;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr int kLongMailIn = 20000;
 constexpr double kProgressCloseDelay = 2.0; // the progress window closes this long after a run
 constexpr qint64 kLastingAbsenceMs = 1500;  // no progress window this long: the run has ended

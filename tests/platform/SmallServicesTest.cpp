@@ -90,9 +90,10 @@ TEST(EventPump, APacedCallWithinTheGapLetsNothingThroughOneAfterItDoes) {
     // A busy machine may hold this thread past the gap between the two calls; then it is tried
     // again, as that pair says nothing.
     for (int attempt = 0; attempt < 50 && !judged; ++attempt) {
-        events.pump();
-        QElapsedTimer since; // started after the pump's own count: within the gap here is there too
+        // Started before the pump's own count: within the gap here is within it there too.
+        QElapsedTimer since;
         since.start();
+        events.pump();
         post();
         events.pumpNowAndThen();
         if (since.elapsed() < kPumpGapMs) {
