@@ -20,7 +20,13 @@ public:
     // True when the window of that id is a pop-up laid over `owner` (a menu it opened): placed
     // by the program itself, not the window manager, and transient for `owner`.
     bool popupOf(const QString& id, const QString& owner);
+    // The id of a window on the screen whose title holds `title`, or "": asked in this process,
+    // so looking while a run is measured starts no program beside it.
+    QString shownWithTitle(const QString& title);
 
 private:
+    QString shownWithTitle(unsigned long window, const QString& title);
+    QString titleOf(unsigned long window);
+
     _XDisplay* display_;
 };

@@ -7,9 +7,11 @@
 // The user presses Send / Rcv and picks "All" once the window takes them: the click is sent
 // again until its menu opens, the key again until the menu takes it. The clock runs from that
 // key to the run's end text: the progress window closes 2 s after the run has ended, and those
-// 2 s are taken off (the program's timer may fire up to a twentieth of them early or late, as
-// Qt's coarse timers do: a round can be off by that much). The window thread's CPU time over the
-// same span is read from the kernel's count for that thread.
+// 2 s are taken off (a program whose timers are coarse, as Qt's are unless told otherwise, may
+// close it up to a twentieth of them early or late: a round of such a build can be off by that
+// much). The progress window is looked for in this process, so the looking starts no program
+// beside the run. The window thread's CPU time over the same span (with the 2 s before the
+// window closes) is read from the kernel's count for that thread.
 //
 // Five rounds a case, the window and the windowless run taking turns; the medians are printed,
 // one line a case ending in "ratio N.NN" (window over windowless), then for each window size the
@@ -225,8 +227,10 @@ QString startRun(pid_t pid, bool maximised, const TempFolder& logs, MapWatch& wa
             continue;
         }
         QString progress;
-        if (waitUntil([&] { return !(progress = window(kProgressTitle, logs)).isEmpty(); }, 30000))
-            return progress;
+        const auto found = [&] {
+            return !(progress = watch.shownWithTitle(kProgressTitle)).isEmpty();
+        };
+        if (waitUntil(found, 30000)) return progress;
     }
     return {};
 }
@@ -279,20 +283,23 @@ Measured windowPickup(const QString& appDir, bool maximised, const QStringList& 
     // made anew): the run's end is the start of an absence that lasts.
     QString shown = progress;
     qint64 absentSince = -1;
+    double cpuAtEnd = 0; // the window thread's time when the progress window was first seen gone
     const auto gone = [&] {
-        // The moment the window was seen gone, before looking for another: a search starts a
-        // program, which takes a while on a busy machine.
+        // The moment the window was seen gone, before looking for another.
         const qint64 now = clock.elapsed();
-        if (watch.mapped(shown) || !(shown = window(kProgressTitle, logs)).isEmpty()) {
+        if (watch.mapped(shown) || !(shown = watch.shownWithTitle(kProgressTitle)).isEmpty()) {
             absentSince = -1;
             return false;
         }
-        if (absentSince < 0) absentSince = now;
+        if (absentSince < 0) {
+            absentSince = now;
+            cpuAtEnd = windowThreadCpu(child.pid());
+        }
         return clock.elapsed() - absentSince >= kLastingAbsenceMs;
     };
     const bool ended = !progress.isEmpty() && waitUntil(gone, 600000);
     const double seconds = absentSince / 1000.0 - kProgressCloseDelay;
-    const double cpu = windowThreadCpu(child.pid()) - cpuAtKey;
+    const double cpu = cpuAtEnd - cpuAtKey;
     const QString index = store::InboxIndex(program.path() + "/profiles/Default/", "Default");
     const int count = storedCount(index) - int(stored.size());
     child.signal(SIGTERM);
