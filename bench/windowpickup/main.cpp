@@ -13,11 +13,12 @@
 // beside the run. The window thread's CPU time over the same span (with the 2 s before the
 // window closes) is read from the kernel's count for that thread.
 //
-// Five rounds a case, the window and the windowless run taking turns; the medians are printed,
-// one line a case ending in "ratio N.NN" (window over windowless), then for each window size the
-// window thread's CPU a message with 20,000 stored over the same with none. With a reference
-// folder (the vantro of another build, e.g. the landed main), its cases follow, on the same
-// display and server.
+// Five rounds a case, the window and the windowless run taking turns, and the cases with Mail In
+// empty and long taking turns within each round; the medians are printed, one line a case ending
+// in "ratio N.NN" (window over windowless), then for each window size the window thread's CPU a
+// message with 20,000 stored over the same with none (the median of the rounds' own ratios). With a
+// reference folder (the vantro of another build, e.g. the landed main), its cases follow, on the
+// same display and server.
 #include "MapWatch.h"
 #include "core/ProfileFiles.h"
 #include "core/ProfileLists.h"
@@ -326,46 +327,63 @@ double windowlessPickup(int port, const QStringList& stored) {
     return at >= 0 ? words.value(at + 1).toDouble() : -1;
 }
 
+struct Case {
+    std::vector<double> window, cpu, windowless; // seconds, CPU seconds a message, seconds
+};
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
+// One round of one case: the window's run and the windowless one, in the order given.
+bool round(const QString& appDir, bool maximised, const QStringList& stored, int port,
+           const TempFolder& logs, bool windowFirst, Case& into) {
+    if (!windowFirst) into.windowless.push_back(windowlessPickup(port, stored));
+    // A run the window never took up, or that stored nothing, says nothing of its cost: it is
+    // run again, up to twice, and told on standard error.
+    Measured m = windowPickup(appDir, maximised, stored, port, logs);
+    for (int again = 0; m.seconds < 0 && again < 2; ++again) {
+        std::fprintf(stderr, "the window's run is made again\n");
+        m = windowPickup(appDir, maximised, stored, port, logs);
+    }
+    into.window.push_back(m.seconds);
+    into.cpu.push_back(m.cpu / kMessages);
+    if (windowFirst) into.windowless.push_back(windowlessPickup(port, stored));
+    return into.window.back() >= 0 && into.windowless.back() >= 0;
+}
+
+// The cases with Mail In empty and long take turns within each round, so a machine that slows
+// or speeds up over the minutes of a size weighs on both alike; the CPU ratio is the median of
+// each round's own.
 bool measure(const QString& appDir, int port, const TempFolder& logs) {
+    const QStringList none;
+    const QStringList many = storedRecords(kLongMailIn);
     for (const bool maximised : {true, false}) {
         const char* size = maximised ? "maximised (1600x1000)" : "800x500";
-        double cpuEmpty = 0;
-        for (const int storedBefore : {0, kLongMailIn}) {
-            const QStringList stored = storedRecords(storedBefore);
-            std::vector<double> window, cpu, windowless;
-            for (int round = 0; round < kRounds; ++round) {
-                const bool windowFirst = round % 2 == 0;
-                if (!windowFirst) windowless.push_back(windowlessPickup(port, stored));
-                // A run the window never took up, or that stored nothing, says nothing of its
-                // cost: it is run again, up to twice, and told on standard error.
-                Measured m = windowPickup(appDir, maximised, stored, port, logs);
-                for (int again = 0; m.seconds < 0 && again < 2; ++again) {
-                    std::fprintf(stderr, "the window's run is made again\n");
-                    m = windowPickup(appDir, maximised, stored, port, logs);
-                }
-                window.push_back(m.seconds);
-                cpu.push_back(m.cpu);
-                if (windowFirst) windowless.push_back(windowlessPickup(port, stored));
-                if (window.back() < 0 || windowless.back() < 0) return false;
-            }
-            const double w = median(window), bare = median(windowless);
-            const double perMessage = median(cpu) / kMessages;
-            if (storedBefore == 0) cpuEmpty = perMessage;
+        Case empty, long_;
+        for (int r = 0; r < kRounds; ++r) {
+            const bool windowFirst = r % 2 == 0;
+            const bool emptyFirst = r % 2 == 0;
+            for (const bool isEmpty : {emptyFirst, !emptyFirst})
+                if (!round(appDir, maximised, isEmpty ? none : many, port, logs, windowFirst,
+                           isEmpty ? empty : long_))
+                    return false;
+        }
+        for (const bool isEmpty : {true, false}) {
+            const Case& c = isEmpty ? empty : long_;
+            const double w = median(c.window), bare = median(c.windowless);
             std::printf("%-40s %-22s Mail In %5d   window %7.3f s (window thread %6.3f ms CPU "
                         "a message)   without the window %7.3f s   ratio %.2f\n",
-                        qPrintable(appDir), size, storedBefore, w, perMessage * 1000, bare,
-                        w / bare);
-            if (storedBefore > 0)
-                std::printf("%-40s %-22s window thread CPU a message, %d stored over none: "
-                            "%.2f\n",
-                            qPrintable(appDir), size, storedBefore, perMessage / cpuEmpty);
-            std::fflush(stdout);
+                        qPrintable(appDir), size, isEmpty ? 0 : kLongMailIn, w,
+                        median(c.cpu) * 1000, bare, w / bare);
         }
+        std::vector<double> ratios;
+        for (int r = 0; r < kRounds; ++r)
+            ratios.push_back(long_.cpu[size_t(r)] / empty.cpu[size_t(r)]);
+        std::printf("%-40s %-22s window thread CPU a message, %d stored over none: %.2f\n",
+                    qPrintable(appDir), size, kLongMailIn, median(ratios));
+        std::fflush(stdout);
     }
     return true;
 }
