@@ -1,6 +1,8 @@
 #include "engine/IdTable.h"
 
 #include <QHashFunctions>
+#include <QVarLengthArray>
+#include <algorithm>
 
 namespace engine {
 
@@ -12,12 +14,28 @@ size_t hashOf(QByteArrayView key) {
 
 // The bytes a text is kept as: its UTF-8, which tells every valid text from every other. A text
 // with a lone surrogate, which UTF-8 cannot hold, is kept as its UTF-16 after a byte that no UTF-8
-// has, so that no two texts share a key.
-QByteArray keyBytes(QStringView text) {
-    if (text.isValidUtf16()) return text.toUtf8();
-    QByteArray bytes(1, char(0xff));
-    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    return bytes;
+// has, so that no two texts share a key. They are made in `room`: an id is almost always ASCII,
+// and a pickup looks up every id on record, so the usual key costs no allocation.
+using KeyRoom = QVarLengthArray<char, 128>;
+QByteArrayView keyBytes(QStringView text, KeyRoom& room) {
+    room.resize(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            QByteArray bytes;
+            if (text.isValidUtf16()) {
+                bytes = text.toUtf8();
+            } else {
+                bytes = QByteArray(1, char(0xff));
+                bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+            }
+            room.resize(bytes.size());
+            std::copy(bytes.cbegin(), bytes.cend(), room.begin());
+            break;
+        }
+        room[i] = char(c);
+    }
+    return QByteArrayView(room.constData(), room.size());
 }
 
 } // namespace
@@ -32,7 +50,8 @@ size_t IdTable::slotOf(QByteArrayView key, size_t hash) const {
 
 qsizetype IdTable::indexOf(QStringView key) const {
     if (slots_.empty()) return -1;
-    const QByteArray bytes = keyBytes(key);
+    KeyRoom room;
+    const QByteArrayView bytes = keyBytes(key, room);
     const quint32 taken = slots_[slotOf(bytes, hashOf(bytes))];
     return qsizetype(taken) - 1;
 }
@@ -40,7 +59,8 @@ qsizetype IdTable::indexOf(QStringView key) const {
 qsizetype IdTable::insert(QStringView key) {
     // Kept at most three quarters full, so a probe soon meets an empty slot.
     if ((entries_.size() + 1) * 4 > slots_.size() * 3) grow();
-    const QByteArray bytes = keyBytes(key);
+    KeyRoom room;
+    const QByteArrayView bytes = keyBytes(key, room);
     const size_t slot = slotOf(bytes, hashOf(bytes));
     if (slots_[slot] != 0) return slots_[slot] - 1;
     entries_.push_back({quint32(texts_.size()), quint32(bytes.size()), 0});

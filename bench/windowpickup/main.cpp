@@ -350,6 +350,9 @@ bool round(const QString& appDir, bool maximised, const QStringList& stored, int
     into.window.push_back(m.seconds);
     into.cpu.push_back(m.cpu / kMessages);
     if (windowFirst) into.windowless.push_back(windowlessPickup(port, stored));
+    std::fprintf(stderr, "%s Mail In %5d: window %.3f s, %.3f ms CPU a message; without %.3f s\n",
+                 maximised ? "maximised" : "800x500", int(stored.size()), into.window.back(),
+                 into.cpu.back() * 1000, into.windowless.back());
     return into.window.back() >= 0 && into.windowless.back() >= 0;
 }
 

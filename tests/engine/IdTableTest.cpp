@@ -41,6 +41,13 @@ TEST(IdTable, EveryTextKeepsItsOwnEntryAndValueThroughGrowth) {
     EXPECT_EQ(table.indexOf(loneA), a);
     EXPECT_EQ(table.indexOf(QString(QChar(0xfffd)) + "x"), -1);
 
+    // Longer than a key made without allocating, ASCII and not.
+    for (const QString& longer : {QString(300, QLatin1Char('k')), QString(300, QChar(0xe9))}) {
+        const qsizetype entry = table.insert(longer);
+        EXPECT_EQ(table.indexOf(longer), entry);
+        EXPECT_EQ(table.indexOf(longer.chopped(1)), -1);
+    }
+
     table.clear();
     EXPECT_EQ(table.size(), 0);
     EXPECT_EQ(table.indexOf(key(5)), -1);
