@@ -11,8 +11,7 @@ namespace platform {
 void forEachLine(QStringView text, const std::function<void(QStringView line)>& take) {
     qsizetype start = 0;
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (text[i] != u'\r') continue;
+    for (qsizetype i; (i = text.indexOf(u'\r', start)) >= 0;) {
         take(text.sliced(start, i - start));
         if (i + 1 < n && text[i + 1] == u'\n') ++i;
         start = i + 1;

@@ -101,6 +101,7 @@ int MessageRecord::dayNumber() const {
 
 QStringList MessageRecord::attachmentNamesOf(QStringView attachments) {
     QStringList names;
+    if (attachments.isEmpty()) return names; // most messages: no list of parts made
     for (QStringView name : attachments.split(u"; ", Qt::SkipEmptyParts))
         names.append(name.toString());
     return names;

@@ -11,6 +11,10 @@ using platform::ScopedService;
 using testing_support::FakeClock;
 
 TEST(MessageRecord, LinesOfFewerThanThirteenFieldsAreNoRecords) {
+    const QString longLine =
+        QString::fromUtf16(u"id-of-sixteen-ch,2,to@x.test,\u012C\u2C00\u2C2C from,,,,html,"
+                           u"Subject that runs past sixteen characters,Mon%2C 1 Jan,,7731,"
+                           u"Work,extra\u2C2C,x");
     const struct {
         QString line;
         bool isRecord;
@@ -20,6 +24,12 @@ TEST(MessageRecord, LinesOfFewerThanThirteenFieldsAreNoRecords) {
         {"x1,2,a,b,c,d,e,f,g,h,i,j", false, {}}, // 12 fields
         {"x1,2,a,b,c,d,e,f,g,h,i,j,k", true, {}},
         {"x1,2,a,b,c,d,e,f,g,h,i,j,k,l", true, {"l"}}, // an unescaped "," shifts the rest
+        {"x1,2,a,b,c,d,e,f,g,h,i,j,k,,l,", true, {"", "l", ""}},
+        {"x1,2,a,b,c,d,e,f,g,h,i,j,", true, {}}, // the 13th field empty
+        {",,,,,,,,,,,", false, {}},
+        // Long fields, commas on both sides of every eighth character, and characters that hold
+        // a comma's byte (U+012C, U+2C00, U+2C2C) but are none.
+        {longLine, true, {QString::fromUtf16(u"extra\u2C2C"), "x"}},
         {",,,,,,,,,,,,", true, {}},
     };
     for (const auto& c : cases) {
@@ -29,6 +39,10 @@ TEST(MessageRecord, LinesOfFewerThanThirteenFieldsAreNoRecords) {
         EXPECT_EQ(record->Extra, c.extra);
         EXPECT_EQ(record->line(), c.line) << "a record is written back as read";
     }
+    const MessageRecord long_ = *MessageRecord::parse(longLine);
+    EXPECT_EQ(long_.From, QString::fromUtf16(u"\u012C\u2C00\u2C2C from"));
+    EXPECT_EQ(long_.Subject, "Subject that runs past sixteen characters");
+    EXPECT_EQ(long_.Account, "Work");
     const MessageRecord r = *MessageRecord::parse("x1,2,a,b,c,d,e,f,g,h,i,j,k,l");
     EXPECT_EQ(r.Id, "x1");
     EXPECT_EQ(r.Status, "2");
@@ -139,7 +153,16 @@ TEST(MessageRecord, DayNumberFieldReadsLeniently) {
     const struct {
         QString field;
         int day;
-    } cases[] = {{"", 0}, {"7731", 7731}, {"0", 0}, {"-3", -3}};
+    } cases[] = {{"", 0},
+                 {"7731", 7731},
+                 {"0", 0},
+                 {"-3", -3},
+                 {"123456789", 123456789},
+                 {"1234567890", 1234567890},
+                 {"0077", 77},
+                 {"77 ", 77},
+                 {"7.5", 8},
+                 {"12345678x", 12345678}};
     for (const auto& c : cases) {
         MessageRecord record;
         record.DayNumber = c.field;
