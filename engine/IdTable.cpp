@@ -80,6 +80,11 @@ void IdTable::grow() {
     }
 }
 
+void IdTable::reserve(qsizetype entries, qsizetype textBytes) {
+    entries_.reserve(size_t(std::max<qsizetype>(entries, 0)));
+    texts_.reserve(std::max<qsizetype>(textBytes, 0));
+}
+
 void IdTable::clear() {
     texts_.clear();
     entries_.clear();

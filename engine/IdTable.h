@@ -23,6 +23,10 @@ public:
     quint64 value(qsizetype entry) const { return entries_[size_t(entry)].value; }
     qsizetype size() const { return qsizetype(entries_.size()); }
     void clear();
+    // Room for about `entries` texts of `textBytes` in all, taken at once: a table filled from a
+    // long index does not copy itself again and again as it grows, each copy being memory the
+    // system hands over anew. Only what is filled is touched; more entries still fit.
+    void reserve(qsizetype entries, qsizetype textBytes);
 
 private:
     struct Entry {

@@ -1,6 +1,7 @@
 #include "engine/MessageIdentity.h"
 
 #include "core/Module1.h"
+#include "platform/FileSystem.h"
 #include "platform/Names.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
@@ -96,6 +97,9 @@ void MessageIds::beginLoop(const QString& inboxIndex, const QString& mailbox,
                            const QString& outboxIndex) {
     seen_.ids_.clear();
     owners_.clear();
+    // A record takes a hundred bytes of the index or more, and its id a few of them.
+    const qint64 indexBytes = platform::fileSystem().fileSize(inboxIndex);
+    if (indexBytes > 0) seen_.ids_.reserve(indexBytes / 100, indexBytes / 8);
     // Read as views into each line: of a long Mail In, only the records of this mailbox are
     // copied, and of those only what the loop keeps.
     platform::forEachLineOfFile(inboxIndex, [&](QStringView line) {

@@ -80,7 +80,7 @@ bool RealFileSystem::readBlocks(const QString& path,
                                 const std::function<void(QByteArrayView block)>& take) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
-    QByteArray block(256 * 1024, Qt::Uninitialized);
+    QByteArray block(kReadBlockBytes, Qt::Uninitialized);
     for (;;) {
         const qint64 got = file.read(block.data(), block.size());
         if (got < 0) return false;

@@ -104,6 +104,11 @@ public:
 // The real file system.
 class RealFileSystem : public FileSystem {
 public:
+    // The blocks readBlocks hands on, the last excepted. Small enough to be taken from memory
+    // the program already holds: a pickup reads the Mail In index twice, and a buffer of fresh
+    // memory costs a fault of each of its pages every time.
+    static constexpr qsizetype kReadBlockBytes = 64 * 1024;
+
     std::optional<QByteArray> readFile(const QString& path) override;
     bool readBlocks(const QString& path,
                     const std::function<void(QByteArrayView block)>& take) override;

@@ -184,7 +184,8 @@ TEST(FileSystem, FailsOnlyMatchingPathsAndCounts) {
 // Whether a file read a block at a time is what writing its lines again gives: judged the same
 // whole and in blocks, with the line end that decides it on either side of a block boundary.
 TEST(TextFile, TheReaderTellsWhetherTheBytesAreAsTheirLinesWouldBeWritten) {
-    const QByteArray block(256 * 1024 - 1, 'y'); // one byte short of the reader's block
+    // One byte short of the reader's block.
+    const QByteArray block(platform::RealFileSystem::kReadBlockBytes - 1, 'y');
     const struct {
         QByteArray bytes;
         bool asWritten;
@@ -244,7 +245,7 @@ TEST(TextFile, ALongFileReadInBlocksGivesTheLinesOfTheWhole) {
 
     for (const QByteArray& end : {QByteArray("a\r"), QByteArray("a\r\n"), QByteArray("\r")}) {
         // A CR ending a block or the file, with or without its LF in the next block.
-        QByteArray edge(256 * 1024 - 1, 'y');
+        QByteArray edge(platform::RealFileSystem::kReadBlockBytes - 1, 'y');
         edge += end;
         edge += "b";
         QStringList lines;
