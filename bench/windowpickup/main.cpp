@@ -13,12 +13,13 @@
 // beside the run. The window thread's CPU time over the same span (with the 2 s before the
 // window closes) is read from the kernel's count for that thread.
 //
-// Five rounds a case, the window and the windowless run taking turns, and the cases with Mail In
-// empty and long taking turns within each round; the medians are printed, one line a case ending
-// in "ratio N.NN" (window over windowless), then for each window size the window thread's CPU a
-// message with 20,000 stored over the same with none (the median of the rounds' own ratios). With a
-// reference folder (the vantro of another build, e.g. the landed main), its cases follow, on the
-// same display and server.
+// Seven rounds a case, since the window thread's time for one run varies by about a fifth; the
+// window and the windowless run take turns, and so do the cases with Mail In empty and long
+// within each round. The medians are printed, one line a case ending in "ratio N.NN" (window
+// over windowless), then for each window size the window thread's CPU a message with 20,000
+// stored over the same with none (the median of the rounds' own ratios). With a reference folder
+// (the vantro of another build, e.g. the landed main), its cases follow, on the same display and
+// server.
 #include "MapWatch.h"
 #include "core/ProfileFiles.h"
 #include "core/ProfileLists.h"
@@ -50,7 +51,7 @@ using namespace testing_support;
 namespace {
 
 constexpr int kMessages = 200;
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 constexpr int kLongMailIn = 20000;
 constexpr double kProgressCloseDelay = 2.0; // the progress window closes this long after a run
 constexpr qint64 kLastingAbsenceMs = 1500;  // no progress window this long: the run has ended
