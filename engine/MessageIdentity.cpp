@@ -9,6 +9,8 @@
 #include "store/MessageRecord.h"
 #include "store/RecordView.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -97,8 +99,10 @@ void MessageIds::beginLoop(const QString& inboxIndex, const QString& mailbox,
                            const QString& outboxIndex) {
     seen_.ids_.clear();
     owners_.clear();
-    // A record takes a hundred bytes of the index or more, and its id a few of them.
-    const qint64 indexBytes = platform::fileSystem().fileSize(inboxIndex);
+    // A record takes a hundred bytes of the index or more, and its id a few of them. Room is
+    // taken for a million records at most: a larger index (or a bogus size) grows the table.
+    const qint64 indexBytes =
+        std::min<qint64>(platform::fileSystem().fileSize(inboxIndex), qint64(100) << 20);
     if (indexBytes > 0) seen_.ids_.reserve(indexBytes / 100, indexBytes / 8);
     // Read as views into each line: of a long Mail In, only the records of this mailbox are
     // copied, and of those only what the loop keeps.
